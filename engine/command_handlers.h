@@ -1,0 +1,18 @@
+// Every command handler, one per opcode (see opcodes.def). Each lives in the
+// file named after its concern: flow_commands, message_commands,
+// picture_commands, sound_commands, screen_commands, staff_roll,
+// inventory/item_commands, inventory/item_choice, progress/progress_commands.
+// Each moves CurrentLine itself.
+#pragma once
+
+#include <string_view>
+
+namespace zantera {
+
+class Story;
+
+#define ZANTERA_OPCODE(id, text, handler, arg, block) void handler(Story& story, std::string_view line);
+#include "engine/opcodes.def"
+#undef ZANTERA_OPCODE
+
+}  // namespace zantera

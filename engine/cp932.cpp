@@ -1,0 +1,85 @@
+#include "engine/cp932.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+namespace zantera {
+
+namespace {
+
+// One conversion descriptor per direction and thread, opened on first use.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(::iconv_open(to, from)) {
+        if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+            throw std::runtime_error(std::string("the C library cannot convert from ") + from + " to " + to);
+        }
+    }
+    ~Converter() { ::iconv_close(cd_); }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    // Converts all of in; on a sequence that does not convert, calls
+    // onInvalid with the bytes it skips (1) and goes on. Returns false when
+    // anything was skipped.
+    template <typename OnInvalid>
+    bool Convert(std::string_view in, std::string& out, OnInvalid onInvalid) {
+        ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        bool clean = true;
+        char* src = const_cast<char*>(in.data());
+        std::size_t srcLeft = in.size();
+        char buffer[1024];
+        while (srcLeft > 0) {
+            char* dst = buffer;
+            std::size_t dstLeft = sizeof buffer;
+            const std::size_t r = ::iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
+            out.append(buffer, static_cast<std::size_t>(dst - buffer));
+            if (r == static_cast<std::size_t>(-1)) {
+                if (errno == E2BIG) continue;
+                // EILSEQ or EINVAL (a lead byte at the end): skip one byte.
+                clean = false;
+                onInvalid(out);
+                ++src;
+                --srcLeft;
+                ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+            }
+        }
+        return clean;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+Converter& Decoder() {
+    thread_local Converter c("UTF-8", "CP932");
+    return c;
+}
+
+Converter& Encoder() {
+    thread_local Converter c("CP932", "UTF-8");
+    return c;
+}
+
+}  // namespace
+
+std::string Cp932ToUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 3 / 2);
+    Decoder().Convert(bytes, out, [](std::string& o) { o += "\xEF\xBF\xBD"; });
+    return out;
+}
+
+bool IsValidCp932(std::string_view bytes) {
+    std::string out;
+    return Decoder().Convert(bytes, out, [](std::string&) {});
+}
+
+bool Utf8ToCp932(std::string_view utf8, std::string& out) {
+    out.clear();
+    return Encoder().Convert(utf8, out, [](std::string&) {});
+}
+
+}  // namespace zantera

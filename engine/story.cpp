@@ -1,0 +1,127 @@
+#include "engine/story.h"
+
+#include <exception>
+#include <utility>
+
+#include "engine/line_bytes.h"
+#include "engine/opcodes.h"
+#include "engine/scenario_error.h"
+
+namespace zantera {
+
+Story::Story(Host& h, std::string progressDirectory)
+    : host(h), progressDirectory_(std::move(progressDirectory)) {}
+
+void Story::Timer2Timer() {
+    host.SetTimer2Enabled(false);
+    if (ClickReceived == 1 && ChoiceMade == 1) {
+        host.SetPointer(0);
+        ExecuteLine();
+    }
+    host.SetTimer2Enabled(true);
+}
+
+void Story::ExecuteLine() {
+    const std::int32_t startLine = CurrentLine;
+    try {
+        const std::string_view line = ReadLine(CurrentLine);
+        if (const OpcodeInfo* info = FindOpcode(line)) {
+            info->handler(*this, line);
+        } else {
+            const std::string_view op = Opcode(line);
+            if (op.empty() || op == "    ") ++CurrentLine;
+        }
+    } catch (const std::exception& e) {
+        // The player (or the author) needs to know where: the file and the
+        // line as an editor counts it, then the cause.
+        throw ScenarioError(ScenarioName + ", line " + std::to_string(static_cast<std::int64_t>(startLine) + 1) +
+                            ": " + e.what());
+    }
+}
+
+bool Story::IsStuck() const {
+    if (!Scenario || ClickReceived != 1 || ChoiceMade != 1) return false;
+    if (CurrentLine < 0 || static_cast<std::size_t>(CurrentLine) >= Scenario->Count()) return false;
+    const std::string_view line = Scenario->LineAt(static_cast<std::size_t>(CurrentLine));
+    if (FindOpcode(line)) return false;
+    const std::string_view op = Opcode(line);
+    return !(op.empty() || op == "    ");
+}
+
+void Story::LoadScenario(const std::string& fileName) {
+    ScenarioLines lines = ScenarioLines::FromFile(fileName);
+    std::size_t tags = 0;
+    std::size_t subs = 0;
+    for (std::size_t i = 0; i < lines.Count(); ++i) {
+        const std::string_view op = Opcode(lines.LineAt(i));
+        if (op == "@TAG") ++tags;
+        else if (op == "@SUB") ++subs;
+    }
+    if (tags > kTagCapacity || subs > kSubCapacity) {
+        const bool tagOver = tags > kTagCapacity;
+        throw ScenarioError("'" + fileName + "' has " + std::to_string(tagOver ? tags : subs) +
+                            (tagOver ? " @TAG" : " @SUB") + " lines; a scenario file may hold at most " +
+                            std::to_string(tagOver ? kTagCapacity : kSubCapacity));
+    }
+    Scenario = std::move(lines);
+    ScenarioName = fileName;
+    IndexScenario();
+}
+
+void Story::IndexScenario() {
+    const std::size_t n = Scenario->Count();
+    std::size_t t = 0;
+    std::size_t s = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string_view line = Scenario->LineAt(i);
+        const std::string_view op = Opcode(line);
+        // LoadScenario has counted the labels, so neither table overflows.
+        if (op == "@TAG" && t < kTagCapacity) {
+            TagTable[t++] = {std::string(Trim(BytesFrom(line, 5))), static_cast<std::int32_t>(i)};
+        } else if (op == "@SUB" && s < kSubCapacity) {
+            SubTable[s++] = {std::string(Trim(BytesFrom(line, 5))), static_cast<std::int32_t>(i)};
+        }
+    }
+    // Entries from t and s upward keep what earlier files left in them.
+    TagCount = t;
+    SubCount = s;
+}
+
+std::optional<std::size_t> Story::FindLabel(LabelKind kind, std::string_view name) const {
+    const LabelEntry* table = kind == LabelKind::Tag ? TagTable.data() : SubTable.data();
+    const std::size_t used = kind == LabelKind::Tag ? TagCount : SubCount;
+    for (std::size_t i = 0; i < used; ++i) {
+        if (table[i].Name == name) return i;
+    }
+    return std::nullopt;
+}
+
+std::int32_t Story::LabelLine(LabelKind kind, std::string_view name) const {
+    if (auto i = FindLabel(kind, name)) {
+        return kind == LabelKind::Tag ? TagTable[*i].Line : SubTable[*i].Line;
+    }
+    throw ScenarioError(std::string("there is no ") + (kind == LabelKind::Tag ? "@TAG" : "@SUB") + " label '" +
+                        std::string(name) + "' in '" + ScenarioName + "'");
+}
+
+std::string_view Story::ReadLine(std::int64_t index) const {
+    if (!Scenario) throw ScenarioError("no scenario file is loaded");
+    if (index >= 0 && static_cast<std::uint64_t>(index) >= Scenario->Count()) {
+        throw ScenarioError("line " + std::to_string(index + 1) + " is past the end of the file (" +
+                            std::to_string(Scenario->Count()) + " lines)");
+    }
+    return Scenario->Line(index);
+}
+
+void Story::PushReturn(std::int32_t line) {
+    if (ReturnDepth < 0 || static_cast<std::size_t>(ReturnDepth) >= kReturnCapacity) {
+        throw ScenarioError("a sub call while " + std::to_string(kReturnCapacity) +
+                            " calls are pending (the subs call each other without returning)");
+    }
+    ReturnStack[static_cast<std::size_t>(ReturnDepth)] = line;
+    ++ReturnDepth;
+}
+
+void AdvanceLine(Story& story, std::string_view) { ++story.CurrentLine; }
+
+}  // namespace zantera

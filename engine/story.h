@@ -1,0 +1,118 @@
+// The story: the whole state of a game and the pump that moves it on.
+//
+// The main window owns one Story and hands it a Host; the story never knows
+// which host it runs on. The state fields keep the names the story's authors
+// know them by, and the tables keep their fixed sizes: they bound what a
+// scenario may hold.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/host.h"
+#include "engine/scenario_lines.h"
+#include "inventory/item_entry.h"
+
+namespace zantera {
+
+struct LabelEntry {
+    std::string Name;
+    std::int32_t Line = 0;
+};
+
+inline constexpr std::size_t kTagCapacity = 600;
+inline constexpr std::size_t kSubCapacity = 500;
+inline constexpr std::size_t kReturnCapacity = 500;
+inline constexpr std::size_t kFlagCount = 100;
+inline constexpr std::size_t kChoiceCapacity = 600;
+inline constexpr std::size_t kItemCapacity = 100;
+
+inline constexpr std::string_view kFirstScenario = "Sinario00.txt";
+
+enum class LabelKind { Tag, Sub };
+enum class MouseButton { Left, Right, Middle };
+
+class Story {
+public:
+    // progressDirectory: the folder of the progress file (the executable's
+    // folder in play).
+    Story(Host& host, std::string progressDirectory);
+    Story(const Story&) = delete;
+    Story& operator=(const Story&) = delete;
+
+    Host& host;
+
+    // ---- the story state
+    std::optional<ScenarioLines> Scenario;  // absent until a game begins
+    std::string ScenarioName;               // the name it was loaded by
+    std::array<LabelEntry, kTagCapacity> TagTable;
+    std::array<LabelEntry, kSubCapacity> SubTable;
+    // How many entries the current file wrote: a lookup looks only at those,
+    // so a name that this file does not define is an error rather than a
+    // jump into a file that is no longer loaded.
+    std::size_t TagCount = 0;
+    std::size_t SubCount = 0;
+    std::array<std::uint8_t, kFlagCount> Flags{};
+    std::uint8_t ClickReceived = 0;
+    std::uint8_t ChoiceMade = 0;
+    std::int32_t CurrentLine = 0;
+    std::array<std::int32_t, kReturnCapacity> ReturnStack{};
+    std::int32_t ReturnDepth = 0;
+    std::array<std::string, kChoiceCapacity> ChoiceTargets;
+    std::size_t ChoiceCount = 0;        // rows of the command list now offered
+    std::int32_t ChoiceBlockLine = 0;   // the @CMD line they came from
+    std::array<ItemEntry, kItemCapacity> Items;
+    ItemEntry SelectedItem;
+    std::array<std::int32_t, 3> SheetColumnX{};
+    std::array<std::int32_t, 3> SheetRowY{};
+
+    // ---- the pump
+    // One step: Timer2 off; if both gates are 1, the default pointer and
+    // ExecuteLine; Timer2 on. An error leaves Timer2 off: the story stops.
+    void Timer2Timer();
+    // Executes the line at CurrentLine. Errors carry the file and line.
+    void ExecuteLine();
+    // Running, on a line that matches no opcode and is neither empty nor
+    // indented by four spaces: every step re-examines it and changes nothing.
+    bool IsStuck() const;
+
+    // ---- beginning a game (Start and Continue)
+    void BeginGame(const std::string& fileName);
+    // Continue: the progress file's name, BeginGame, then the game screen.
+    void ContinueGame();
+
+    // ---- the player (outside pump steps)
+    // FormMouseDown, Label1MouseDown and Image1MouseDown alike.
+    void MouseDown(MouseButton button);
+    // A row of the command list was selected.
+    void ListBox1Click(int row);
+    // The music loop: a play request whenever the music is not playing.
+    void Timer1Timer();
+
+    // ---- shared by the handlers
+    // Loads a scenario file and indexes it; when the load fails or the file
+    // has more labels than the tables hold, nothing is replaced.
+    void LoadScenario(const std::string& fileName);
+    void IndexScenario();
+    std::optional<std::size_t> FindLabel(LabelKind kind, std::string_view name) const;
+    // The line of the label, or an error naming it.
+    std::int32_t LabelLine(LabelKind kind, std::string_view name) const;
+    // The line at index, or the error of a line outside the file.
+    std::string_view ReadLine(std::int64_t index) const;
+    void PushReturn(std::int32_t line);
+    void AwaitClick();
+    // The folder of the progress file.
+    const std::string& ProgressDirectory() const { return progressDirectory_; }
+
+private:
+    std::string progressDirectory_;
+};
+
+// The handlers that only move on: @END, @TAG, @SUB and @REM met in sequence.
+void AdvanceLine(Story& story, std::string_view line);
+
+}  // namespace zantera

@@ -1,0 +1,64 @@
+// Picking an item (@ITM), showing the pick (@ISS) and branching on it (@ISJ).
+#include <string>
+#include <vector>
+
+#include "engine/columns.h"
+#include "engine/command_handlers.h"
+#include "engine/game_texts.h"
+#include "engine/story.h"
+#include "inventory/item_choice.h"
+#include "inventory/item_table.h"
+
+namespace zantera {
+
+void PickItemRow(Story& story, std::string_view rowText) {
+    if (rowText == texts::kNothingHeld) {
+        story.SelectedItem = {std::string(texts::kNothingHeld), "None", "None", ""};
+    } else if (auto i = FindItem(story.Items, rowText)) {
+        // The first entry of that name, held or not.
+        story.SelectedItem = story.Items[*i];
+    }
+}
+
+void ChooseItem(Story& story, std::string_view) {
+    story.SelectedItem = {"", "None", "None", ""};
+    std::vector<std::string> rows = HeldItemNames(story.Items);
+    if (rows.empty()) rows.emplace_back(texts::kNothingHeld);
+    if (const std::optional<std::string> picked = story.host.ChooseItem(rows)) {
+        PickItemRow(story, *picked);
+    }
+    ++story.CurrentLine;
+}
+
+void ShowSelectedItem(Story& story, std::string_view line) {
+    story.host.ShowPortrait(NumberColumn(line));
+    const ItemEntry& item = story.SelectedItem;
+    std::string text;
+    if (item.Name.empty()) {
+        text = texts::kNoPick;
+    } else if (item.Name == texts::kNothingHeld) {
+        text = texts::kNothingHeldShown;
+    } else {
+        text = std::string(texts::kSelectedOpen) + item.Name + std::string(texts::kSelectedClose) + "\n" +
+               item.Description;
+    }
+    story.host.SetMessageText(text);
+    story.AwaitClick();
+    ++story.CurrentLine;
+}
+
+void CallSubIfSelected(Story& story, std::string_view line) {
+    const std::string_view text = NameColumn(line);
+    const std::size_t comma = text.find(',');
+    const std::string_view itemName = text.substr(0, comma);
+    const std::string_view subName = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    if (story.SelectedItem.Name == itemName) {
+        const std::int32_t target = story.LabelLine(LabelKind::Sub, subName);
+        story.PushReturn(story.CurrentLine + 1);
+        story.CurrentLine = target;
+    } else {
+        ++story.CurrentLine;
+    }
+}
+
+}  // namespace zantera

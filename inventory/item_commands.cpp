@@ -1,0 +1,85 @@
+// The item commands: defining the table (@IIZ), marking items held, lost,
+// used and unused (@IGG, @IGN, @IUU, @IUN), clearing (@ICL) and listing the
+// held items to the player (@IVW).
+#include <string>
+
+#include "engine/columns.h"
+#include "engine/command_handlers.h"
+#include "engine/game_texts.h"
+#include "engine/line_bytes.h"
+#include "engine/scenario_error.h"
+#include "engine/story.h"
+#include "inventory/item_table.h"
+
+namespace zantera {
+
+namespace {
+ItemEntry& NamedItem(Story& story, std::string_view line) {
+    const std::string_view name = NameColumn(line);
+    if (auto i = FindItem(story.Items, name)) return story.Items[*i];
+    throw ScenarioError("there is no item '" + std::string(name) + "' in the item table");
+}
+}  // namespace
+
+void DefineItems(Story& story, std::string_view) {
+    ++story.CurrentLine;
+    std::size_t n = 0;
+    for (std::string_view s = story.ReadLine(story.CurrentLine); Trim(s) != "@END";
+         s = story.ReadLine(story.CurrentLine)) {
+        if (n == kItemCapacity) {
+            throw ScenarioError("the @IIZ block has more than " + std::to_string(kItemCapacity) + " item lines");
+        }
+        story.Items[n++] = CutItemLine(s);
+        ++story.CurrentLine;
+    }
+    ++story.CurrentLine;
+}
+
+void GainItem(Story& story, std::string_view line) {
+    NamedItem(story, line).Possession = "Get";
+    ++story.CurrentLine;
+}
+
+void LoseItem(Story& story, std::string_view line) {
+    NamedItem(story, line).Possession = "None";
+    ++story.CurrentLine;
+}
+
+void MarkItemUsed(Story& story, std::string_view line) {
+    NamedItem(story, line).Usage = "Used";
+    ++story.CurrentLine;
+}
+
+void MarkItemUnused(Story& story, std::string_view line) {
+    NamedItem(story, line).Usage = "None";
+    ++story.CurrentLine;
+}
+
+void ClearItems(Story& story, std::string_view) {
+    // Entries 0 to 98 only: the last entry keeps what it holds.
+    for (std::size_t i = 0; i + 1 < kItemCapacity; ++i) story.Items[i] = ItemEntry{};
+    ++story.CurrentLine;
+}
+
+void ShowInventory(Story& story, std::string_view line) {
+    story.host.ShowPortrait(NumberColumn(line));
+    std::string list;
+    for (const std::string& name : HeldItemNames(story.Items)) {
+        list += name;
+        list += texts::kInventoryNameGap;
+    }
+    std::string text(texts::kInventoryHeading);
+    text += '\n';
+    if (list.empty()) {
+        text += texts::kInventoryEmpty;
+    } else {
+        text += list;
+        text += '\n';
+        text += texts::kInventoryClosing;
+    }
+    story.host.SetMessageText(text);
+    story.AwaitClick();
+    ++story.CurrentLine;
+}
+
+}  // namespace zantera

@@ -1,0 +1,258 @@
+#include "progress/progress_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "engine/scenario_error.h"
+#include "engine/story.h"
+
+namespace zantera {
+
+namespace {
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i];
+        char y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+// One line of the file: its text without the break, and the break itself.
+struct IniLine {
+    std::string_view text;
+    std::string_view lineBreak;
+};
+
+std::vector<IniLine> SplitIni(std::string_view ini) {
+    std::vector<IniLine> lines;
+    std::size_t i = 0;
+    while (i < ini.size()) {
+        const std::size_t end = ini.find('\n', i);
+        std::size_t textEnd = end == std::string_view::npos ? ini.size() : end;
+        const std::size_t next = end == std::string_view::npos ? ini.size() : end + 1;
+        if (textEnd > i && ini[textEnd - 1] == '\r') --textEnd;
+        lines.push_back({ini.substr(i, textEnd - i), ini.substr(textEnd, next - textEnd)});
+        i = next;
+    }
+    return lines;
+}
+
+// "[name]" (blanks around allowed): the section name, or nothing.
+std::optional<std::string_view> SectionName(std::string_view text) {
+    text = TrimBlanks(text);
+    if (text.size() < 2 || text.front() != '[') return std::nullopt;
+    const std::size_t close = text.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    return TrimBlanks(text.substr(1, close - 1));
+}
+
+// "key=value": whether this line sets key.
+bool SetsKey(std::string_view text, std::string_view key) {
+    const std::string_view t = TrimBlanks(text);
+    if (t.empty() || t.front() == ';') return false;
+    const std::size_t eq = t.find('=');
+    return eq != std::string_view::npos && EqualsIgnoringCase(TrimBlanks(t.substr(0, eq)), key);
+}
+
+// A value with blanks at its ends, or quotes around it, is written in quotes
+// so that it reads back exactly as @SAV gave it.
+std::string EncodeValue(std::string_view value) {
+    const bool needsQuotes = !value.empty() && (value.front() == ' ' || value.front() == '\t' ||
+                                                value.back() == ' ' || value.back() == '\t' ||
+                                                value.front() == '"');
+    return needsQuotes ? "\"" + std::string(value) + "\"" : std::string(value);
+}
+
+std::string DecodeValue(std::string_view raw) {
+    raw = TrimBlanks(raw);
+    if (raw.size() >= 2 && raw.front() == '"' && raw.back() == '"') raw = raw.substr(1, raw.size() - 2);
+    return std::string(raw);
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+std::string JoinPath(const std::string& directory, std::string_view name) {
+    if (directory.empty()) return std::string(name);
+    return directory.back() == '/' ? directory + std::string(name) : directory + "/" + std::string(name);
+}
+
+}  // namespace
+
+std::optional<std::string> IniValue(std::string_view ini, std::string_view section, std::string_view key) {
+    bool inSection = false;
+    for (const IniLine& line : SplitIni(ini)) {
+        if (auto name = SectionName(line.text)) {
+            inSection = EqualsIgnoringCase(*name, section);
+            continue;
+        }
+        if (inSection && SetsKey(line.text, key)) {
+            const std::string_view t = TrimBlanks(line.text);
+            return DecodeValue(t.substr(t.find('=') + 1));
+        }
+    }
+    return std::nullopt;
+}
+
+std::string IniWithValue(std::string_view ini, std::string_view section, std::string_view key,
+                         std::string_view value) {
+    const std::vector<IniLine> lines = SplitIni(ini);
+    // New lines take the break the file already uses; a new file gets CR LF.
+    std::string_view newBreak = "\r\n";
+    for (const IniLine& line : lines) {
+        if (!line.lineBreak.empty()) {
+            newBreak = line.lineBreak;
+            break;
+        }
+    }
+    const std::string keyLine = std::string(key) + "=" + EncodeValue(value);
+
+    std::optional<std::size_t> sectionAt;   // the section's header line
+    std::optional<std::size_t> lastEntry;   // its last non-blank line
+    std::optional<std::size_t> keyAt;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (auto name = SectionName(lines[i].text)) {
+            if (sectionAt && !keyAt) break;  // the first such section is ours
+            if (!sectionAt && EqualsIgnoringCase(*name, section)) {
+                sectionAt = i;
+                lastEntry = i;
+            }
+            continue;
+        }
+        if (!sectionAt || keyAt) continue;
+        if (SetsKey(lines[i].text, key)) keyAt = i;
+        else if (!TrimBlanks(lines[i].text).empty()) lastEntry = i;
+    }
+
+    std::string out;
+    out.reserve(ini.size() + keyLine.size() + 16);
+    auto append = [&](const IniLine& l) {
+        out.append(l.text);
+        out.append(l.lineBreak);
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (keyAt && i == *keyAt) {
+            out += keyLine;
+            out.append(lines[i].lineBreak);
+            continue;
+        }
+        append(lines[i]);
+        if (!keyAt && lastEntry && i == *lastEntry) {
+            if (lines[i].lineBreak.empty()) out.append(newBreak);
+            out += keyLine;
+            // Keep the break structure: the key line ends like its neighbours,
+            // except at the very end of a file that had no final break.
+            if (i + 1 < lines.size() || !lines[i].lineBreak.empty()) out.append(newBreak);
+        }
+    }
+    if (!sectionAt) {
+        if (!out.empty() && out.back() != '\n') out.append(newBreak);
+        out += "[" + std::string(section) + "]";
+        out.append(newBreak);
+        out += keyLine;
+        out.append(newBreak);
+    }
+    return out;
+}
+
+std::string ProgressFilePath(const std::string& directory) {
+    // The game has always reached this file under two spellings; on a
+    // case-sensitive file system both must still find the same file.
+    const std::string exact = JoinPath(directory, kProgressFileName);
+    struct stat st {};
+    if (::stat(exact.c_str(), &st) == 0) return exact;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(directory.empty() ? "." : directory.c_str()), ::closedir);
+    if (dir) {
+        while (const dirent* entry = ::readdir(dir.get())) {
+            if (EqualsIgnoringCase(entry->d_name, kProgressFileName)) return JoinPath(directory, entry->d_name);
+        }
+    }
+    return exact;
+}
+
+std::string ReadProgress(const std::string& directory) {
+    if (auto bytes = ReadWholeFile(ProgressFilePath(directory))) {
+        if (auto value = IniValue(*bytes, "Game", "Next")) return *value;
+    }
+    return std::string(kFirstScenario);
+}
+
+void WriteProgress(const std::string& directory, std::string_view next) {
+    const std::string path = ProgressFilePath(directory);
+    auto fail = [&](const char* what, int err) {
+        throw ScenarioError(std::string("Cannot write the progress file '") + path + "' (" + what +
+                            "): " + std::strerror(err));
+    };
+    const std::optional<std::string> old = ReadWholeFile(path);
+    const std::string text = IniWithValue(old ? std::string_view(*old) : std::string_view(), "Game", "Next", next);
+
+    std::string temp = path + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) fail("create", errno);
+    auto cleanup = [&](const char* what) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        fail(what, err);
+    };
+    struct stat st {};
+    const mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : [] {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return static_cast<mode_t>(0666 & ~mask);
+    }();
+    if (::fchmod(fd, mode) != 0) cleanup("chmod");
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            cleanup("write");
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) cleanup("flush");
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        fail("close", err);
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        fail("rename", err);
+    }
+    // Make the rename itself durable.
+    const int dirFd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
+}  // namespace zantera

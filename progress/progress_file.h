@@ -1,0 +1,35 @@
+// The progress file "Zantel.ini": one key, [Game] Next, naming the scenario
+// file at which Continue begins.
+//
+// A small reader and writer of our own: the value is Shift_JIS bytes and must
+// come back byte for byte, and every other byte of the file must stay.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zantera {
+
+inline constexpr std::string_view kProgressFileName = "Zantel.ini";
+
+// The progress file in directory: the existing file whose name equals
+// "Zantel.ini" regardless of letter case, or directory/"Zantel.ini".
+std::string ProgressFilePath(const std::string& directory);
+
+// [Game] Next, or "Sinario00.txt" when the file, the section or the key is
+// missing or the file cannot be read. A present empty value is "".
+std::string ReadProgress(const std::string& directory);
+
+// Sets [Game] Next and keeps everything else. The file is replaced whole
+// (a temporary file beside it, flushed, renamed over it), so a crash or a
+// full disk leaves the earlier file as it was. Throws ScenarioError naming
+// the file when it cannot be written.
+void WriteProgress(const std::string& directory, std::string_view next);
+
+// The text transforms behind the two, on the file's bytes.
+std::optional<std::string> IniValue(std::string_view ini, std::string_view section, std::string_view key);
+std::string IniWithValue(std::string_view ini, std::string_view section, std::string_view key,
+                         std::string_view value);
+
+}  // namespace zantera
