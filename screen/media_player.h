@@ -1,0 +1,74 @@
+// Music and sound effects on SDL2_mixer (audio subsystem only).
+//
+// One AudioOutput per process. On a machine with no sound device the game
+// runs silent (SDL's dummy driver) after one line on standard error; music
+// files are still opened and checked, so a missing or broken file fails the
+// same way with or without speakers.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace zantera {
+
+class AudioOutput {
+public:
+    enum class Kind {
+        Speakers,  // the system's sound device, silent fallback when none
+        Silent,    // never any device (the headless runner)
+    };
+    explicit AudioOutput(Kind kind);
+    ~AudioOutput();
+    AudioOutput(const AudioOutput&) = delete;
+    AudioOutput& operator=(const AudioOutput&) = delete;
+    bool HasDevice() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// MediaPlayer1: one piece of music at a time.
+class MediaPlayer {
+public:
+    explicit MediaPlayer(AudioOutput& output);
+    ~MediaPlayer();
+    MediaPlayer(const MediaPlayer&) = delete;
+    MediaPlayer& operator=(const MediaPlayer&) = delete;
+
+    // The mode is "playing" from a successful play request until the
+    // piece's last note (for MIDI: its last event, not the synthesiser's
+    // release tail).
+    bool IsPlaying() const;
+    void Stop();
+    // Closes the open piece, then opens fileName (scenario bytes, used byte
+    // for byte). Throws ScenarioError carrying the media layer's text and
+    // naming the file when it cannot be opened.
+    void Open(const std::string& fileName);
+    // Plays from the current position, or from the beginning when the piece
+    // stands at its end or was stopped. Does nothing without an open piece.
+    void Play();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Effects on one reserved channel: a new effect cuts off the one sounding.
+class EffectPlayer {
+public:
+    explicit EffectPlayer(AudioOutput& output);
+    ~EffectPlayer();
+    EffectPlayer(const EffectPlayer&) = delete;
+    EffectPlayer& operator=(const EffectPlayer&) = delete;
+
+    // Returns at once. False, and silence, when the name is empty or the
+    // file is missing or cannot be played.
+    bool Play(const std::string& fileName);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zantera

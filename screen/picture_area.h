@@ -1,0 +1,54 @@
+// The game's pictures: the scene picture (Image1), the picture sheet (Sheet)
+// and the portrait (Image2), decoded and drawn the same way for the window
+// and for the headless runner.
+#pragma once
+
+#include <QImage>
+#include <optional>
+#include <string>
+
+namespace zantera {
+
+// Reads and decodes a picture file named by scenario bytes (opened byte for
+// byte, relative to the current directory). The decoder is chosen by the
+// file name's extension (.bmp, .png, .jpg/.jpeg, .gif); a bitmap is checked
+// against its own header first, and every picture is decoded onto black, so
+// whatever loads draws the same pixels every time. Throws ScenarioError
+// naming the file when it is missing, unreadable, of no known kind or broken.
+QImage LoadPictureFile(const std::string& fileName);
+// The same for a picture sheet, which is always a bitmap (BMP) file.
+QImage LoadBitmapFile(const std::string& fileName);
+
+class PictureArea {
+public:
+    // portraitStrip: the 24 built-in portraits, 160 x 170 each, four to a
+    // row of a strip 640 pixels wide.
+    explicit PictureArea(QImage portraitStrip);
+
+    // @BGS: the new picture replaces the old one only once it has loaded.
+    void LoadBackground(const std::string& fileName);
+    // BeginGame: a new, empty sheet.
+    void CreateSheet();
+    // @BL1
+    void LoadSheet(const std::string& fileName);
+    // @BG1: copies the 440 x 280 block at (x, y) of the sheet to the top left
+    // of the scene picture (a blank 440 x 280 one when there is none). Parts
+    // outside the sheet copy black.
+    void CopySheetCell(int x, int y);
+    // Draws portrait n (0 to 23); other numbers draw nothing. Returns whether
+    // it drew.
+    bool ShowPortrait(int n);
+
+    // Null while the area holds no picture.
+    const QImage* Scene() const { return scene_ ? &*scene_ : nullptr; }
+    const QImage* Portrait() const { return portrait_ ? &*portrait_ : nullptr; }
+    const QImage& Sheet() const { return sheet_; }
+
+private:
+    QImage strip_;
+    std::optional<QImage> scene_;
+    std::optional<QImage> portrait_;
+    QImage sheet_;
+};
+
+}  // namespace zantera
