@@ -1,0 +1,16 @@
+# zantera-lint: the scenario linter. It reads stories with the core's own
+# line, column and block rules, so it needs nothing but the core.
+add_library(zantera_lint STATIC
+  lint/block_checks.cpp
+  lint/diagnostics.cpp
+  lint/encoding_checks.cpp
+  lint/file_checks.cpp
+  lint/label_checks.cpp
+  lint/line_checks.cpp
+  lint/lint.cpp
+  lint/story_model.cpp)
+target_link_libraries(zantera_lint PUBLIC zantera_core PRIVATE zantera_warnings)
+
+add_executable(zantera-lint lint/main.cpp)
+target_link_libraries(zantera-lint PRIVATE zantera_lint zantera_warnings)
+install(TARGETS zantera-lint RUNTIME DESTINATION .)

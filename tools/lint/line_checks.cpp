@@ -1,0 +1,262 @@
+// The lines that run as commands: what each command's columns hold, the
+// lines a file is entered at, and lines that stop the story for good.
+#include <algorithm>
+#include <cctype>
+
+#include "engine/columns.h"
+#include "engine/command_handlers.h"
+#include "engine/game_texts.h"
+#include "engine/line_bytes.h"
+#include "tools/lint/lint_rules.h"
+
+namespace zantera::lint {
+
+namespace {
+
+// The label, end and remark lines only move on: skipping one costs nothing.
+bool OnlyMovesOn(const OpcodeInfo& op) { return op.handler == &AdvanceLine; }
+
+bool EndsFlow(const OpcodeInfo& op) {
+    return op.op == Op::Jmp || op.op == Op::Nxt || op.op == Op::Esb || op.op == Op::Rtn;
+}
+
+std::string StuckHint(std::string_view line) {
+    const std::string_view trimmed = Trim(line);
+    if (trimmed.size() != line.size() && FindOpcode(trimmed)) {
+        return " (a command begins at the line's first byte; only four spaces make a line be skipped)";
+    }
+    std::string upper(Opcode(line));
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+    if (upper != Opcode(line) && FindOpcode(upper)) {
+        return " (" + Quote(Opcode(line)) + " is no command: commands are written in upper case)";
+    }
+    if (!line.empty() && line.front() == '@') return " (" + Quote(Opcode(line)) + " is no command)";
+    return " (text stands only inside a block such as @TXT)";
+}
+
+void CheckFlagColumn(const ScenarioFile& file, std::size_t line, Report& report) {
+    const std::string_view text = Bytes(file.lines.LineAt(line), 6, 7);
+    const std::optional<std::int32_t> n = ParseInteger(text);
+    if (!n) {
+        report.Error(file.name, line + 1,
+                     "flag number " + Quote(text) +
+                         " is not an integer: bytes 6 to 7 must hold only the number (write it with two digits, "
+                         "such as 05); the story would stop with an error");
+    } else if (*n < 0 || *n >= static_cast<std::int32_t>(kFlagCount)) {
+        report.Error(file.name, line + 1,
+                     "flag number " + std::to_string(*n) + " is outside 0 to 99; the story would stop with an error");
+    }
+}
+
+void CheckItemName(const StoryModel& story, const ScenarioFile& file, const Step& step, Report& report) {
+    const std::string_view name = NameColumn(file.lines.LineAt(step.line));
+    const std::string opcode(step.op->text);
+    if (name.empty()) {
+        report.Warning(file.name, step.line + 1,
+                       opcode + " names no item; it changes an unnamed entry of the table, which no listing shows");
+    } else if (story.itemNames.find(std::string(name)) == story.itemNames.end()) {
+        report.Error(file.name, step.line + 1,
+                     opcode + " names the item " + Quote(name) +
+                         ", which no @IIZ block of the story defines; the story would stop with an error");
+    }
+}
+
+void CheckItemBranch(const StoryModel& story, const ScenarioFile& file, const LabelIndex& labels, const Step& step,
+                     Report& report) {
+    const std::string_view text = NameColumn(file.lines.LineAt(step.line));
+    const std::size_t comma = text.find(',');
+    const std::string_view item = text.substr(0, comma);
+    const std::string_view sub = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    CheckNameBlanks(file, step.line, item, "@ISJ item name", report);
+    CheckNameBlanks(file, step.line, sub, "@ISJ @SUB label", report);
+    // The empty name is the dialog closed without a pick; the fallback row
+    // is what a player with empty pockets picks.
+    if (!item.empty() && item != texts::kNothingHeld && story.itemNames.find(std::string(item)) == story.itemNames.end()) {
+        report.Warning(file.name, step.line + 1,
+                       "@ISJ tests for the item " + Quote(item) +
+                           ", which no @IIZ block of the story defines; the branch never runs");
+    }
+    if (comma == std::string_view::npos && labels.subs.find("") == labels.subs.end()) {
+        report.Error(file.name, step.line + 1,
+                     "@ISJ has no comma between the item name and the @SUB label to call; the story would stop "
+                     "with an error when the item is picked");
+        return;
+    }
+    CheckLabelReference(file, labels, step.line, LabelKind::Sub, sub, "@ISJ", report);
+}
+
+std::string UnclosedMessage(const OpcodeInfo& op) {
+    switch (op.block) {
+    case BlockKind::MessageText:
+        return "@TXT block has no end line (a line that is exactly \"@END\"); the story would read past the end "
+               "of the file";
+    case BlockKind::StaffRoll:
+        return "@STX staff roll runs past the end of the file: each page needs its \"@END\" line, and after a "
+               "page's \"@END\" the roll needs a line that is exactly \"@STE\" or \"@LST\"";
+    case BlockKind::CommandEntries:
+    case BlockKind::ItemDefinitions:
+    case BlockKind::None:
+        break;
+    }
+    return std::string(op.text) +
+           " block has no end line (a line that trims to \"@END\"); the story would read past the end of the file";
+}
+
+}  // namespace
+
+std::optional<std::int32_t> CheckNumberColumn(const ScenarioFile& file, std::size_t line, std::string_view what,
+                                              Report& report) {
+    const std::string_view text = Bytes(file.lines.LineAt(line), 6, 12);
+    if (const std::optional<std::int32_t> n = ParseInteger(text)) return n;
+    report.Error(file.name, line + 1,
+                 std::string(what) + " " + Quote(text) +
+                     " is not an integer: bytes 6 to 12 must hold only the number; the story would stop with an "
+                     "error");
+    return std::nullopt;
+}
+
+void CheckEntryLines(const ScenarioFile& file, Report& report) {
+    const ScenarioLines& lines = file.lines;
+    if (lines.Count() == 0) {
+        report.Error(file.name, 0, "the file is empty; the story would stop with an error as soon as it begins");
+        return;
+    }
+    const bool enteredAtSecondLine = file.enteredByNext || file.namedBySave;
+    if (lines.Count() == 1 && (enteredAtSecondLine || file.continuedByDefault)) {
+        report.Error(file.name, 1,
+                     "the file has a single line, but a file entered by @NXT or Continue begins at its second "
+                     "line; the story would stop with an error");
+    }
+    const OpcodeInfo* first = FindOpcode(lines.LineAt(0));
+    if (!first || OnlyMovesOn(*first)) return;
+    if (enteredAtSecondLine) {
+        report.Warning(file.name, 1,
+                       std::string(first->text) +
+                           " never runs: a file entered by @NXT or Continue begins at its second line (put a label, "
+                           "a remark or nothing on the first)");
+    } else if (file.startedFromFirstLine) {
+        report.Warning(file.name, 1,
+                       std::string(first->text) +
+                           " runs on Start, but Continue with nothing saved begins this file at its second line and "
+                           "skips it (put a label, a remark or nothing on the first)");
+    }
+}
+
+void CheckSteps(const StoryModel& story, const ScenarioFile& file, Report& report) {
+    const LabelIndex labels = IndexLabels(file.lines);
+    for (const Step* stepPointer : file.Steps()) {
+        const Step& step = *stepPointer;
+        const std::string_view line = file.lines.LineAt(step.line);
+        if (!step.op) {
+            const std::string_view op = Opcode(line);
+            if (op.empty() || op == "    ") continue;
+            report.Error(file.name, step.line + 1,
+                         "this line is no command, not empty and not indented by four spaces: the story would stop "
+                         "here for good" +
+                             StuckHint(line));
+            continue;
+        }
+        const OpcodeInfo& op = *step.op;
+        switch (op.argument) {
+        case ArgumentKind::None:
+        case ArgumentKind::Title:
+        case ArgumentKind::LabelName:
+            break;
+        case ArgumentKind::TagName:
+            CheckLabelReference(file, labels, step.line, LabelKind::Tag, NameColumn(line), op.text, report);
+            break;
+        case ArgumentKind::SubName:
+            CheckLabelReference(file, labels, step.line, LabelKind::Sub, NameColumn(line), op.text, report);
+            break;
+        case ArgumentKind::FlagNumber:
+            CheckFlagColumn(file, step.line, report);
+            break;
+        case ArgumentKind::FlagTag:
+        case ArgumentKind::FlagSub:
+            CheckFlagColumn(file, step.line, report);
+            CheckLabelReference(file, labels, step.line,
+                                op.argument == ArgumentKind::FlagTag ? LabelKind::Tag : LabelKind::Sub,
+                                FlagLabelColumn(line), op.text, report);
+            break;
+        case ArgumentKind::Portrait:
+            if (const auto n = CheckNumberColumn(file, step.line, "portrait number", report)) {
+                if (*n < 0 || *n > 23) {
+                    report.Warning(file.name, step.line + 1,
+                                   "portrait number " + std::to_string(*n) + " is outside 0 to 23; no portrait is drawn");
+                }
+            }
+            break;
+        case ArgumentKind::Cell:
+            if (const auto n = CheckNumberColumn(file, step.line, "cell number", report)) {
+                if (*n < 0 || *n > 8) {
+                    report.Error(file.name, step.line + 1,
+                                 "cell number " + std::to_string(*n) +
+                                     " is outside 0 to 8; @BG1 would stop the story with an error");
+                }
+            }
+            break;
+        case ArgumentKind::MusicFile:
+            CheckNamedFile(story, file, step.line, FileRole::Music, FileNameColumn(line), report);
+            break;
+        case ArgumentKind::EffectFile:
+            CheckNamedFile(story, file, step.line, FileRole::Effect, FileNameColumn(line), report);
+            break;
+        case ArgumentKind::PictureFile:
+            CheckNamedFile(story, file, step.line, FileRole::Picture, FileNameColumn(line), report);
+            break;
+        case ArgumentKind::SheetFile:
+            CheckNamedFile(story, file, step.line, FileRole::Sheet, FileNameColumn(line), report);
+            break;
+        case ArgumentKind::NextFile:
+            CheckNamedFile(story, file, step.line, FileRole::NextScenario, FileNameColumn(line), report);
+            break;
+        case ArgumentKind::SaveFile:
+            CheckNamedFile(story, file, step.line, FileRole::SavedScenario, FileNameColumn(line), report);
+            break;
+        case ArgumentKind::ItemName:
+            CheckItemName(story, file, step, report);
+            break;
+        case ArgumentKind::ItemAndSub:
+            CheckItemBranch(story, file, labels, step, report);
+            break;
+        }
+        if (op.block == BlockKind::None) continue;
+        if (!step.block.end) {
+            report.Error(file.name, step.line + 1, UnclosedMessage(op));
+            // A near miss of the end line is the likeliest reason.
+            if (op.block == BlockKind::MessageText) {
+                for (std::size_t at = step.line + 1; at < file.lines.Count(); ++at) {
+                    CheckLooseEnd(file, at, "a @TXT block", report);
+                }
+            }
+            continue;
+        }
+        CheckBlock(story, file, labels, step, report);
+    }
+}
+
+void CheckFallThrough(const ScenarioFile& file, Report& report) {
+    for (const Walk& walk : file.walks) {
+        if (walk.steps.empty()) continue;
+        const Step& last = walk.steps.back();
+        if (last.op && last.op->block != BlockKind::None && !last.block.end) continue;  // reported as unclosed
+        // The last line that does something; the labels, remarks and empty
+        // lines after it only move on to the end.
+        const Step* doer = nullptr;
+        for (auto it = walk.steps.rbegin(); it != walk.steps.rend() && !doer; ++it) {
+            if (it->op && !OnlyMovesOn(*it->op)) doer = &*it;
+            if (!it->op) {
+                const std::string_view op = Opcode(file.lines.LineAt(it->line));
+                if (!(op.empty() || op == "    ")) doer = &*it;
+            }
+        }
+        if (doer && !doer->op) continue;  // a line the story stops on for good, reported
+        if (doer && EndsFlow(*doer->op)) continue;
+        const std::size_t at = doer ? doer->line : last.line;
+        report.Warning(file.name, at + 1,
+                       "after this line execution runs past the last line of the file; the story would stop with an "
+                       "error (end the file with @JMP, @NXT, @ESB or @RTN)");
+    }
+}
+
+}  // namespace zantera::lint

@@ -1,0 +1,35 @@
+#include "tools/lint/lint.h"
+
+#include <algorithm>
+
+#include "engine/story.h"
+#include "tools/lint/lint_rules.h"
+#include "tools/lint/story_model.h"
+
+namespace zantera::lint {
+
+bool LintResult::HasErrors() const {
+    return std::any_of(diagnostics.begin(), diagnostics.end(),
+                       [](const Diagnostic& d) { return d.severity == Severity::Error; });
+}
+
+LintResult LintStory(const std::string& gameDir) {
+    const StoryModel story = LoadStory(gameDir);
+    Report report;
+    if (story.firstFileMissing) {
+        report.Error(std::string(kFirstScenario), 0,
+                     "the story's first scenario file is missing or cannot be read; Start would fail");
+    }
+    std::vector<std::string> order;
+    for (const ScenarioFile& file : story.files) {
+        order.push_back(file.name);
+        CheckEncoding(file, report);
+        CheckLabelTables(file, report);
+        CheckEntryLines(file, report);
+        CheckSteps(story, file, report);
+        CheckFallThrough(file, report);
+    }
+    return {report.Sorted(order), story.files.size()};
+}
+
+}  // namespace zantera::lint

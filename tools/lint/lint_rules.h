@@ -1,0 +1,56 @@
+// The linter's checks, one group to a file. Each reads the story model and
+// adds what it finds to the report; none changes the model.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "engine/story.h"
+#include "tools/lint/diagnostics.h"
+#include "tools/lint/story_model.h"
+
+namespace zantera::lint {
+
+// encoding_checks.cpp: text the game would show as garbage.
+void CheckEncoding(const ScenarioFile& file, Report& report);
+
+// label_checks.cpp: the label tables as IndexScenario fills them.
+struct LabelIndex {
+    std::map<std::string, std::size_t, std::less<>> tags;  // name -> first line (from 0)
+    std::map<std::string, std::size_t, std::less<>> subs;
+};
+LabelIndex IndexLabels(const ScenarioLines& lines);
+// Tables over their size and names defined twice.
+void CheckLabelTables(const ScenarioFile& file, Report& report);
+// A jump, call or pick that names a label: it must be one of this file's.
+// who says what names it ("@JMP", "command-list entry", ...).
+void CheckLabelReference(const ScenarioFile& file, const LabelIndex& labels, std::size_t line, LabelKind kind,
+                         std::string_view name, std::string_view who, Report& report);
+// A name that a line hands over untrimmed (a pick's target, an @ISJ part):
+// blanks at either end are part of it.
+void CheckNameBlanks(const ScenarioFile& file, std::size_t line, std::string_view name, std::string_view what,
+                     Report& report);
+
+// file_checks.cpp: files that scenario lines name.
+enum class FileRole { Music, Effect, Picture, Sheet, NextScenario, SavedScenario };
+void CheckNamedFile(const StoryModel& story, const ScenarioFile& file, std::size_t line, FileRole role,
+                    std::string_view name, Report& report);
+
+// line_checks.cpp: the lines that run as commands.
+void CheckEntryLines(const ScenarioFile& file, Report& report);
+void CheckSteps(const StoryModel& story, const ScenarioFile& file, Report& report);
+void CheckFallThrough(const ScenarioFile& file, Report& report);
+// The number column of a line (portrait or cell): its value, or nothing
+// after reporting that it does not convert.
+std::optional<std::int32_t> CheckNumberColumn(const ScenarioFile& file, std::size_t line, std::string_view what,
+                                              Report& report);
+
+// block_checks.cpp: what a block holds.
+// A line that trims to "@END" where only the exact line ends the block.
+void CheckLooseEnd(const ScenarioFile& file, std::size_t line, std::string_view where, Report& report);
+void CheckBlock(const StoryModel& story, const ScenarioFile& file, const LabelIndex& labels, const Step& step,
+                Report& report);
+
+}  // namespace zantera::lint

@@ -1,0 +1,59 @@
+// zantera-lint: checks a story folder the way the game will read it, and
+// reports each problem as FILE:LINE: error|warning: message.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "tools/lint/lint.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: zantera-lint [GAME_DIR]\n"
+    "Checks \"Sinario00.txt\" in GAME_DIR (default: the current folder) and every\n"
+    "scenario file that @NXT and @SAV lines reach from it. Prints each problem as\n"
+    "FILE:LINE: error: ... or FILE:LINE: warning: ...; exits with 1 when there is an\n"
+    "error, 0 otherwise, and 2 on a usage error.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string gameDir = ".";
+    bool haveDir = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "-h" || arg == "--help") {
+            std::fputs(kUsage.data(), stdout);
+            return 0;
+        }
+        if ((arg.size() > 1 && arg.front() == '-') || haveDir) {
+            std::fputs(kUsage.data(), stderr);
+            return 2;
+        }
+        gameDir = std::string(arg);
+        haveDir = true;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(gameDir, ec)) {
+        std::fprintf(stderr, "zantera-lint: '%s' is not a folder\n", gameDir.c_str());
+        return 2;
+    }
+
+    const zantera::lint::LintResult result = zantera::lint::LintStory(gameDir);
+    // Names are printed under the folder as it was given, so an editor
+    // started in the same place can open them.
+    std::string prefix;
+    if (haveDir && gameDir != ".") prefix = gameDir.back() == '/' ? gameDir : gameDir + "/";
+    std::size_t errors = 0;
+    for (const zantera::lint::Diagnostic& d : result.diagnostics) {
+        std::printf("%s\n", zantera::lint::FormatDiagnostic(d, prefix).c_str());
+        if (d.severity == zantera::lint::Severity::Error) ++errors;
+    }
+    if (!result.diagnostics.empty()) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "zantera-lint: %zu error(s), %zu warning(s) in %zu scenario file(s)\n", errors,
+                     result.diagnostics.size() - errors, result.filesRead);
+    }
+    return errors > 0 ? 1 : 0;
+}
