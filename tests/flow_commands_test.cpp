@@ -1,0 +1,117 @@
+// Jumps, sub calls and returns, flags, and the move to the next file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/scenario_error.h"
+#include "tests/support/story_fixture.h"
+
+namespace zantera::testing {
+namespace {
+
+using Flow = StoryFixture;
+
+// Runs until the story passes a @TXT line and returns its text's first line.
+std::string NextShownText(StoryFixture& f, RecordingHost& host, Story& story) {
+    f.Steps(200);
+    EXPECT_EQ(story.ClickReceived, 0) << "the story did not reach a message";
+    const std::string text = host.message;
+    story.MouseDown(MouseButton::Left);
+    return text.substr(1, text.find('\n', 1) - 1);
+}
+
+TEST_F(Flow, FlagsSteerJumpsAndCalls) {
+    Start(Lines({
+        "@FON 05",          //  0
+        "@FJP 05 start",    //  1
+        "@TXT 0", "not jumped", "@END",
+        "@TAG start",       //  5
+        "@TXT 0", "jumped", "@END",
+        "@FOF 05",          //  9
+        "@FJP 05 start",    // 10: flag clear, goes on
+        "@FJP 07 nowhere",  // 11: clear flag, label never looked up
+        "@FON 7",           // 12
+        "@FSB 07  sub  ",   // 13
+        "@TXT 0", "back", "@END",
+        "@JMP end",
+        "@SUB sub",         // 18
+        "@TXT 0", "in sub", "@END",
+        "@ESB",
+        "@TAG end",
+        "@TXT 0", "end", "@END",
+    }));
+    EXPECT_EQ(NextShownText(*this, host, story), "jumped");
+    EXPECT_EQ(NextShownText(*this, host, story), "in sub");
+    EXPECT_EQ(story.ReturnDepth, 1);
+    EXPECT_EQ(story.ReturnStack[0], 14);
+    EXPECT_EQ(NextShownText(*this, host, story), "back");
+    EXPECT_EQ(NextShownText(*this, host, story), "end");
+    EXPECT_EQ(story.ReturnDepth, 0);
+}
+
+TEST_F(Flow, NestedCallsReturnInnermostFirst) {
+    Start(Lines({
+        "@GSB outer",   // 0
+        "@JMP done",    // 1
+        "@SUB outer",   // 2
+        "@GSB inner",   // 3
+        "@FON 02",      // 4
+        "@RTN",         // 5
+        "@SUB inner",   // 6
+        "@FON 01",      // 7
+        "@ESB extra ignored",
+        "@TAG done",    // 9
+        "@TXT 0", "x", "@END",
+    }));
+    Steps(4);  // GSB, SUB, GSB, SUB
+    EXPECT_EQ(story.ReturnDepth, 2);
+    EXPECT_EQ(story.ReturnStack[0], 1);
+    EXPECT_EQ(story.ReturnStack[1], 4);
+    Steps(100);
+    EXPECT_EQ(story.Flags[1], 1);
+    EXPECT_EQ(story.Flags[2], 1);
+    EXPECT_EQ(story.ReturnDepth, 0);
+    EXPECT_EQ(story.CurrentLine, 13);
+}
+
+TEST_F(Flow, ClearAllFlagsTouchesOnlyFlags) {
+    Start(Lines({"@FON 00", "@FON 99", "@CLF", "@TXT 0", "t", "@END"}));
+    Steps(3);
+    EXPECT_EQ(std::count(story.Flags.begin(), story.Flags.end(), 1), 0);
+    EXPECT_EQ(story.ClickReceived, 1);
+    EXPECT_EQ(story.ChoiceMade, 1);
+    EXPECT_EQ(story.CurrentLine, 3);
+}
+
+TEST_F(Flow, TheNextFileRunsFromItsSecondLineKeepingFlags) {
+    Write(" next.txt", Lines({"@TXT 0", "line 0 never runs", "@END", "@REM", "@TXT 0", "in next", "@END"}));
+    Start(Lines({"@FON 04", "@GSB s", "@SUB s", "@NXT  next.txt"}));
+    Steps(4);
+    EXPECT_EQ(story.ScenarioName, " next.txt") << "the file name keeps its leading blank";
+    EXPECT_EQ(story.CurrentLine, 1);
+    EXPECT_EQ(story.ReturnDepth, 0) << "pending calls are dropped";
+    EXPECT_EQ(story.Flags[4], 1);
+    EXPECT_FALSE(host.listEnabled);
+    EXPECT_FALSE(host.titleEnabled);
+    // Line 1 is the middle of a text block: it is executed as a line and sticks.
+    EXPECT_TRUE(story.IsStuck());
+}
+
+TEST_F(Flow, AFailedMoveReplacesNothing) {
+    Start(Lines({"@TAG here", "@GSB s", "@SUB s", "@NXT gone.txt"}));
+    EXPECT_THROW(Steps(10), ScenarioError);
+    EXPECT_EQ(story.ScenarioName, "Sinario00.txt");
+    EXPECT_EQ(story.CurrentLine, 3) << "still on the @NXT line";
+    EXPECT_EQ(story.ReturnDepth, 1);
+    EXPECT_EQ(story.TagTable[0].Name, "here");
+}
+
+TEST_F(Flow, AJumpWithATrailingBlankInTheFlagColumnFailsBeforeAnythingMoves) {
+    Start(Lines({"@FON 05", "@FJP 5 start", "@TAG start"}));
+    Steps(1);
+    EXPECT_THROW(Steps(1), ScenarioError);
+    EXPECT_EQ(story.CurrentLine, 1);
+}
+
+}  // namespace
+}  // namespace zantera::testing

@@ -1,0 +1,353 @@
+// The media layer heard through SDL's disk audio driver: what the mixer
+// produced is read back from the capture file and measured.
+#include "screen/media_player.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/scenario_error.h"
+#include "tests/audio_probe.h"
+
+namespace zantera {
+namespace {
+
+using namespace std::chrono_literals;
+using probe::Capture;
+
+void Sleep(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
+
+// The mixer writes exact zeros while nothing plays.
+constexpr double kSilence = 1e-4;
+
+class MediaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = probe::MakeTempDir("zantera-media");
+        capture_ = dir_ + "/capture.raw";
+        // The output reads these when it starts, so each test gets a fresh capture.
+        ::setenv("SDL_AUDIODRIVER", "disk", 1);
+        ::setenv("SDL_DISKAUDIOFILE", capture_.c_str(), 1);
+    }
+    void TearDown() override {
+        ::unsetenv("SDL_AUDIODRIVER");
+        ::unsetenv("SDL_DISKAUDIOFILE");
+        std::filesystem::remove_all(dir_);
+    }
+
+    std::string Put(const std::string& name, const std::string& bytes) {
+        const std::string path = dir_ + "/" + name;
+        probe::WriteFile(path, bytes);
+        return path;
+    }
+    std::string PathOf(const std::string& name) const { return dir_ + "/" + name; }
+
+    // Runs `script` on a speaker output (the disk driver) and returns what it heard.
+    Capture Record(const std::function<void(MediaPlayer&, EffectPlayer&)>& script) {
+        {
+            AudioOutput output(AudioOutput::Kind::Speakers);
+            EXPECT_TRUE(output.HasDevice()) << "the disk driver did not open";
+            MediaPlayer music(output);
+            EffectPlayer effects(output);
+            script(music, effects);
+        }
+        return probe::ReadCapture(capture_);
+    }
+
+    std::string dir_;
+    std::string capture_;
+};
+
+struct Piece {
+    const char* name;
+    std::string bytes;
+};
+
+TEST_F(MediaTest, MidiAndWavMusicAreHeard) {
+    const std::vector<Piece> pieces = {
+        {"tone.wav", probe::SineWav(440, 2.0)},
+        // Square lead holding A4 for the whole second.
+        {"piece.mid", probe::OneNoteMidi(80, 69, 2.0, 2.0)},
+    };
+    for (const Piece& piece : pieces) {
+        SCOPED_TRACE(piece.name);
+        const std::string path = Put(piece.name, piece.bytes);
+        const Capture heard = Record([&](MediaPlayer& music, EffectPlayer&) {
+            music.Open(path);
+            music.Play();
+            EXPECT_TRUE(music.IsPlaying());
+            Sleep(800ms);
+            EXPECT_TRUE(music.IsPlaying());
+        });
+        const auto start = heard.FirstSound();
+        ASSERT_TRUE(start.has_value()) << "nothing but silence";
+        EXPECT_GT(heard.Rms(*start + 0.1, 0.5), 0.02);
+        // The note is A4 in both pieces.
+        EXPECT_GT(heard.Tone(440, *start + 0.1, 0.5), 10 * heard.Tone(660, *start + 0.1, 0.5));
+    }
+}
+
+// The loop poll of the game: every 1000 ms, a play request when the music
+// is not playing. A one-second piece must start again at a tick within about
+// a second of its end, not after the synthesiser's release tail.
+TEST_F(MediaTest, EndedPieceIsHeardAgainAtTheNextLoopTick) {
+    const std::vector<Piece> pieces = {
+        {"loop.mid", probe::OneNoteMidi(80, 69, 0.25, 1.0)},
+        {"loop.wav", probe::SineWav(440, 0.25, 0.75)},
+    };
+    for (const Piece& piece : pieces) {
+        SCOPED_TRACE(piece.name);
+        const std::string path = Put(piece.name, piece.bytes);
+        const Capture heard = Record([&](MediaPlayer& music, EffectPlayer&) {
+            music.Open(path);
+            music.Play();
+            for (int tick = 0; tick < 3; ++tick) {
+                Sleep(1000ms);
+                if (!music.IsPlaying()) music.Play();
+            }
+            Sleep(300ms);
+        });
+        const std::vector<double> onsets = heard.Onsets();
+        ASSERT_GE(onsets.size(), 2u);
+        const double gap = onsets[1] - onsets[0];
+        EXPECT_GE(gap, 0.95);
+        EXPECT_LE(gap, 2.2);
+    }
+}
+
+TEST_F(MediaTest, SecondEffectCutsTheFirst) {
+    const std::string first = Put("first.wav", probe::SineWav(1000, 1.5));
+    const std::string second = Put("second.wav", probe::SineWav(1500, 1.5));
+    const Capture heard = Record([&](MediaPlayer&, EffectPlayer& effects) {
+        EXPECT_TRUE(effects.Play(first));
+        Sleep(400ms);
+        EXPECT_TRUE(effects.Play(second));
+        Sleep(600ms);
+    });
+    const auto start = heard.FirstSound();
+    ASSERT_TRUE(start.has_value());
+    EXPECT_GT(heard.Tone(1000, *start + 0.05, 0.2), 0.01);
+    EXPECT_LT(heard.Tone(1500, *start + 0.05, 0.2), 1e-4);
+    // From a little after the second line on, only the second tone is left.
+    const double later = *start + 0.6;
+    EXPECT_GT(heard.Tone(1500, later, 0.3), 0.01);
+    EXPECT_LT(heard.Tone(1000, later, 0.3), 1e-4);
+}
+
+TEST_F(MediaTest, UnplayableEffectIsSilenceAndReturnsFalse) {
+    const std::string sounding = Put("sounding.wav", probe::SineWav(1000, 3.0));
+    Put("garbage.wav", "this is no sound at all");
+    const std::vector<std::string> names = {"", PathOf("missing.wav"), PathOf("garbage.wav")};
+    for (const std::string& name : names) {
+        SCOPED_TRACE("effect '" + name + "'");
+        const Capture alone = Record([&](MediaPlayer&, EffectPlayer& effects) {
+            EXPECT_FALSE(effects.Play(name));
+            Sleep(300ms);
+        });
+        EXPECT_FALSE(alone.FirstSound(kSilence).has_value());
+
+        // The line still takes the effect's place: what sounded stops.
+        const Capture cut = Record([&](MediaPlayer&, EffectPlayer& effects) {
+            EXPECT_TRUE(effects.Play(sounding));
+            Sleep(300ms);
+            EXPECT_FALSE(effects.Play(name));
+            Sleep(500ms);
+        });
+        ASSERT_TRUE(cut.FirstSound().has_value());
+        EXPECT_LT(cut.Rms(cut.Seconds() - 0.3, 0.3), kSilence);
+    }
+}
+
+TEST_F(MediaTest, MusicAndEffectSoundTogether) {
+    const std::string tune = Put("tune.wav", probe::SineWav(440, 3.0));
+    const std::string bell = Put("bell.wav", probe::SineWav(1500, 2.0));
+    const Capture heard = Record([&](MediaPlayer& music, EffectPlayer& effects) {
+        music.Open(tune);
+        music.Play();
+        Sleep(300ms);
+        EXPECT_TRUE(effects.Play(bell));
+        Sleep(600ms);
+        EXPECT_TRUE(music.IsPlaying());
+    });
+    const double window = heard.Seconds() - 0.35;
+    EXPECT_GT(heard.Tone(440, window, 0.2), 0.01);
+    EXPECT_GT(heard.Tone(1500, window, 0.2), 0.01);
+}
+
+TEST_F(MediaTest, FailedOpenLeavesTheGameSilent) {
+    const std::string tune = Put("tune.wav", probe::SineWav(440, 3.0));
+    const std::string missing = PathOf("gone.ogg");
+    const Capture heard = Record([&](MediaPlayer& music, EffectPlayer&) {
+        music.Open(tune);
+        music.Play();
+        Sleep(300ms);
+        // The game stops nothing itself here: the open closes the old piece.
+        EXPECT_THROW(music.Open(missing), ScenarioError);
+        EXPECT_FALSE(music.IsPlaying());
+        music.Play();  // a loop tick with nothing open
+        Sleep(500ms);
+        EXPECT_FALSE(music.IsPlaying());
+    });
+    ASSERT_TRUE(heard.FirstSound().has_value());
+    EXPECT_LT(heard.Rms(heard.Seconds() - 0.4, 0.4), kSilence);
+}
+
+// ---- Without a capture: opening, timing and the silent outputs.
+
+class MediaFiles : public ::testing::Test {
+protected:
+    void SetUp() override { dir_ = probe::MakeTempDir("zantera-media-files"); }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string Put(const std::string& name, const std::string& bytes) {
+        probe::WriteFile(dir_ + "/" + name, bytes);
+        return dir_ + "/" + name;
+    }
+    std::string dir_;
+};
+
+TEST_F(MediaFiles, OpenFailuresNameTheFile) {
+    Put("tone.wav", probe::SineWav(440, 0.2));
+    Put("fake.mid", "this is not a MIDI file");
+    Put("noise.wav", "RIFF and then nothing a mixer could play");
+    Put("song.rmi", std::string("RIFF\x10\0\0\0RMIDdata\x04\0\0\0junk", 24));
+    std::filesystem::create_directory(dir_ + "/folder.mid");
+    struct Case {
+        std::string name;
+        std::string reason;  // part of the message after the name
+    };
+    const std::vector<Case> cases = {
+        {dir_ + "/missing.mid", "No such file or directory"},
+        {dir_ + "/fake.mid", "not a standard MIDI file"},
+        {dir_ + "/song.rmi", "not a standard MIDI file"},
+        {dir_ + "/noise.wav", ""},
+        {dir_ + "/folder.mid", "Is a directory"},
+        // The name is used byte for byte: trailing spaces are part of it.
+        {dir_ + "/tone.wav  ", "No such file or directory"},
+        {"", "No such file or directory"},
+    };
+    AudioOutput output(AudioOutput::Kind::Silent);
+    MediaPlayer music(output);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("'" + c.name + "'");
+        try {
+            music.Open(c.name);
+            ADD_FAILURE() << "opened";
+        } catch (const ScenarioError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find("\"" + c.name + "\""), std::string::npos) << message;
+            EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+            // Always some text from the layer after the name.
+            EXPECT_GT(message.size(), message.find("\"" + c.name + "\"") + c.name.size() + 4) << message;
+        }
+        EXPECT_FALSE(music.IsPlaying());
+    }
+}
+
+TEST_F(MediaFiles, OpensMusicOfEachKind) {
+    const std::string midi = probe::OneNoteMidi(0, 60, 0.2, 0.3);
+    std::string rmid = "RMIDdata";
+    for (std::uint32_t n = static_cast<std::uint32_t>(midi.size()), i = 0; i < 4; ++i) {
+        rmid.push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
+    }
+    rmid += midi;
+    std::string riffSize;
+    for (std::uint32_t n = static_cast<std::uint32_t>(rmid.size()), i = 0; i < 4; ++i) {
+        riffSize.push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
+    }
+    const std::vector<std::string> names = {
+        Put("tone.wav", probe::SineWav(440, 0.2)),
+        Put("piece.MID", midi),
+        // Scenario names are code page 932 bytes, handed over as they are.
+        Put("\x83\x65\x81\x5B\x83\x7D.mid", midi),
+        Put("wrapped.rmi", "RIFF" + riffSize + rmid),
+        // The content, not the name, makes a file MIDI.
+        Put("disguised.dat", midi),
+    };
+    AudioOutput output(AudioOutput::Kind::Silent);
+    MediaPlayer music(output);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_NO_THROW(music.Open(name));
+        music.Play();
+        EXPECT_TRUE(music.IsPlaying());
+    }
+}
+
+// A MIDI piece plays for the game until its last event; the synthesiser's
+// tail after it does not count. Also on the silent output, whose clock the
+// headless runner shares.
+TEST_F(MediaFiles, MidiPlaysUntilItsLastEventThenRewinds) {
+    const std::string piece = Put("short.mid", probe::OneNoteMidi(80, 69, 0.3, 0.6));
+    for (const auto& fonts : {AudioOutput::DefaultSoundFonts(), std::vector<std::string>{dir_ + "/none.sf2"}}) {
+        SCOPED_TRACE(fonts.front());
+        AudioOutput output(AudioOutput::Kind::Silent, fonts);
+        MediaPlayer music(output);
+        music.Open(piece);
+        EXPECT_FALSE(music.IsPlaying());
+        music.Play();
+        Sleep(400ms);
+        EXPECT_TRUE(music.IsPlaying());
+        Sleep(350ms);
+        EXPECT_FALSE(music.IsPlaying());
+        music.Play();
+        EXPECT_TRUE(music.IsPlaying());
+        music.Stop();
+        EXPECT_FALSE(music.IsPlaying());
+    }
+}
+
+TEST(AudioOutputStart, SilentOutputNeverOpensADevice) {
+    const std::string dir = probe::MakeTempDir("zantera-silent");
+    const std::string capture = dir + "/capture.raw";
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+    testing::internal::CaptureStderr();
+    {
+        AudioOutput output(AudioOutput::Kind::Silent);
+        EXPECT_FALSE(output.HasDevice());
+        EXPECT_FALSE(output.SoundFont().empty());
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(std::filesystem::exists(capture));
+    ::unsetenv("SDL_AUDIODRIVER");
+    ::unsetenv("SDL_DISKAUDIOFILE");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(AudioOutputStart, NoDeviceMeansSilenceAndOneLine) {
+    const std::string dir = probe::MakeTempDir("zantera-nodevice");
+    probe::WriteFile(dir + "/tone.wav", probe::SineWav(440, 0.5));
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    testing::internal::CaptureStderr();
+    {
+        AudioOutput output(AudioOutput::Kind::Speakers);
+        EXPECT_FALSE(output.HasDevice());
+        MediaPlayer music(output);
+        EffectPlayer effects(output);
+        EXPECT_THROW(music.Open(dir + "/missing.mid"), ScenarioError);
+        music.Open(dir + "/tone.wav");
+        music.Play();
+        EXPECT_TRUE(music.IsPlaying());
+        EXPECT_TRUE(effects.Play(dir + "/tone.wav"));
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    ::unsetenv("SDL_AUDIODRIVER");
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(err.find("zantera: no sound device ("), 0u) << err;
+    EXPECT_NE(err.find("); playing silently\n"), std::string::npos) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "more than one line: " << err;
+}
+
+TEST(AudioOutputStart, OneOutputAtATime) {
+    AudioOutput output(AudioOutput::Kind::Silent);
+    EXPECT_THROW(AudioOutput second(AudioOutput::Kind::Silent), std::logic_error);
+}
+
+}  // namespace
+}  // namespace zantera

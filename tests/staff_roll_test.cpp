@@ -1,0 +1,94 @@
+// The staff roll's page layout and the end of the game.
+#include <gtest/gtest.h>
+
+#include "engine/cp932.h"
+#include "engine/game_texts.h"
+#include "engine/scenario_error.h"
+#include "tests/support/story_fixture.h"
+
+namespace zantera::testing {
+namespace {
+
+using StaffRoll = StoryFixture;
+
+struct RollCase {
+    const char* name;
+    std::vector<std::string> lines;   // from the @STX line on
+    std::vector<std::string> events;  // pages, music and effects, in order
+    int stopsAt;                      // CurrentLine after the roll, from the @STX line
+};
+
+TEST_F(StaffRoll, PagesFollowTheLayout) {
+    const RollCase cases[] = {
+        {"two pages with an effect between",
+         {"@STX", "one a", "one b", "@END", "@SEM chime.wav", "@STX", "two", "@END", "@STE"},
+         {"page:one a\none b\n", "effect:chime.wav", "page:two\n"}, 8},
+        {"a @BGM right after @STX is page text",
+         {"@STX", "@BGM a.mid", "@END", "@LST"}, {"page:@BGM a.mid\n"}, 3},
+        {"@BGM then @SEM before a page",
+         {"@STX", "p1", "@END", "@BGM b.mid", "@SEM s.wav", "header", "p2", "@END", "@STE"},
+         {"page:p1\n", "music-open:b.mid timer1=off", "music-play timer1=off", "effect:s.wav", "page:p2\n"}, 8},
+        {"@SEM then @BGM: the @BGM is the header",
+         {"@STX", "p1", "@END", "@SEM s.wav", "@BGM b.mid", "p2", "@END", "@STE"},
+         {"page:p1\n", "effect:s.wav", "page:p2\n"}, 7},
+        {"two @BGM lines: the second is the header",
+         {"@STX", "p1", "@END", "@BGM b.mid", "@BGM c.mid", "p2", "@END", "@STE"},
+         {"page:p1\n", "music-open:b.mid timer1=off", "music-play timer1=off", "page:p2\n"}, 7},
+        {"a closing line with a trailing blank is a header",
+         {"@STX", "p1", "@END", "@STE ", "p2", "@END", "@LST"}, {"page:p1\n", "page:p2\n"}, 6},
+        {"@STE after an effect is the header",
+         {"@STX", "p1", "@END", "@SEM s.wav", "@STE", "p2", "@END", "@STE"},
+         {"page:p1\n", "effect:s.wav", "page:p2\n"}, 7},
+        {"an empty page and a page line reading @STE",
+         {"@STX", "@END", "h", "@STE", "@END", "@STE"}, {"page:", "page:@STE\n"}, 5},
+    };
+    for (const auto& c : cases) {
+        std::string script = "@REM\r\n";
+        for (const auto& l : c.lines) script += l + "\r\n";
+        host.musicPlaying = false;
+        Start(script);
+        Steps(1);
+        host.calls.clear();
+        story.Timer2Timer();
+        std::vector<std::string> seen;
+        for (const auto& call : host.calls) {
+            if (call.rfind("page:", 0) == 0 || call.rfind("effect:", 0) == 0 || call.rfind("music", 0) == 0) {
+                seen.push_back(call);
+            }
+        }
+        EXPECT_EQ(seen, c.events) << c.name;
+        EXPECT_EQ(story.CurrentLine, 1 + c.stopsAt) << c.name;
+        EXPECT_TRUE(host.timer2) << c.name;
+    }
+}
+
+TEST_F(StaffRoll, ARollThatRunsOutOfLinesStopsTheStory) {
+    Start(Lines({"@STX", "p1", "@END", "h", "p2"}));
+    EXPECT_THROW(story.Timer2Timer(), ScenarioError);
+    EXPECT_EQ(host.pages, std::vector<std::string>{"p1\n"});
+    EXPECT_EQ(host.rollText, "p2\n") << "the page label keeps what it had";
+    EXPECT_FALSE(host.timer2);
+}
+
+TEST_F(StaffRoll, WithoutStrThePagesStillTakeTheirTime) {
+    Start(Lines({"@STX", "p", "@END", "@STE", "@REM"}));
+    Steps(2);
+    EXPECT_EQ(host.CallsStartingWith("screen:"), std::vector<std::string>{"screen:game"});
+    EXPECT_EQ(host.pages.size(), 1u);
+}
+
+TEST_F(StaffRoll, FinishGameHidesStartShowsTheBoxAndGoesOn) {
+    Start(Lines({"@LST", "@FON 01"}));
+    host.calls.clear();
+    Steps(2);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{
+                              "menu:N1=hidden",
+                              "finish:" + std::string(texts::kFinishCaption) + "|" + std::string(texts::kFinishText)}));
+    EXPECT_EQ(story.Flags[1], 1);
+    EXPECT_EQ(Cp932ToUtf8(texts::kFinishCaption), "ゲームオーバー");
+    EXPECT_EQ(Cp932ToUtf8(texts::kFinishText),
+              "最後までプレイしていただき、ありがとうございました\nメニューから終了させて下さい");
+}
+
+}  // namespace
+}  // namespace zantera::testing

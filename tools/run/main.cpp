@@ -1,0 +1,177 @@
+// zantera-run: plays a story without a window, in virtual time, and reports
+// every effect as a JSON line. Scenario authors use it to regression-test a
+// story; the project's own end-to-end tests drive the core through it.
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/scenario_error.h"
+#include "engine/story.h"
+#include "resources/assets.h"
+#include "screen/media_player.h"
+#include "screen/picture_area.h"
+#include "tools/run/headless_host.h"
+#include "tools/run/input_script.h"
+#include "tools/run/json_lines.h"
+
+namespace zantera::run {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zantera-run [--continue] [--progress-dir DIR] [--input FILE] [--max-steps N] [GAME_DIR]\n";
+
+struct Options {
+    bool continueGame = false;
+    std::string progressDir;
+    std::string inputFile;
+    long long maxSteps = 10'000'000;
+    std::string gameDir = ".";
+};
+
+Options ParseOptions(int argc, char** argv) {
+    Options o;
+    bool haveGameDir = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) throw UsageError(arg + " needs a value");
+            return argv[++i];
+        };
+        if (arg == "--continue") {
+            o.continueGame = true;
+        } else if (arg == "--progress-dir") {
+            o.progressDir = value();
+        } else if (arg == "--input") {
+            o.inputFile = value();
+        } else if (arg == "--max-steps") {
+            const std::string v = value();
+            char* end = nullptr;
+            errno = 0;
+            o.maxSteps = std::strtoll(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || errno != 0 || o.maxSteps < 0) {
+                throw UsageError("--max-steps needs a whole number of steps, not '" + v + "'");
+            }
+        } else if (arg == "-h" || arg == "--help") {
+            std::fputs(kUsage, stdout);
+            std::exit(0);
+        } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
+            throw UsageError("unknown option " + arg);
+        } else if (!haveGameDir) {
+            o.gameDir = arg;
+            haveGameDir = true;
+        } else {
+            throw UsageError("more than one GAME_DIR");
+        }
+    }
+    return o;
+}
+
+std::string Absolute(const std::string& path) {
+    if (!path.empty() && path[0] == '/') return path;
+    char cwd[PATH_MAX];
+    if (!::getcwd(cwd, sizeof cwd)) throw UsageError("cannot read the current directory");
+    return std::string(cwd) + "/" + path;
+}
+
+std::vector<int> SetFlags(const Story& story) {
+    std::vector<int> flags;
+    for (std::size_t i = 0; i < story.Flags.size(); ++i) {
+        if (story.Flags[i] == 1) flags.push_back(static_cast<int>(i));
+    }
+    return flags;
+}
+
+void EmitEnd(const HeadlessHost& host, const Story& story, const char* why) {
+    std::vector<std::vector<std::string>> items;
+    for (const ItemEntry& item : story.Items) {
+        if (item.Name.empty()) break;
+        items.push_back({item.Name, item.Possession, item.Usage, item.Description});
+    }
+    const ItemEntry& s = story.SelectedItem;
+    host.Emit(JsonObject("end")
+                  .Utf8("why", why)
+                  .Number("line", story.CurrentLine)
+                  .Numbers("flags", SetFlags(story))
+                  .Number("depth", story.ReturnDepth)
+                  .TextRows("items", items)
+                  .Texts("selected", {s.Name, s.Possession, s.Usage, s.Description}));
+}
+
+// Runs the pump until the story stops, sticks, waits with no input left or
+// reaches the step bound. Returns why it ended.
+const char* Pump(HeadlessHost& host, Story& story, long long maxSteps) {
+    long long steps = 0;
+    for (;;) {
+        if (!host.Timer2Enabled()) return "stopped";
+        if (story.ClickReceived == 0 || story.ChoiceMade == 0) {
+            if (!host.TakeWaitAction()) return "input";
+            continue;
+        }
+        if (story.IsStuck()) return "stuck";
+        if (steps >= maxSteps) return "steps";
+        ++steps;
+        const std::uint8_t choiceBefore = story.ChoiceMade;
+        try {
+            story.Timer2Timer();
+        } catch (const std::exception& e) {
+            host.ShowError(e.what());  // Timer2 stays off: the story stops
+            return "stopped";
+        }
+        host.ReportChoiceWait(choiceBefore);
+    }
+}
+
+int Run(int argc, char** argv) {
+    const Options options = ParseOptions(argc, argv);
+    InputScript input;
+    if (!options.inputFile.empty()) input = InputScript::FromFile(options.inputFile);
+    const std::string progressDir = Absolute(options.progressDir.empty() ? options.gameDir : options.progressDir);
+    if (::chdir(options.gameDir.c_str()) != 0) {
+        throw UsageError("cannot enter the game folder '" + options.gameDir + "': " + std::strerror(errno));
+    }
+
+    AudioOutput audio(AudioOutput::Kind::Silent);
+    MediaPlayer music(audio);
+    EffectPlayer effects(audio);
+    PictureArea pictures(DecodeBitmap(assets::PortraitStripBmp(), "portraits"));
+    HeadlessHost host(stdout, input, pictures, music, effects);
+    Story story(host, progressDir);
+    host.Attach(story);
+
+    const char* why = nullptr;
+    try {
+        try {
+            if (options.continueGame) story.ContinueGame();
+            else story.BeginGame(std::string(kFirstScenario));
+        } catch (const std::exception& e) {
+            host.ShowError(e.what());
+            why = "stopped";
+        }
+        if (!why) why = Pump(host, story, options.maxSteps);
+    } catch (const InputExhausted&) {
+        why = "input";  // inside a modal wait: the dialog or the box stays open
+    }
+    EmitEnd(host, story, why);
+    return host.ErrorShown() ? 1 : 0;
+}
+
+}  // namespace
+}  // namespace zantera::run
+
+int main(int argc, char** argv) {
+    // Plugins for picture formats are found through the application object.
+    QCoreApplication app(argc, argv);
+    try {
+        return zantera::run::Run(argc, argv);
+    } catch (const zantera::run::UsageError& e) {
+        std::fprintf(stderr, "zantera-run: %s\n%s", e.message.c_str(), zantera::run::kUsage);
+        return 2;
+    }
+}
