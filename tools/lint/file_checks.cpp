@@ -25,15 +25,15 @@ struct RoleText {
 RoleText TextOf(FileRole role) {
     switch (role) {
     case FileRole::Music:
-        return {"@BGM", "music file", "@BGM would stop the story with an error", Severity::Error};
+        return {"@BGM", "music file", "the story would stop with an error", Severity::Error};
     case FileRole::Effect:
         return {"@SEM", "effect file", "it would play as silence", Severity::Warning};
     case FileRole::Picture:
-        return {"@BGS", "picture file", "@BGS would stop the story with an error", Severity::Error};
+        return {"@BGS", "picture file", "the story would stop with an error", Severity::Error};
     case FileRole::Sheet:
-        return {"@BL1", "picture sheet", "@BL1 would stop the story with an error", Severity::Error};
+        return {"@BL1", "picture sheet", "the story would stop with an error", Severity::Error};
     case FileRole::NextScenario:
-        return {"@NXT", "next scenario file", "@NXT would stop the story with an error", Severity::Error};
+        return {"@NXT", "next scenario file", "the story would stop with an error", Severity::Error};
     case FileRole::SavedScenario:
         return {"@SAV", "scenario file to continue from", "Continue would fail", Severity::Error};
     }

@@ -191,7 +191,7 @@ void CheckSteps(const StoryModel& story, const ScenarioFile& file, Report& repor
                 if (*n < 0 || *n > 8) {
                     report.Error(file.name, step.line + 1,
                                  "cell number " + std::to_string(*n) +
-                                     " is outside 0 to 8; @BG1 would stop the story with an error");
+                                     " is outside 0 to 8; the story would stop with an error");
                 }
             }
             break;

@@ -1,0 +1,465 @@
+// zantera-lint run on small broken stories: every message line is checked
+// whole (file, line, severity, text), and the exit status with it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/sjis.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using zantera::testing::Sj;
+
+// Joins lines with CR LF, as a Windows editor writes them.
+std::string Crlf(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines) out += l + "\r\n";
+    return out;
+}
+
+struct LintOutput {
+    int status = -1;
+    std::vector<std::string> lines;
+};
+
+std::string ShellQuote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// Runs the linter in folder with the given arguments; standard output only.
+LintOutput RunLint(const fs::path& folder, const std::string& args = "") {
+    const std::string command = "cd " + ShellQuote(folder.string()) + " && " + ShellQuote(ZANTERA_LINT_EXE) +
+                                (args.empty() ? "" : " " + args) + " 2>/dev/null";
+    LintOutput out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return out;
+    std::string text;
+    char buffer[4096];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, got);
+    const int raw = ::pclose(pipe);
+    out.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) out.lines.push_back(line);
+    return out;
+}
+
+class LintTest : public ::testing::Test {
+protected:
+    LintTest() {
+        static int counter = 0;
+        dir_ = fs::temp_directory_path() /
+               ("zantera-lint-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::create_directories(dir_);
+    }
+    ~LintTest() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    void Write(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    }
+    // A media file the story names; the linter checks only that it is there.
+    void Touch(const std::string& name) { Write(name, "media"); }
+
+    // Lints the folder and checks the whole output and the status: 1 when
+    // an error is expected, 0 otherwise.
+    void ExpectLint(const std::vector<std::string>& expected) {
+        const LintOutput out = RunLint(dir_);
+        EXPECT_EQ(out.lines, expected);
+        bool anyError = false;
+        for (const auto& l : expected) anyError = anyError || l.find(": error: ") != std::string::npos;
+        EXPECT_EQ(out.status, anyError ? 1 : 0);
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(LintTest, LinesThatStopTheStoryForGood) {
+    Write("Sinario00.txt", Crlf({
+                               "@REM stuck",                 // 1
+                               Sj("こんにちは"),             // 2 text outside a block
+                               "@txt 0000001",               // 3 lower case
+                               " @TXT 0000001",              // 4 a blank before the opcode
+                               "\t@REM tab",                 // 5 a tab before the opcode
+                               "@XYZ",                       // 6 no such command
+                               "    indented text is fine",  // 7
+                               "",                           // 8
+                               "@TAG fin",                   // 9
+                               "@JMP fin",                   // 10
+                           }));
+    const std::string stuck =
+        ": error: this line is no command, not empty and not indented by four spaces: the story would stop here "
+        "for good";
+    ExpectLint({
+        "Sinario00.txt:2" + stuck + " (text stands only inside a block such as @TXT)",
+        "Sinario00.txt:3" + stuck + " ('@txt' is no command: commands are written in upper case)",
+        "Sinario00.txt:4" + stuck +
+            " (a command begins at the line's first byte; only four spaces make a line be skipped)",
+        "Sinario00.txt:5" + stuck +
+            " (a command begins at the line's first byte; only four spaces make a line be skipped)",
+        "Sinario00.txt:6" + stuck + " ('@XYZ' is no command)",
+    });
+}
+
+TEST_F(LintTest, BlocksWithoutTheirEndLine) {
+    struct Case {
+        std::vector<std::string> lines;  // after "@REM" on line 1; the block opens on line 2
+        std::vector<std::string> expected;
+    };
+    const std::string past = "; the story would read past the end of the file";
+    const std::vector<Case> cases = {
+        // "@END " does not end a message text, and the linter says why.
+        {{"@TXT 0000001", "hello", "@END "},
+         {"Sinario00.txt:2: error: @TXT block has no end line (a line that is exactly \"@END\")" + past,
+          "Sinario00.txt:4: warning: this line has blanks around \"@END\": a @TXT block ends only at a line that "
+          "is exactly \"@END\", so it is shown as text"}},
+        {{"@CMD Where?", "Go,go", "@EN"},
+         {"Sinario00.txt:2: error: @CMD block has no end line (a line that trims to \"@END\")" + past}},
+        {{"@IIZ", "key,Get,None,a key"},
+         {"Sinario00.txt:2: error: @IIZ block has no end line (a line that trims to \"@END\")" + past}},
+        // The closing line must follow a page's "@END" exactly.
+        {{"@STX", "page one", "@END", "@STE "},
+         {"Sinario00.txt:2: error: @STX staff roll runs past the end of the file: each page needs its \"@END\" "
+          "line, and after a page's \"@END\" the roll needs a line that is exactly \"@STE\" or \"@LST\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.front());
+        std::vector<std::string> lines = {"@REM blocks"};
+        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+        Write("Sinario00.txt", Crlf(lines));
+        ExpectLint(c.expected);
+    }
+}
+
+TEST_F(LintTest, LabelsTheFileDoesNotDefine) {
+    Write("Sinario00.txt", Crlf({
+                               "@REM labels",                   // 1
+                               "@JMP nowhere",                  // 2
+                               "@GSB nosub",                    // 3
+                               "@FON 01",                       // 4
+                               "@FJP 01 notag",                 // 5
+                               "@FSB 01 nosub2",                // 6
+                               "@CMD Title",                    // 7
+                               "Go,nosub3",                     // 8
+                               "Stay",                          // 9 no comma: the empty target
+                               "Wait, s",                       // 10 a blank before the target
+                               "@END",                          // 11
+                               "@ISJ ,nosub4",                  // 12
+                               "@ISJ " + Sj("何も持っていません"),  // 13 no comma
+                               "@TAG fin",                      // 14
+                               "@NXT Sinario01.txt",            // 15
+                               "@TAG fin",                      // 16 defined again
+                               "@SUB s",                        // 17
+                               "@ESB",                          // 18
+                               "@SUB s",                        // 19 defined again
+                               "@ESB",                          // 20
+                           }));
+    // Labels belong to their file: the next one cannot jump back.
+    Write("Sinario01.txt", Crlf({"@REM next", "@JMP fin"}));
+    ExpectLint({
+        "Sinario00.txt:2: error: @JMP names the @TAG label 'nowhere', which this file does not define",
+        "Sinario00.txt:3: error: @GSB names the @SUB label 'nosub', which this file does not define",
+        "Sinario00.txt:5: error: @FJP names the @TAG label 'notag', which this file does not define",
+        "Sinario00.txt:6: error: @FSB names the @SUB label 'nosub2', which this file does not define",
+        "Sinario00.txt:8: error: command-list entry names the @SUB label 'nosub3', which this file does not define",
+        "Sinario00.txt:9: error: command-list entry has no comma, so picking it calls the empty @SUB label, which "
+        "this file does not define",
+        "Sinario00.txt:10: warning: command-list target ' s' has blanks around it; they are part of the name, so it "
+        "matches no name written without them",
+        "Sinario00.txt:10: error: command-list entry names the @SUB label ' s', which this file does not define",
+        "Sinario00.txt:12: error: @ISJ names the @SUB label 'nosub4', which this file does not define",
+        "Sinario00.txt:13: error: @ISJ has no comma between the item name and the @SUB label to call; the story "
+        "would stop with an error when the item is picked",
+        "Sinario00.txt:16: warning: @TAG label 'fin' is defined again (first on line 14); every jump goes to the "
+        "first, so this one is never reached",
+        "Sinario00.txt:19: warning: @SUB label 's' is defined again (first on line 17); every call goes to the "
+        "first, so this one is never reached",
+        "Sinario01.txt:2: error: @JMP names the @TAG label 'fin', which this file does not define",
+    });
+}
+
+TEST_F(LintTest, FlagAndNumberColumns) {
+    Write("Sinario00.txt", Crlf({
+                               "@REM columns",  // 1
+                               "@FJP 5  fin",   // 2 bytes 6 to 7 are "5 "
+                               "@FON -1",       // 3
+                               "@FOF 05",       // 4 fine
+                               "@FON 7",        // 5 fine: the line ends after the digit
+                               "@TXT 3 x",      // 6
+                               "@END",          // 7
+                               "@BG1 9",        // 8
+                               "@BG1   4",      // 9 fine: leading blanks
+                               "@IVW 0000024",  // 10
+                               "@ISS -1",       // 11
+                               "@BG1",          // 12 an empty number
+                               "@TAG fin",      // 13
+                               "@JMP fin",      // 14
+                           }));
+    const std::string stop = "; the story would stop with an error";
+    ExpectLint({
+        "Sinario00.txt:2: error: flag number '5 ' is not an integer: bytes 6 to 7 must hold only the number (write "
+        "it with two digits, such as 05)" + stop,
+        "Sinario00.txt:3: error: flag number -1 is outside 0 to 99" + stop,
+        "Sinario00.txt:6: error: portrait number '3 x' is not an integer: bytes 6 to 12 must hold only the number" +
+            stop,
+        "Sinario00.txt:8: error: cell number 9 is outside 0 to 8" + stop,
+        "Sinario00.txt:10: warning: portrait number 24 is outside 0 to 23; no portrait is drawn",
+        "Sinario00.txt:11: warning: portrait number -1 is outside 0 to 23; no portrait is drawn",
+        "Sinario00.txt:12: error: cell number '' is not an integer: bytes 6 to 12 must hold only the number" + stop,
+    });
+}
+
+TEST_F(LintTest, TablesOverTheirSize) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::string expected;
+    };
+    auto repeat = [](std::vector<std::string> lines, std::size_t n, const std::string& prefix) {
+        for (std::size_t i = 0; i < n; ++i) lines.push_back(prefix + std::to_string(i));
+        return lines;
+    };
+    std::vector<Case> cases;
+    {
+        auto lines = repeat({"@REM tags"}, 601, "@TAG t");  // the 601st is on line 602
+        lines.push_back("@JMP t0");
+        cases.push_back({"tags", lines,
+                         "Sinario00.txt:602: error: this is @TAG line 601 of the file; a scenario file may hold at "
+                         "most 600, so the game cannot load it"});
+    }
+    {
+        auto lines = repeat({"@REM subs", "@TAG fin"}, 501, "@SUB s");  // the 501st is on line 503
+        lines.push_back("@JMP fin");
+        cases.push_back({"subs", lines,
+                         "Sinario00.txt:503: error: this is @SUB line 501 of the file; a scenario file may hold at "
+                         "most 500, so the game cannot load it"});
+    }
+    {
+        std::vector<std::string> lines = {"@REM entries", "@TAG fin", "@CMD Many"};
+        for (int i = 0; i < 601; ++i) lines.push_back("pick,s");  // the 601st is on line 604
+        for (const char* l : {"@END", "@JMP fin", "@SUB s", "@ESB"}) lines.push_back(l);
+        cases.push_back({"entries", lines,
+                         "Sinario00.txt:604: error: the command list has more than 600 entries; the story would "
+                         "stop with an error"});
+    }
+    {
+        std::vector<std::string> lines = {"@REM items", "@TAG fin", "@IIZ"};
+        for (int i = 0; i < 101; ++i) lines.push_back("item" + std::to_string(i) + ",None,None,");
+        for (const char* l : {"@END", "@JMP fin"}) lines.push_back(l);
+        cases.push_back({"items", lines,
+                         "Sinario00.txt:104: error: the @IIZ block has more than 100 item lines; the story would "
+                         "stop with an error"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("Sinario00.txt", Crlf(c.lines));
+        ExpectLint({c.expected});
+    }
+}
+
+TEST_F(LintTest, FilesTheStoryNames) {
+    Touch("pic.bmp");
+    Touch("music.mid");
+    Touch(Sj("森.bmp"));  // the name's code page 932 bytes: what the game opens
+    Touch("夜.bmp");      // saved in UTF-8: not what the game opens
+    Write("Sinario00.txt", Crlf({
+                               "@REM files",               // 1
+                               "@BGS pic.bmp",             // 2 fine
+                               "@BGS " + Sj("森.bmp"),     // 3 fine
+                               "@BGS nopic.bmp",           // 4
+                               "@BL1 nosheet.bmp",         // 5
+                               "@BGM nomusic.mid",         // 6
+                               "@SEM noeffect.wav",        // 7 a warning only
+                               "@BGS pic.bmp  ",           // 8
+                               "@BGM Music.MID",           // 9
+                               "@BGS " + Sj("夜.bmp"),     // 10
+                               "@SAV nosave.txt",          // 11
+                               "@BGS ",                    // 12
+                               "@SEM",                     // 13
+                               "@NXT  nonext.txt",         // 14
+                           }));
+    const std::string stop = "; the story would stop with an error";
+    ExpectLint({
+        "Sinario00.txt:4: error: picture file 'nopic.bmp' is missing" + stop,
+        "Sinario00.txt:5: error: picture sheet 'nosheet.bmp' is missing" + stop,
+        "Sinario00.txt:6: error: music file 'nomusic.mid' is missing" + stop,
+        "Sinario00.txt:7: warning: effect file 'noeffect.wav' is missing; it would play as silence",
+        "Sinario00.txt:8: warning: picture file name 'pic.bmp  ' ends in blanks; they are part of the name the game "
+        "opens",
+        "Sinario00.txt:8: error: picture file 'pic.bmp  ' is missing" + stop + " ('pic.bmp' without the blanks is there)",
+        "Sinario00.txt:9: error: music file 'Music.MID' is missing" + stop + " (there is 'music.mid', but letter case counts)",
+        "Sinario00.txt:10: error: picture file '夜.bmp' is missing" + stop +
+            " (a file of that name saved in UTF-8 is there, but the game opens the name's code page 932 bytes)",
+        "Sinario00.txt:11: error: scenario file to continue from 'nosave.txt' is missing; Continue would fail",
+        "Sinario00.txt:12: error: @BGS names no file" + stop,
+        "Sinario00.txt:13: warning: @SEM names no file; it would play as silence",
+        "Sinario00.txt:14: warning: next scenario file name ' nonext.txt' begins with a blank; only one byte "
+        "separates the name from @NXT, the rest is part of the name",
+        "Sinario00.txt:14: error: next scenario file ' nonext.txt' is missing" + stop,
+    });
+}
+
+TEST_F(LintTest, ItemsOfTheWholeStory) {
+    Write("Sinario00.txt", Crlf({
+                               "@REM items",                          // 1
+                               "@IIZ",                                // 2
+                               Sj("鍵,Get,None,古い鍵"),              // 3
+                               ",None,None,nameless",                 // 4
+                               Sj("灯,get,None,ランタン"),            // 5
+                               "@END",                                // 6
+                               "@IGG " + Sj("鍵"),                    // 7 fine
+                               "@IGN " + Sj("地図"),                  // 8 no @IIZ defines it
+                               "@IUU " + Sj("本"),                    // 9 fine: the next file defines it
+                               "@IUN",                                // 10
+                               "@ISJ " + Sj("地図") + ",s",           // 11
+                               "@ISJ ,s",                             // 12 fine: the dialog closed
+                               "@ISJ " + Sj("何も持っていません,s"),  // 13 fine: the fallback row
+                               "@ISJ " + Sj("鍵") + " , s",           // 14
+                               "@NXT Sinario01.txt",                  // 15
+                               "@SUB s",                              // 16
+                               "@ESB",                                // 17
+                           }));
+    Write("Sinario01.txt", Crlf({"@REM next", "@IIZ", Sj("本,None,None,日記"), "@END", "@TAG fin", "@JMP fin"}));
+    ExpectLint({
+        "Sinario00.txt:4: warning: this item line has no name; the item lists shown to the player end here",
+        "Sinario00.txt:5: warning: item '灯' has the possession 'get'; only the exact text \"Get\" counts as held",
+        "Sinario00.txt:8: error: @IGN names the item '地図', which no @IIZ block of the story defines; the story "
+        "would stop with an error",
+        "Sinario00.txt:10: warning: @IUN names no item; it changes an unnamed entry of the table, which no listing "
+        "shows",
+        "Sinario00.txt:11: warning: @ISJ tests for the item '地図', which no @IIZ block of the story defines; the "
+        "branch never runs",
+        "Sinario00.txt:14: warning: @ISJ item name '鍵 ' has blanks around it; they are part of the name, so it "
+        "matches no name written without them",
+        "Sinario00.txt:14: warning: @ISJ @SUB label ' s' has blanks around it; they are part of the name, so it "
+        "matches no name written without them",
+        "Sinario00.txt:14: warning: @ISJ tests for the item '鍵 ', which no @IIZ block of the story defines; the "
+        "branch never runs",
+        "Sinario00.txt:14: error: @ISJ names the @SUB label ' s', which this file does not define",
+    });
+}
+
+TEST_F(LintTest, FirstLinesAndTheEndOfAFile) {
+    Touch("a.mid");
+    Write("Sinario00.txt", Crlf({
+                               "@BGM a.mid",          // 1 runs on Start only
+                               "@SAV Sinario02.txt",  // 2
+                               "@FON 01",             // 3
+                               "@FJP 01 on",          // 4
+                               "@NXT Sinario01.txt",  // 5
+                               "@TAG on",             // 6
+                               "@NXT Sinario03.txt",  // 7
+                           }));
+    // Entered at its second line: the block's first text line runs as a command.
+    Write("Sinario01.txt", Crlf({"@TXT 0000001", Sj("こんにちは"), "@END", "@TAG fin", "@JMP fin"}));
+    Write("Sinario02.txt", Crlf({"@CLF"}));  // named by @SAV only, and nothing to continue at
+    // The story runs off the end after the end-of-game box.
+    Write("Sinario03.txt", Crlf({"@REM last", "@LST", "@REM the end", ""}));
+    ExpectLint({
+        "Sinario00.txt:1: warning: @BGM runs on Start, but Continue with nothing saved begins this file at its "
+        "second line and skips it (put a label, a remark or nothing on the first)",
+        "Sinario02.txt:1: error: the file has a single line, but a file entered by @NXT or Continue begins at its "
+        "second line; the story would stop with an error",
+        "Sinario02.txt:1: warning: @CLF never runs: a file entered by @NXT or Continue begins at its second line "
+        "(put a label, a remark or nothing on the first)",
+        "Sinario01.txt:1: warning: @TXT never runs: a file entered by @NXT or Continue begins at its second line "
+        "(put a label, a remark or nothing on the first)",
+        "Sinario01.txt:2: error: this line is no command, not empty and not indented by four spaces: the story "
+        "would stop here for good (text stands only inside a block such as @TXT)",
+        "Sinario03.txt:2: warning: after this line execution runs past the last line of the file; the story would "
+        "stop with an error (end the file with @JMP, @NXT, @ESB or @RTN)",
+    });
+}
+
+TEST_F(LintTest, StaffRollPages) {
+    Touch("a.mid");
+    Touch("b.mid");
+    Write("Sinario00.txt", Crlf({
+                               "@REM roll",         // 1
+                               "@STR",              // 2
+                               "@BGM a.mid",        // 3
+                               "@STX",              // 4
+                               "page one",          // 5
+                               "@END ",             // 6 shown as text
+                               "@END",              // 7
+                               "@SEM nofx.wav",     // 8
+                               "@BGM b.mid",        // 9 the header: passed over
+                               "page two",          // 10
+                               "@END",              // 11
+                               "@BGM nomusic.mid",  // 12
+                               "@STX",              // 13
+                               "@END",              // 14
+                               "@STE ",             // 15 not a closing line: a header
+                               "page four",         // 16
+                               "@END",              // 17
+                               "@LST",              // 18
+                               "@TAG fin",          // 19
+                               "@JMP fin",          // 20
+                           }));
+    ExpectLint({
+        "Sinario00.txt:6: warning: this line has blanks around \"@END\": a staff-roll page ends only at a line that "
+        "is exactly \"@END\", so it is shown as text",
+        "Sinario00.txt:8: warning: effect file 'nofx.wav' is missing; it would play as silence",
+        "Sinario00.txt:9: warning: this @BGM stands where the next page's header goes, so it is passed over and does "
+        "not play (between pages: at most one @BGM, then at most one @SEM)",
+        "Sinario00.txt:12: error: music file 'nomusic.mid' is missing; the story would stop with an error",
+        "Sinario00.txt:15: warning: this line stands where the roll's closing line goes, but only a line that is "
+        "exactly \"@STE\" or \"@LST\" closes it: it is taken as the header of one more page",
+    });
+}
+
+TEST_F(LintTest, TextTheGameWouldShowAsGarbage) {
+    struct Case {
+        const char* what;
+        std::string text;  // line 3, inside a message block
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"code page 932", Sj("ようこそ、旅の人。"), {}},
+        {"UTF-8",
+         "ようこそ",
+         {"Sinario00.txt:3: warning: the file looks like UTF-8, but the game reads code page 932 (Shift_JIS): its "
+          "text would show as garbage"}},
+        {"a lead byte without its trail byte",
+         Sj("よう") + "\x82",
+         {"Sinario00.txt:3: warning: this line is not valid code page 932 (Shift_JIS): the game would show garbage"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("Sinario00.txt", Crlf({"@REM text", "@TXT 0000001", c.text, "@END", "@TAG fin", "@JMP fin"}));
+        ExpectLint(c.expected);
+    }
+}
+
+TEST_F(LintTest, FoldersAndUsage) {
+    // No first scenario file at all.
+    ExpectLint({"Sinario00.txt: error: the story's first scenario file is missing or cannot be read; Start would fail"});
+
+    // A folder given on the command line prefixes every name, so an editor
+    // started in the same place finds the file.
+    fs::create_directories(dir_ / "story");
+    std::ofstream(dir_ / "story" / "Sinario00.txt", std::ios::binary) << Crlf({"@REM x", "@JMP nowhere"});
+    const LintOutput out = RunLint(dir_, "story");
+    EXPECT_EQ(out.lines, std::vector<std::string>{
+                             "story/Sinario00.txt:2: error: @JMP names the @TAG label 'nowhere', which this file does "
+                             "not define"});
+    EXPECT_EQ(out.status, 1);
+
+    EXPECT_EQ(RunLint(dir_, "story story").status, 2);
+    EXPECT_EQ(RunLint(dir_, "no-such-folder").status, 2);
+    EXPECT_EQ(RunLint(dir_, "--bogus").status, 2);
+}
+
+}  // namespace
