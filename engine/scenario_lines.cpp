@@ -21,10 +21,15 @@ ScenarioLines ScenarioLines::FromBytes(std::string bytes) {
     lines.lengths_.reserve(n / 24 + 1);
     std::size_t i = 0;
     while (i < n) {
-        const std::size_t start = i;
-        while (i < n && data[i] != '\r' && data[i] != '\n') ++i;
-        lines.starts_.push_back(start);
-        lines.lengths_.push_back(i - start);
+        // The line ends at the first CR or LF. memchr is much faster than a
+        // byte loop; look for LF first and then for a CR before it.
+        const void* lf = std::memchr(data + i, '\n', n - i);
+        const std::size_t lfAt = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : n;
+        const void* cr = std::memchr(data + i, '\r', lfAt - i);
+        const std::size_t end = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - data) : lfAt;
+        lines.starts_.push_back(i);
+        lines.lengths_.push_back(end - i);
+        i = end;
         if (i < n && data[i] == '\r') ++i;
         if (i < n && data[i] == '\n') ++i;
     }
@@ -39,7 +44,14 @@ ScenarioLines ScenarioLines::FromFile(const std::string& fileName) {
     if (!file) {
         throw ScenarioError("Cannot open file '" + fileName + "': " + std::strerror(errno));
     }
+    // One read of the whole file when its size is known; a stream that
+    // does not tell its size is read in pieces.
     std::string bytes;
+    if (std::fseek(file.get(), 0, SEEK_END) == 0) {
+        const long size = std::ftell(file.get());
+        if (size > 0) bytes.reserve(static_cast<std::size_t>(size));
+        std::rewind(file.get());
+    }
     char buffer[1 << 16];
     std::size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, got);
