@@ -1,4 +1,5 @@
 if(ZANTERA_GUI)
+  find_package(Qt6 REQUIRED COMPONENTS Core Gui)
   add_executable(zantera-run
     run/main.cpp
     run/headless_host.cpp

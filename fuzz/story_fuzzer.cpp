@@ -1,0 +1,148 @@
+// Feeds arbitrary bytes to the core as "Sinario00.txt", with the player's
+// actions taken from the end of the input, and runs the story as the pump
+// would. Any crash, hang or memory error is a fault; a ScenarioError is the
+// story stopping as it should.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/host.h"
+#include "engine/scenario_error.h"
+#include "engine/story.h"
+
+namespace zantera {
+namespace {
+
+// The player's actions: one byte each.
+class Actions {
+public:
+    Actions(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    bool Empty() const { return pos_ >= size_; }
+    std::uint8_t Next() { return Empty() ? 0 : data_[pos_++]; }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+};
+
+struct OutOfActions {};
+
+class FuzzHost final : public Host {
+public:
+    explicit FuzzHost(Actions& actions) : actions_(actions) {}
+    Story* story = nullptr;
+    bool timer2 = true;
+    std::vector<std::string> rows;
+
+    void SetTimer2Enabled(bool on) override { timer2 = on; }
+    void SetPointer(int) override {}
+    void RegisterClickCursor() override {}
+    void HideTitlePicture() override {}
+    void ShowStaffRollScreen() override {}
+    void ShowGameScreen() override {}
+    void SetMenuEntryVisible(MenuEntry, bool) override {}
+    void SetMessageText(const std::string& t) override { text_ = t; }
+    void SetCommandTitle(const std::string&, bool) override {}
+    void EnableCommandList(bool) override {}
+    void SetCommandRows(const std::vector<std::string>& r) override { rows = r; }
+    // Files other than scenario files are not opened here: every name
+    // "loads" unless it is empty, which covers both paths of each command.
+    void LoadBackground(const std::string& f) override { Check(f); }
+    void CreateSheet() override {}
+    void LoadSheet(const std::string& f) override { Check(f); }
+    void CopySheetCell(int x, int y) override {
+        if (x < 0 || x > 880 || y < 0 || y > 560) std::abort();  // the core must keep cells in the sheet
+    }
+    void ShowPortrait(int) override {}
+    bool MusicIsPlaying() override { return playing_; }
+    void StopMusic() override { playing_ = false; }
+    void OpenMusic(const std::string& f) override { Check(f); }
+    void PlayMusic() override { playing_ = true; }
+    void SetTimer1Enabled(bool) override {}
+    void PlaySoundEffect(const std::string&) override {}
+    void SetStaffRollText(const std::string& t) override { text_ = t; }
+    void WaitPage() override {}
+    void ShowFinishMessage(const std::string&, const std::string&) override { Modal(); }
+    std::optional<std::string> ChooseItem(const std::vector<std::string>& r) override {
+        const std::uint8_t a = Modal();
+        if (a & 1) return std::nullopt;
+        return r[(a >> 1) % r.size()];
+    }
+
+private:
+    static void Check(const std::string& f) {
+        if (f.empty()) throw ScenarioError("empty file name");
+    }
+    // Presses go on inside modal waits as they do on the window.
+    std::uint8_t Modal() {
+        for (;;) {
+            if (actions_.Empty()) throw OutOfActions{};
+            const std::uint8_t a = actions_.Next();
+            if (a % 4 == 0) story->MouseDown(a & 4 ? MouseButton::Left : MouseButton::Right);
+            else return a;
+        }
+    }
+    Actions& actions_;
+    std::string text_;
+    bool playing_ = false;
+};
+
+void Run(const std::uint8_t* data, std::size_t size) {
+    // The last byte tells how many bytes before it are actions.
+    if (size == 0) return;
+    const std::size_t actionCount = std::min<std::size_t>(data[size - 1], size - 1);
+    const std::size_t scenarioSize = size - 1 - actionCount;
+    {
+        std::FILE* f = std::fopen("Sinario00.txt", "wb");
+        std::fwrite(data, 1, scenarioSize, f);
+        std::fclose(f);
+    }
+    Actions actions(data + scenarioSize, actionCount);
+    FuzzHost host(actions);
+    Story story(host, ".");
+    host.story = &story;
+    try {
+        story.BeginGame("Sinario00.txt");
+        for (int step = 0; step < 3000 && host.timer2; ++step) {
+            if (story.ClickReceived == 0 || story.ChoiceMade == 0) {
+                if (actions.Empty()) break;
+                const std::uint8_t a = actions.Next();
+                if (a & 1) {
+                    story.MouseDown(a & 2 ? MouseButton::Left : MouseButton::Right);
+                } else {
+                    try {
+                        story.ListBox1Click(static_cast<int>(a >> 1) - 1);
+                    } catch (const ScenarioError&) {
+                        // a pick of an unknown target: the wait stays
+                    }
+                }
+                continue;
+            }
+            if (story.IsStuck()) break;
+            story.Timer2Timer();
+        }
+    } catch (const ScenarioError&) {
+    } catch (const OutOfActions&) {
+    }
+}
+
+}  // namespace
+}  // namespace zantera
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Each fuzzing process works in a folder of its own.
+    char dir[] = "/tmp/zantera-fuzz-XXXXXX";
+    if (!::mkdtemp(dir) || ::chdir(dir) != 0) std::abort();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    zantera::Run(data, size);
+    return 0;
+}
