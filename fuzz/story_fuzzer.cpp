@@ -137,7 +137,9 @@ void Run(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Each fuzzing process works in a folder of its own.
-    char dir[] = "/tmp/zantera-fuzz-XXXXXX";
+    // On a memory file system: @SAV flushes the progress file to disk, and
+    // a story that saves in a loop would otherwise crawl.
+    char dir[] = "/dev/shm/zantera-fuzz-XXXXXX";
     if (!::mkdtemp(dir) || ::chdir(dir) != 0) std::abort();
     return 0;
 }
