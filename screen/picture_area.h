@@ -3,6 +3,7 @@
 // and for the headless runner.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <optional>
 #include <string>
@@ -18,6 +19,12 @@ namespace zantera {
 QImage LoadPictureFile(const std::string& fileName);
 // The same for a picture sheet, which is always a bitmap (BMP) file.
 QImage LoadBitmapFile(const std::string& fileName);
+// Decodes bitmap (BMP) bytes already in memory, such as the built-in
+// portrait strip, by the same rules; nameForErrors is quoted in the error.
+QImage DecodeBitmap(const QByteArray& bytes, const std::string& nameForErrors);
+
+// Every picture these functions return is Format_RGB32 and opaque: pixels
+// the file leaves out or makes transparent are black, as on the window.
 
 class PictureArea {
 public:

@@ -133,8 +133,12 @@ TEST_F(PictureAreaTest, AFailedLoadKeepsThePictureAndTheSheetItHad) {
         SCOPED_TRACE(name);
         EXPECT_THROW(area_.LoadBackground(name), ScenarioError);
         EXPECT_TRUE(*area_.Scene() == Filled(100, 50, qRgb(7, 70, 170)));
+    }
+    for (const char* name : {"absent.bmp", "cut.bmp", ""}) {
+        SCOPED_TRACE(name);
         EXPECT_THROW(area_.LoadSheet(name), ScenarioError);
         EXPECT_EQ(area_.Sheet().size(), QSize(1320, 840));
+        EXPECT_EQ(area_.Sheet().pixel(1319, 839), SheetPixel(1319, 839));
     }
 }
 
@@ -149,7 +153,12 @@ std::uint16_t StripPixel(int x, int y) {
 }
 
 QImage Strip() {
-    const testing::BitmapSpec spec{.width = 640, .height = 1020, .bitCount = 16,
+    const testing::BitmapSpec spec{.width = 640,
+                                   .height = 1020,
+                                   .bitCount = 16,
+                                   .compression = 0,
+                                   .masks = {},
+                                   .palette = {},
                                    .pixels = testing::Rows16(640, 1020, StripPixel)};
     return DecodeBitmap(QByteArray::fromStdString(testing::BuildBitmap(spec)), "portraits");
 }

@@ -132,12 +132,14 @@ TEST_P(GoodBitmaps, LoadWithTheirSizeAndColours) {
     if (file.maxDifferenceFromRgb24 >= 0) {
         EXPECT_LE(MaxChannelDifference(image, LoadPictureFile(SuiteFile("g/rgb24.bmp"))), file.maxDifferenceFromRgb24);
     }
-    if (file.sameAs) EXPECT_TRUE(image == LoadPictureFile(SuiteFile(file.sameAs))) << "differs from " << file.sameAs;
+    if (file.sameAs) {
+        EXPECT_TRUE(image == LoadPictureFile(SuiteFile(file.sameAs))) << "differs from " << file.sameAs;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Suite, GoodBitmaps, ::testing::ValuesIn(GoodFiles()),
-                         [](const ::testing::TestParamInfo<GoodFile>& info) {
-                             std::string name = std::string(info.param.name).substr(2);
+                         [](const ::testing::TestParamInfo<GoodFile>& param) {
+                             std::string name = std::string(param.param.name).substr(2);
                              for (char& c : name) {
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              }
@@ -222,10 +224,11 @@ TEST(BmpSuite, PixelsARunLengthFileSkipsAreBlack) {
 }
 
 // Fills freed heap memory with a pattern, so a decoder that leaves pixels
-// unwritten shows the pattern here but zeros in a fresh process.
+// unwritten shows the pattern here but zeros in a fresh process. The blocks
+// stay below the size the allocator serves from fresh zeroed pages.
 void DirtyTheHeap() {
     std::vector<void*> blocks;
-    for (std::size_t size = 1024; size <= 256 * 1024; size += 1024) {
+    for (std::size_t size = 1024; size <= 64 * 1024; size += 1024) {
         void* block = std::malloc(size);
         std::memset(block, 0xa5, size);
         blocks.push_back(block);
@@ -253,7 +256,7 @@ std::map<std::string, std::string> OutcomesInFreshProcess(const std::vector<std:
 
 TEST(BmpSuite, EveryFileDrawsTheSameInEveryRunAndProcess) {
     std::vector<std::string> paths;
-    for (const std::string& folder : {"b", "q", "g"}) {
+    for (const char* folder : {"b", "q", "g"}) {
         for (const std::string& name : SuiteFolder(folder)) paths.push_back(SuiteFile(name));
     }
     const std::map<std::string, std::string> fresh = OutcomesInFreshProcess(paths);

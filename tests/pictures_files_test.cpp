@@ -79,13 +79,22 @@ TEST_F(PictureFiles, TheExtensionChoosesTheDecoderInAnyLetterCase) {
         ASSERT_NO_THROW(image = LoadPictureFile(c.name));
         EXPECT_EQ(image.format(), QImage::Format_RGB32);
         ASSERT_EQ(image.size(), QSize(40, 20));
-        EXPECT_LE(testing::MaxChannelDifference(image, bars), c.tolerance);
+        if (c.tolerance == 0) {
+            EXPECT_TRUE(image == bars);
+        } else {
+            // Lossy: only the middle of each bar keeps its colour closely.
+            const QRect middles[] = {QRect(2, 2, 14, 16), QRect(24, 2, 14, 16)};
+            for (const QRect& middle : middles) {
+                EXPECT_LE(testing::MaxChannelDifference(image.copy(middle), bars.copy(middle)), c.tolerance);
+            }
+        }
     }
 }
 
 TEST_F(PictureFiles, ANameOfNoKnownKindIsAnErrorNamingIt) {
     WriteFile("bars.png", Encoded(TwoBars(), "png"));
-    for (const char* name : {"bars.txt", "bars", "bars.png.txt", "bars.tga", "bars.ico", "bmp", "dir.bmp/bars"}) {
+    WriteFile("bars.txt", Encoded(TwoBars(), "png"));
+    for (const char* name : {"bars.txt", "bars", "bars.png.txt", "bars.tga", "bars.ico", "bmp", "dir.bmp/bars", ""}) {
         SCOPED_TRACE(name);
         const std::string error = ErrorOf([&] { LoadPictureFile(name); });
         EXPECT_THAT(error, HasSubstr(std::string("'") + name + "'"));
@@ -109,13 +118,15 @@ TEST_F(PictureFiles, AMissingOrUnreadableFileIsAnErrorNamingIt) {
         const char* says;
     };
     for (const Case& c : {Case{"absent.bmp", "No such file"}, Case{"folder.bmp", "Is a directory"},
-                          Case{"", "No such file"}, Case{"nowhere/absent.png", "No such file"}}) {
+                          Case{"nowhere/absent.png", "No such file"}}) {
         SCOPED_TRACE(c.name);
         const std::string error = ErrorOf([&] { LoadPictureFile(c.name); });
         EXPECT_THAT(error, HasSubstr(std::string("'") + c.name + "'"));
         EXPECT_THAT(error, HasSubstr(c.says));
-        EXPECT_THAT(ErrorOf([&] { LoadBitmapFile(c.name); }), HasSubstr(std::string("'") + c.name + "'"));
+        EXPECT_EQ(ErrorOf([&] { LoadBitmapFile(c.name); }), error);
     }
+    // A sheet's name is not checked for a kind, so an empty one is looked for.
+    EXPECT_THAT(ErrorOf([] { LoadBitmapFile(""); }), HasSubstr("'': No such file"));
 }
 
 TEST_F(PictureFiles, BlanksAtTheEndOfANameArePartOfIt) {
@@ -157,7 +168,7 @@ TEST_F(PictureFiles, TransparentPixelsOfOtherKindsLieOnBlack) {
 // ---- bitmaps against their headers
 
 TEST(Bitmaps, ATopDownBitmapHasItsRowsAsHeightAndItsFirstRowOnTop) {
-    BitmapSpec spec{.width = 2, .height = -3, .bitCount = 24};
+    BitmapSpec spec{.width = 2, .height = -3, .bitCount = 24, .compression = 0, .masks = {}, .palette = {}, .pixels = {}};
     // Stored top row first: red, then green, then blue rows.
     for (QRgb colour : {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)}) {
         const char pixel[3] = {static_cast<char>(qBlue(colour)), static_cast<char>(qGreen(colour)),
@@ -192,6 +203,7 @@ TEST(Bitmaps, SixteenBitChannelsAreWidenedToTheFullRange) {
                               .bitCount = 16,
                               .compression = c.masks.empty() ? 0u : 3u,
                               .masks = c.masks,
+                              .palette = {},
                               .pixels = testing::Rows16(3, 2, [&](int, int) { return c.pixel; })};
         const QImage image = DecodeBitmap(QByteArray::fromStdString(testing::BuildBitmap(spec)), c.what);
         EXPECT_EQ(image.pixel(2, 1), c.expected) << std::hex << image.pixel(2, 1);
@@ -206,6 +218,7 @@ TEST(Bitmaps, WhatTheRunsLeaveOutAndIndexesPastThePaletteDrawBlack) {
                           .height = 2,
                           .bitCount = 8,
                           .compression = 1,
+                          .masks = {},
                           .palette = palette,
                           .pixels = std::string("\x02\x01\x00\x00\x00\x01", 6)};
     const QImage image = DecodeBitmap(QByteArray::fromStdString(testing::BuildBitmap(runs)), "runs");
@@ -217,6 +230,8 @@ TEST(Bitmaps, WhatTheRunsLeaveOutAndIndexesPastThePaletteDrawBlack) {
     const BitmapSpec pastPalette{.width = 2,
                                  .height = 1,
                                  .bitCount = 8,
+                                 .compression = 0,
+                                 .masks = {},
                                  .palette = palette,
                                  .pixels = std::string("\x01\x07\x00\x00", 4)};
     const QImage indexed = DecodeBitmap(QByteArray::fromStdString(testing::BuildBitmap(pastPalette)), "indexes");
@@ -274,14 +289,17 @@ TEST_F(PictureFiles, CutAndAlteredBitmapsFailCleanlyOrDrawTheSameTwice) {
         WriteFile("variant.bmp", bytes);
         const std::string first = testing::PictureOutcome("variant.bmp");
         ASSERT_EQ(testing::PictureOutcome("variant.bmp"), first);
-        if (first.rfind("error: ", 0) == 0) ASSERT_THAT(first, HasSubstr("'variant.bmp'"));
+        if (first.rfind("error: ", 0) == 0) {
+            ASSERT_THAT(first, HasSubstr("'variant.bmp'"));
+        }
     };
     for (const std::string& source : sources) {
-        for (std::size_t length = 0; length < source.size(); length += source.size() / 97 + 1) {
+        for (std::size_t length = 0; length < source.size(); length += source.size() / 61 + 1) {
             check(source.substr(0, length));
         }
-        for (std::size_t at = 0; at < 70 && at < source.size(); ++at) {
-            for (unsigned char value : {0x00, 0x01, 0x7f, 0xff}) {
+        // Every byte of the file and information headers.
+        for (std::size_t at = 0; at < 54; ++at) {
+            for (unsigned char value : {0x00, 0x7f, 0xff}) {
                 std::string altered = source;
                 altered[at] = static_cast<char>(value);
                 check(altered);

@@ -1,0 +1,311 @@
+// Reading and decoding picture files: the bytes come from the file named by
+// the scenario, byte for byte; the pixels come from Qt's image readers, made
+// to give the same picture every time.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QBuffer>
+#include <QImageReader>
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "engine/scenario_error.h"
+#include "screen/bitmap_header.h"
+#include "screen/picture_area.h"
+
+namespace zantera {
+
+namespace {
+
+// A picture file larger than this is not a picture this program could draw
+// (the largest bitmap allowed needs 64 MiB); refusing it early keeps a stray
+// name from reading a huge file into memory.
+constexpr off_t kMaxPictureFileBytes = off_t{256} << 20;
+
+std::string ErrnoText(int error) { return std::strerror(error); }
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// The name is used exactly as the scenario wrote it: no trimming, no
+// conversion of its bytes, relative to the current directory.
+QByteArray ReadWholeFile(const std::string& fileName) {
+    if (fileName.find('\0') != std::string::npos) {
+        throw ScenarioError("Cannot open picture file '" + fileName + "': the name holds a zero byte");
+    }
+    FileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.Get() < 0) {
+        throw ScenarioError("Cannot open picture file '" + fileName + "': " + ErrnoText(errno));
+    }
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0) {
+        throw ScenarioError("Cannot read picture file '" + fileName + "': " + ErrnoText(errno));
+    }
+    if (S_ISDIR(info.st_mode)) {
+        throw ScenarioError("Cannot read picture file '" + fileName + "': " + ErrnoText(EISDIR));
+    }
+    if (info.st_size > kMaxPictureFileBytes) {
+        throw ScenarioError("Picture file '" + fileName + "' is too large (" + std::to_string(info.st_size) +
+                            " bytes)");
+    }
+    QByteArray bytes;
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = ::read(file.Get(), chunk, sizeof chunk);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw ScenarioError("Cannot read picture file '" + fileName + "': " + ErrnoText(errno));
+        }
+        if (got == 0) break;
+        if (bytes.size() + got > kMaxPictureFileBytes) {
+            throw ScenarioError("Picture file '" + fileName + "' is too large");
+        }
+        bytes.append(chunk, got);
+    }
+    return bytes;
+}
+
+enum class PictureKind { Bitmap, Png, Jpeg, Gif };
+
+const char* ReaderFormat(PictureKind kind) {
+    switch (kind) {
+        case PictureKind::Bitmap: return "bmp";
+        case PictureKind::Png: return "png";
+        case PictureKind::Jpeg: return "jpeg";
+        case PictureKind::Gif: return "gif";
+    }
+    return "bmp";
+}
+
+bool SameLetters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+// The kind of picture its name promises. Blanks after the extension are
+// still part of the name that is opened, but they do not change what kind
+// of file it is: "a.bmp " is a bitmap.
+std::optional<PictureKind> KindFromName(std::string_view name) {
+    while (!name.empty() && static_cast<unsigned char>(name.back()) <= 0x20) name.remove_suffix(1);
+    const std::size_t dot = name.find_last_of("./");
+    if (dot == std::string_view::npos || name[dot] != '.') return std::nullopt;
+    const std::string_view extension = name.substr(dot + 1);
+    static constexpr std::array<std::pair<std::string_view, PictureKind>, 6> kKinds{{
+        {"bmp", PictureKind::Bitmap},
+        {"dib", PictureKind::Bitmap},
+        {"png", PictureKind::Png},
+        {"jpg", PictureKind::Jpeg},
+        {"jpeg", PictureKind::Jpeg},
+        {"gif", PictureKind::Gif},
+    }};
+    for (const auto& [text, kind] : kKinds) {
+        if (SameLetters(extension, text)) return kind;
+    }
+    return std::nullopt;
+}
+
+[[noreturn]] void CannotDecode(const std::string& name, const std::string& reason) {
+    throw ScenarioError("Picture file '" + name + "' cannot be decoded: " + reason);
+}
+
+void CheckPictureSize(QSize size, const std::string& name) {
+    const std::int64_t pixels = std::int64_t{size.width()} * size.height();
+    if (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide || pixels > kMaxPicturePixels) {
+        CannotDecode(name, "its size " + std::to_string(size.width()) + " x " + std::to_string(size.height()) +
+                               " is larger than this program draws");
+    }
+}
+
+// One decoding pass into a picture the caller has filled with `fill`.
+// Readers that keep the picture they are given write only the pixels the
+// file really has; `kept` says whether this reader did.
+QImage DecodeInto(const QByteArray& bytes, PictureKind kind, QSize size, QImage::Format format, unsigned char fill,
+                  const std::string& name, bool& kept) {
+    QImage image(size, format);
+    if (image.isNull()) CannotDecode(name, "there is not enough memory for its pixels");
+    std::memset(image.bits(), fill, static_cast<std::size_t>(image.sizeInBytes()));
+    const uchar* const before = image.constBits();
+
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    QImageReader reader(&device, ReaderFormat(kind));
+    reader.setAutoDetectImageFormat(false);
+    if (!reader.read(&image)) CannotDecode(name, reader.errorString().toStdString());
+    kept = image.constBits() == before;
+    return image;
+}
+
+bool SamePixel(const QImage& a, const QImage& b, int x, int y) {
+    const int depth = a.depth();
+    if (depth < 8) return a.pixelIndex(x, y) == b.pixelIndex(x, y);
+    const qsizetype bytes = depth / 8;
+    return std::memcmp(a.constScanLine(y) + x * bytes, b.constScanLine(y) + x * bytes,
+                       static_cast<std::size_t>(bytes)) == 0;
+}
+
+// Pixels every way opaque: a bitmap's alpha byte is ignored (the window never
+// blended bitmaps), other pictures are laid over the black background.
+QImage OpaqueRgb32(QImage image, PictureKind kind) {
+    if (image.format() == QImage::Format_Indexed8 || image.format() == QImage::Format_Mono ||
+        image.format() == QImage::Format_MonoLSB) {
+        // An index past the palette's end draws black, whatever the library
+        // would make of it.
+        QList<QRgb> table = image.colorTable();
+        const qsizetype full = qsizetype{1} << image.depth();
+        if (table.size() < full) {
+            table.resize(full, qRgb(0, 0, 0));
+            image.setColorTable(table);
+        }
+    }
+    const bool ignoreAlpha = kind == PictureKind::Bitmap;
+    image = image.convertToFormat(ignoreAlpha ? QImage::Format_ARGB32 : QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) row[x] |= 0xff000000u;
+    }
+    image.reinterpretAsFormat(QImage::Format_RGB32);
+    return image;
+}
+
+// Decodes onto black: the file is decoded twice, into a picture of all
+// zero bits and into one of all one bits. A pixel that comes out the same
+// both times was written by the decoder; one that differs was never written
+// (a truncated run-length stream, a skipped run) and is drawn black. So a
+// broken file draws the same pixels on every run, never leftover memory.
+QImage DecodeOntoBlack(const QByteArray& bytes, PictureKind kind, std::optional<QSize> knownSize,
+                       const std::string& name) {
+    QSize size;
+    QImage::Format format = QImage::Format_Invalid;
+    {
+        QBuffer device;
+        device.setData(bytes);
+        device.open(QIODevice::ReadOnly);
+        QImageReader reader(&device, ReaderFormat(kind));
+        reader.setAutoDetectImageFormat(false);
+        if (!reader.canRead()) CannotDecode(name, "it is not a " + std::string(ReaderFormat(kind)) + " file");
+        size = knownSize ? *knownSize : reader.size();
+        format = reader.imageFormat();
+    }
+    if (!size.isValid() || format == QImage::Format_Invalid) {
+        // A reader that cannot tell the size beforehand makes its own
+        // picture and writes every pixel of it.
+        QBuffer device;
+        device.setData(bytes);
+        device.open(QIODevice::ReadOnly);
+        QImageReader reader(&device, ReaderFormat(kind));
+        reader.setAutoDetectImageFormat(false);
+        QImage image;
+        if (!reader.read(&image)) CannotDecode(name, reader.errorString().toStdString());
+        CheckPictureSize(image.size(), name);
+        return OpaqueRgb32(std::move(image), kind);
+    }
+    CheckPictureSize(size, name);
+
+    QImage zeros;
+    QImage ones;
+    bool keptZeros = false;
+    bool keptOnes = false;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        zeros = DecodeInto(bytes, kind, size, format, 0x00, name, keptZeros);
+        ones = DecodeInto(bytes, kind, size, format, 0xff, name, keptOnes);
+        if (keptZeros && keptOnes) break;
+        // The reader made a picture of its own kind: offer it that kind.
+        size = zeros.size();
+        format = zeros.format();
+    }
+    if (ones.size() != zeros.size() || ones.format() != zeros.format()) {
+        CannotDecode(name, "it decodes differently from one pass to the next");
+    }
+
+    QImage result = OpaqueRgb32(zeros, kind);
+    for (int y = 0; y < zeros.height(); ++y) {
+        if (std::memcmp(zeros.constScanLine(y), ones.constScanLine(y), static_cast<std::size_t>(zeros.bytesPerLine())) ==
+            0) {
+            continue;
+        }
+        auto* row = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < zeros.width(); ++x) {
+            if (!SamePixel(zeros, ones, x, y)) row[x] = qRgb(0, 0, 0);
+        }
+    }
+    return result;
+}
+
+// The decoder widens a channel of n bits by shifting it left, so the top of
+// a 5-bit channel comes out 248, not 255. Scale every narrow channel of a
+// 16- or 32-bit bitmap to the full range instead: 0 stays 0, the top value
+// becomes 255 and the steps in between are even.
+void WidenChannels(QImage& image, const BitmapLayout& layout) {
+    std::array<std::array<std::uint8_t, 256>, 3> tables{};
+    bool any = false;
+    for (std::size_t c = 0; c < 3; ++c) {
+        const int bits = std::popcount(layout.masks[c]);
+        for (int value = 0; value < 256; ++value) {
+            int widened = value;
+            if (bits > 0 && bits < 8) {
+                const int top = (1 << bits) - 1;
+                const int level = value >> (8 - bits);
+                widened = (level * 255 + top / 2) / top;
+                any = true;
+            }
+            tables[c][static_cast<std::size_t>(value)] = static_cast<std::uint8_t>(widened);
+        }
+    }
+    if (!any) return;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = row[x];
+            row[x] = qRgb(tables[0][static_cast<std::size_t>(qRed(p))], tables[1][static_cast<std::size_t>(qGreen(p))],
+                          tables[2][static_cast<std::size_t>(qBlue(p))]);
+        }
+    }
+}
+
+}  // namespace
+
+QImage DecodeBitmap(const QByteArray& bytes, const std::string& nameForErrors) {
+    const BitmapLayout layout = CheckBitmapHeader(bytes, nameForErrors);
+    // The reader gives a top-down bitmap a negative height until it has
+    // read it; the header's own size is the one to decode into.
+    QImage image = DecodeOntoBlack(bytes, PictureKind::Bitmap, QSize(layout.width, layout.rows), nameForErrors);
+    if (layout.hasMasks) WidenChannels(image, layout);
+    return image;
+}
+
+QImage LoadPictureFile(const std::string& fileName) {
+    const std::optional<PictureKind> kind = KindFromName(fileName);
+    if (!kind) {
+        throw ScenarioError("Picture file '" + fileName +
+                            "' is of no known kind: its name must end in .bmp, .dib, .png, .jpg, .jpeg or .gif");
+    }
+    const QByteArray bytes = ReadWholeFile(fileName);
+    if (*kind == PictureKind::Bitmap) return DecodeBitmap(bytes, fileName);
+    return DecodeOntoBlack(bytes, *kind, std::nullopt, fileName);
+}
+
+QImage LoadBitmapFile(const std::string& fileName) { return DecodeBitmap(ReadWholeFile(fileName), fileName); }
+
+}  // namespace zantera

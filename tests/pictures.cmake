@@ -1,0 +1,23 @@
+# Tests of the picture layer, against pictures made in the tests and against
+# the public BMP Suite kept beside the repository.
+set(ZANTERA_BMPSUITE_DIR "${PROJECT_SOURCE_DIR}/../shared/testdata/bmpsuite"
+    CACHE PATH "The BMP Suite's files (folders g, q and b)")
+
+add_executable(pictures_digest pictures_digest.cpp)
+target_include_directories(pictures_digest PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(pictures_digest PRIVATE zantera_pictures zantera_warnings)
+
+add_executable(pictures_tests
+  pictures_fixtures.cpp
+  pictures_area_test.cpp
+  pictures_bmpsuite_test.cpp
+  pictures_files_test.cpp)
+target_include_directories(pictures_tests PRIVATE ${PROJECT_SOURCE_DIR})
+target_compile_definitions(pictures_tests PRIVATE
+  ZANTERA_BMPSUITE_DIR="${ZANTERA_BMPSUITE_DIR}"
+  ZANTERA_PICTURE_DIGEST="$<TARGET_FILE:pictures_digest>")
+target_link_libraries(pictures_tests PRIVATE zantera_pictures GTest::gmock GTest::gtest_main zantera_warnings)
+add_dependencies(pictures_tests pictures_digest)
+gtest_discover_tests(pictures_tests
+  DISCOVERY_TIMEOUT 60
+  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS pictures)
