@@ -3,6 +3,7 @@ add_executable(lint_tests lint_test.cpp)
 target_include_directories(lint_tests PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(lint_tests PRIVATE zantera_core GTest::gtest_main zantera_warnings)
 target_compile_definitions(lint_tests PRIVATE
-  ZANTERA_LINT_EXE="$<TARGET_FILE:zantera-lint>")
+  ZANTERA_LINT_EXE="$<TARGET_FILE:zantera-lint>"
+  ZANTERA_DEMO_DIR="${PROJECT_SOURCE_DIR}/examples/demo")
 add_dependencies(lint_tests zantera-lint)
 gtest_discover_tests(lint_tests DISCOVERY_TIMEOUT 60)

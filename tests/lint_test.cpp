@@ -462,4 +462,10 @@ TEST_F(LintTest, FoldersAndUsage) {
     EXPECT_EQ(RunLint(dir_, "--bogus").status, 2);
 }
 
+TEST(LintDemo, TheDemoStoryLintsClean) {
+    const LintOutput out = RunLint(ZANTERA_DEMO_DIR);
+    EXPECT_EQ(out.lines, std::vector<std::string>{});
+    EXPECT_EQ(out.status, 0);
+}
+
 }  // namespace
