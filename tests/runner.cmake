@@ -1,0 +1,4 @@
+# The headless runner on small stories, every reported event compared.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME runner_cases
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/runner/runner_cases.py $<TARGET_FILE:zantera-run>)

@@ -1,0 +1,252 @@
+#!/usr/bin/env python3
+"""Runs zantera-run on small stories and compares every event it reports.
+
+Each case is a story (files written as code page 932 with CR LF, as a
+Windows editor writes them), the player's input, the command-line options,
+the events expected on standard output, and the exit status.
+"""
+import json
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+
+RUNNER = os.path.abspath(sys.argv[1])
+
+
+def bmp(width, height, top_down=False):
+    """A 24-bit bitmap of one colour."""
+    row = (b"\x10\x20\x30" * width).ljust((width * 3 + 3) // 4 * 4, b"\0")
+    pixels = row * height
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, -height if top_down else height, 1, 24, 0,
+                       len(pixels), 0, 0, 0, 0)
+    return header + info + pixels
+
+
+def story(*lines):
+    return "".join(line + "\r\n" for line in lines).encode("cp932")
+
+
+def end(why, line, flags=(), depth=0, items=(), selected=("", "", "", "")):
+    return {"ev": "end", "why": why, "line": line, "flags": list(flags), "depth": depth,
+            "items": [list(i) for i in items], "selected": list(selected)}
+
+
+def ev(name, **keys):
+    return {"ev": name, **keys}
+
+
+def click(action="click"):
+    return ev("input", action=action)
+
+
+CASES = [
+    dict(
+        name="text, a choice, a sub and its return",
+        files={"Sinario00.txt": story(
+            "@TXT 3", "ようこそ", "@END",                     # 0
+            "@CMD どうする？", "調べる,look", "帰る,leave", "@END",  # 3
+            "@TXT 1", "おしまい", "@END",                     # 7
+            "@JMP done",                                      # 10
+            "@SUB look", "@FON 07", "@ESB",                   # 11
+            "@SUB leave", "@ESB",                             # 14
+            "@TAG done", "    the end: the story sticks below", "stuck here")},  # 16
+        input=["click", "pick 0", "click"],
+        events=[
+            ev("portrait", n=3), ev("text", text="\nようこそ\n"),
+            click(), ev("text", text=""),
+            ev("menu", title="どうする？", rows=["調べる", "帰る"]),
+            click("pick 0"), ev("text", text=""),
+            ev("portrait", n=1), ev("text", text="\nおしまい\n"),
+            click(), ev("text", text=""),
+            end("stuck", 18, flags=[7]),
+        ],
+        status=0),
+    dict(
+        name="a right press empties the text and the wait goes on",
+        files={"Sinario00.txt": story("@TXT 0", "a", "@END", "@TXT 0", "b", "@END")},
+        input=["rclick", "click"],
+        events=[
+            ev("portrait", n=0), ev("text", text="\na\n"),
+            click("rclick"), ev("text", text=""),
+            click(), ev("text", text=""),  # still waiting: a left press empties it too
+            ev("portrait", n=0), ev("text", text="\nb\n"),
+            end("input", 6),
+        ],
+        status=0),
+    dict(
+        name="a pick of an unknown target shows the error and the choice stays",
+        files={"Sinario00.txt": story("@CMD 選択", "悪い, s", "良い,s", "@END", "@LST", "@SUB s", "@ESB")},
+        input=["pick 0", "pick 1", "ok"],
+        events=[
+            ev("menu", title="選択", rows=["悪い", "良い"]),
+            click("pick 0"), ev("text", text=""),
+            ev("error", text="Sinario00.txt, line 2: the command list entry's target ' s' names no @SUB label"),
+            click("pick 1"), ev("text", text=""),
+            ev("finish", caption="ゲームオーバー",
+               text="最後までプレイしていただき、ありがとうございました\nメニューから終了させて下さい"),
+            click("ok"),
+            # After the box the story runs on into the sub, whose return has
+            # no call left to return to.
+            ev("error", text="Sinario00.txt, line 7: @ESB or @RTN with no sub call pending"),
+            end("stopped", 6),
+        ],
+        status=1),
+    dict(
+        name="the step bound ends an endless loop",
+        files={"Sinario00.txt": story("@TAG loop", "@FON 01", "@JMP loop")},
+        args=["--max-steps", "100"],
+        events=[end("steps", 1, flags=[1])],
+        status=0),
+    dict(
+        name="pictures, a sheet and its cells; a missing picture stops the story",
+        files={"Sinario00.txt": story("@BGS up.bmp", "@BGS down.bmp", "@BL1 sheet.bmp", "@BG1 4", "@BG1 8",
+                                      "@BGS gone.bmp"),
+               "up.bmp": bmp(4, 3), "down.bmp": bmp(5, 2, top_down=True), "sheet.bmp": bmp(1320, 840)},
+        events=[
+            ev("picture", file="up.bmp", width=4, height=3),
+            ev("picture", file="down.bmp", width=5, height=2),
+            ev("sheet", file="sheet.bmp"), ev("cell", n=4), ev("cell", n=8),
+            ev("error", text=None),  # the decoder's wording; checked to name the file
+            end("stopped", 5),
+        ],
+        status=1),
+    dict(
+        name="a missing music file stops the story; a missing effect is silent",
+        files={"Sinario00.txt": story("@SEM nothing.wav", "@SEM", "@BGM nothing.mid")},
+        events=[ev("error", text=None), end("stopped", 2)],
+        status=1),
+    dict(
+        name="items: the dialog, the pick, and input running out inside the dialog",
+        files={"Sinario00.txt": story("@IIZ", "鍵,Get,None,古い鍵", "灯,None,None,", "@END",
+                                      "@IGG 灯", "@IUU 鍵", "@IVW 2", "@ITM", "@ISS 1", "@ITM")},
+        input=["click", "item 灯", "click"],
+        events=[
+            ev("portrait", n=2), ev("text", text="今もっているアイテムは、\n鍵　　灯　　\nだな。"),
+            click(), ev("text", text=""),
+            ev("dialog", rows=["鍵", "灯"]), click("item 灯"),
+            ev("portrait", n=1), ev("text", text="＜  灯  ＞\n"),
+            click(), ev("text", text=""),
+            ev("dialog", rows=["鍵", "灯"]),
+            end("input", 9, items=[["鍵", "Get", "Used", "古い鍵"], ["灯", "Get", "None", ""]],
+                selected=["", "None", "None", ""]),
+        ],
+        status=0),
+    dict(
+        name="the item dialog's close box, and a press while it is open",
+        files={"Sinario00.txt": story("@ITM", "@ISS 0")},
+        input=["click", "item-close"],
+        events=[
+            ev("dialog", rows=["何も持っていません"]), click(), click("item-close"),
+            ev("portrait", n=0), ev("text", text="やっぱり、やめた。"),
+            end("input", 2, selected=["", "None", "None", ""]),
+        ],
+        status=0),
+    dict(
+        name="save, then continue in the saved file from its second line",
+        files={"Sinario00.txt": story("@SAV 第二章.txt", "@NXT 第二章.txt"),
+               "第二章.txt".encode("cp932").decode("latin-1"): story("@TXT 9", "never", "@END", "@FON 02")},
+        events=[ev("save", next="第二章.txt"), end("stuck", 1)],
+        status=0,
+        then=dict(
+            args=["--continue"],
+            events=[ev("screen", to="game"), end("stuck", 1)],
+            status=0)),
+    dict(
+        name="continue with no progress file begins Sinario00.txt at its second line",
+        files={"Sinario00.txt": story("@FON 01", "@FON 02", "@JMP gone")},
+        args=["--continue", "--progress-dir", "elsewhere"],
+        mkdirs=["elsewhere"],
+        events=[ev("screen", to="game"),
+                ev("error", text="Sinario00.txt, line 3: there is no @TAG label 'gone' in 'Sinario00.txt'"),
+                end("stopped", 2, flags=[2])],
+        status=1),
+    dict(
+        name="a failed start",
+        files={},
+        events=[ev("error", text="Cannot open file 'Sinario00.txt': No such file or directory"), end("stopped", 0)],
+        status=1),
+    dict(
+        name="an action that does not fit the wait is a usage error",
+        files={"Sinario00.txt": story("@TXT 0", "a", "@END")},
+        input=["pick 0"],
+        events=[ev("portrait", n=0), ev("text", text="\na\n"), click("pick 0")],
+        status=2),
+    dict(
+        name="an unknown action is a usage error before anything runs",
+        files={"Sinario00.txt": story("@TXT 0", "a", "@END")},
+        input=["# comment", "", "clack"],
+        events=[],
+        status=2),
+]
+
+
+def write_files(folder, files):
+    for name, data in files.items():
+        path = os.path.join(folder.encode(), name.encode("latin-1"))
+        with open(path, "wb") as f:
+            f.write(data)
+
+
+def run(folder, case):
+    args = [RUNNER] + case.get("args", [])
+    if case.get("input") is not None:
+        with open(os.path.join(folder, "input.txt"), "w", encoding="utf-8") as f:
+            f.write("\n".join(case["input"]) + "\n")
+        args += ["--input", "input.txt"]
+    args.append(".")
+    result = subprocess.run(args, cwd=folder, capture_output=True, timeout=60)
+    events = [json.loads(line) for line in result.stdout.decode("utf-8").splitlines()]
+    return result, events
+
+
+def check(name, result, events, expected, status):
+    problems = []
+    if result.returncode != status:
+        problems.append(f"exit status {result.returncode}, expected {status}; stderr: {result.stderr.decode()}")
+    if len(events) != len(expected):
+        problems.append(f"{len(events)} events, expected {len(expected)}")
+    for got, want in zip(events, expected):
+        if want.get("ev") == "error" and want.get("text") is None:
+            # The media and picture layers word their own errors; the
+            # message must still name the scenario file, the line and the file.
+            if got.get("ev") != "error" or not got["text"].startswith("Sinario00.txt, line ") or \
+                    "gone.bmp" not in got["text"] and "nothing.mid" not in got["text"]:
+                problems.append(f"got {got}, expected an error naming the file")
+        elif got != want:
+            problems.append(f"got  {json.dumps(got, ensure_ascii=False)}\n    want {json.dumps(want, ensure_ascii=False)}")
+    if problems:
+        print(f"FAIL: {name}")
+        for p in problems:
+            print("    " + p)
+        print("  all events:")
+        for e in events:
+            print("    " + json.dumps(e, ensure_ascii=False))
+        return False
+    print(f"ok:   {name}")
+    return True
+
+
+def main():
+    failures = 0
+    for case in CASES:
+        with tempfile.TemporaryDirectory() as folder:
+            write_files(folder, case["files"])
+            for d in case.get("mkdirs", []):
+                os.mkdir(os.path.join(folder, d))
+            result, events = run(folder, case)
+            if not check(case["name"], result, events, case["events"], case["status"]):
+                failures += 1
+            if "then" in case:
+                result, events = run(folder, case["then"])
+                if not check(case["name"] + " (then)", result, events, case["then"]["events"],
+                             case["then"]["status"]):
+                    failures += 1
+    print(f"{failures} of the runner cases failed" if failures else "all runner cases passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
