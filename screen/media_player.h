@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zantera {
 
@@ -17,11 +18,22 @@ public:
         Speakers,  // the system's sound device, silent fallback when none
         Silent,    // never any device (the headless runner)
     };
+    // Looks for a General MIDI sound font in the usual places.
     explicit AudioOutput(Kind kind);
+    // Takes the first of these sound fonts that exists. With none, MIDI music
+    // is still opened, checked and timed, but plays silently (Speakers says
+    // so once on standard error).
+    AudioOutput(Kind kind, const std::vector<std::string>& soundFontCandidates);
+    // The players made on this output must be gone before it.
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
     bool HasDevice() const;
+    // The sound font MIDI music is played with; empty when none was found.
+    const std::string& SoundFont() const;
+
+    // Where a General MIDI sound font is looked for, most wanted first.
+    static std::vector<std::string> DefaultSoundFonts();
 
 private:
     struct Impl;

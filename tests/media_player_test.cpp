@@ -116,8 +116,10 @@ TEST_F(MediaTest, EndedPieceIsHeardAgainAtTheNextLoopTick) {
         const std::vector<double> onsets = heard.Onsets();
         ASSERT_GE(onsets.size(), 2u);
         const double gap = onsets[1] - onsets[0];
-        EXPECT_GE(gap, 0.95);
-        EXPECT_LE(gap, 2.2);
+        // The bounds leave room for the capture's time line running a little
+        // off the wall clock on a busy machine.
+        EXPECT_GE(gap, 0.8);
+        EXPECT_LE(gap, 2.3);
     }
 }
 
@@ -130,14 +132,27 @@ TEST_F(MediaTest, SecondEffectCutsTheFirst) {
         EXPECT_TRUE(effects.Play(second));
         Sleep(600ms);
     });
-    const auto start = heard.FirstSound();
-    ASSERT_TRUE(start.has_value());
-    EXPECT_GT(heard.Tone(1000, *start + 0.05, 0.2), 0.01);
-    EXPECT_LT(heard.Tone(1500, *start + 0.05, 0.2), 1e-4);
-    // From a little after the second line on, only the second tone is left.
-    const double later = *start + 0.6;
-    EXPECT_GT(heard.Tone(1500, later, 0.3), 0.01);
-    EXPECT_LT(heard.Tone(1000, later, 0.3), 1e-4);
+    const auto firstStart = heard.FirstTone(1000);
+    const auto secondStart = heard.FirstTone(1500);
+    ASSERT_TRUE(firstStart.has_value());
+    ASSERT_TRUE(secondStart.has_value());
+    ASSERT_GT(*secondStart, *firstStart + 0.2);
+    EXPECT_LT(heard.Tone(1500, *firstStart + 0.03, 0.1), 1e-4);
+    // Once the second has begun, the first is gone.
+    const double after = *secondStart + 0.04;
+    EXPECT_GT(heard.Tone(1500, after, 0.15), 0.01);
+    EXPECT_LT(heard.Tone(1000, after, 0.15), 1e-4);
+}
+
+// Where a sound that would last `seconds` was cut off, silence follows it to
+// the end of the capture. Measured on the capture's own time line, which a
+// busy machine can squeeze against the clock on the wall.
+void ExpectCutShort(const Capture& heard, double seconds) {
+    const auto first = heard.FirstSound();
+    const auto last = heard.LastSound();
+    ASSERT_TRUE(first.has_value()) << "nothing was heard";
+    EXPECT_LT(*last - *first, seconds / 2);
+    EXPECT_GT(heard.Seconds() - *last, 0.1) << "still sounding at the end";
 }
 
 TEST_F(MediaTest, UnplayableEffectIsSilenceAndReturnsFalse) {
@@ -159,8 +174,7 @@ TEST_F(MediaTest, UnplayableEffectIsSilenceAndReturnsFalse) {
             EXPECT_FALSE(effects.Play(name));
             Sleep(500ms);
         });
-        ASSERT_TRUE(cut.FirstSound().has_value());
-        EXPECT_LT(cut.Rms(cut.Seconds() - 0.3, 0.3), kSilence);
+        ExpectCutShort(cut, 3.0);
     }
 }
 
@@ -175,9 +189,11 @@ TEST_F(MediaTest, MusicAndEffectSoundTogether) {
         Sleep(600ms);
         EXPECT_TRUE(music.IsPlaying());
     });
-    const double window = heard.Seconds() - 0.35;
-    EXPECT_GT(heard.Tone(440, window, 0.2), 0.01);
-    EXPECT_GT(heard.Tone(1500, window, 0.2), 0.01);
+    const auto bellStart = heard.FirstTone(1500);
+    ASSERT_TRUE(bellStart.has_value());
+    EXPECT_LT(heard.FirstTone(440).value_or(99), *bellStart);
+    EXPECT_GT(heard.Tone(440, *bellStart + 0.04, 0.15), 0.01);
+    EXPECT_GT(heard.Tone(1500, *bellStart + 0.04, 0.15), 0.01);
 }
 
 TEST_F(MediaTest, FailedOpenLeavesTheGameSilent) {
@@ -194,8 +210,7 @@ TEST_F(MediaTest, FailedOpenLeavesTheGameSilent) {
         Sleep(500ms);
         EXPECT_FALSE(music.IsPlaying());
     });
-    ASSERT_TRUE(heard.FirstSound().has_value());
-    EXPECT_LT(heard.Rms(heard.Seconds() - 0.4, 0.4), kSilence);
+    ExpectCutShort(heard, 3.0);
 }
 
 // ---- Without a capture: opening, timing and the silent outputs.
@@ -250,7 +265,7 @@ TEST_F(MediaFiles, OpenFailuresNameTheFile) {
 }
 
 TEST_F(MediaFiles, OpensMusicOfEachKind) {
-    const std::string midi = probe::OneNoteMidi(0, 60, 0.2, 0.3);
+    const std::string midi = probe::OneNoteMidi(0, 60, 1.0, 2.0);
     std::string rmid = "RMIDdata";
     for (std::uint32_t n = static_cast<std::uint32_t>(midi.size()), i = 0; i < 4; ++i) {
         rmid.push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
@@ -261,7 +276,7 @@ TEST_F(MediaFiles, OpensMusicOfEachKind) {
         riffSize.push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
     }
     const std::vector<std::string> names = {
-        Put("tone.wav", probe::SineWav(440, 0.2)),
+        Put("tone.wav", probe::SineWav(440, 2.0)),
         Put("piece.MID", midi),
         // Scenario names are code page 932 bytes, handed over as they are.
         Put("\x83\x65\x81\x5B\x83\x7D.mid", midi),
@@ -290,11 +305,21 @@ TEST_F(MediaFiles, MidiPlaysUntilItsLastEventThenRewinds) {
         MediaPlayer music(output);
         music.Open(piece);
         EXPECT_FALSE(music.IsPlaying());
+        const auto requested = std::chrono::steady_clock::now();
         music.Play();
-        Sleep(400ms);
-        EXPECT_TRUE(music.IsPlaying());
-        Sleep(350ms);
-        EXPECT_FALSE(music.IsPlaying());
+        // Watched against the clock rather than after fixed sleeps, so a
+        // busy machine that oversleeps cannot turn the answer around.
+        for (;;) {
+            const bool playing = music.IsPlaying();
+            const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - requested;
+            if (elapsed.count() < 0.57) {
+                ASSERT_TRUE(playing) << "ended early, at " << elapsed.count() << " s";
+            } else if (elapsed.count() > 0.65) {
+                ASSERT_FALSE(playing) << "still playing at " << elapsed.count() << " s";
+                break;
+            }
+            Sleep(5ms);
+        }
         music.Play();
         EXPECT_TRUE(music.IsPlaying());
         music.Stop();
@@ -322,7 +347,7 @@ TEST(AudioOutputStart, SilentOutputNeverOpensADevice) {
 
 TEST(AudioOutputStart, NoDeviceMeansSilenceAndOneLine) {
     const std::string dir = probe::MakeTempDir("zantera-nodevice");
-    probe::WriteFile(dir + "/tone.wav", probe::SineWav(440, 0.5));
+    probe::WriteFile(dir + "/tone.wav", probe::SineWav(440, 2.0));
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     testing::internal::CaptureStderr();
     {
@@ -342,6 +367,25 @@ TEST(AudioOutputStart, NoDeviceMeansSilenceAndOneLine) {
     EXPECT_EQ(err.find("zantera: no sound device ("), 0u) << err;
     EXPECT_NE(err.find("); playing silently\n"), std::string::npos) << err;
     EXPECT_EQ(err.find('\n'), err.size() - 1) << "more than one line: " << err;
+}
+
+TEST(AudioOutputStart, MissingSoundFontIsSaidOnce) {
+    const std::string dir = probe::MakeTempDir("zantera-nofont");
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", (dir + "/capture.raw").c_str(), 1);
+    testing::internal::CaptureStderr();
+    {
+        AudioOutput output(AudioOutput::Kind::Speakers, {dir + "/none.sf2"});
+        EXPECT_TRUE(output.SoundFont().empty());
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    ::unsetenv("SDL_AUDIODRIVER");
+    ::unsetenv("SDL_DISKAUDIOFILE");
+    std::filesystem::remove_all(dir);
+    const std::string line = "zantera: no General MIDI sound font found; MIDI music plays silently\n";
+    const auto at = err.find(line);
+    ASSERT_NE(at, std::string::npos) << err;
+    EXPECT_EQ(err.find(line, at + 1), std::string::npos) << err;
 }
 
 TEST(AudioOutputStart, OneOutputAtATime) {

@@ -1,0 +1,296 @@
+#include "screen/media_player.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+#include "engine/scenario_error.h"
+#include "screen/midi_length.h"
+
+namespace zantera {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// 512 frames at 44.1 kHz is 11.6 ms a buffer: an effect is heard within a
+// buffer or two of its line, and the mixer still has room on a busy machine.
+constexpr int kRate = 44100;
+constexpr int kChannels = 2;
+constexpr int kBufferFrames = 512;
+// Effects own mixer channel 0 alone, so a new one always cuts the last.
+constexpr int kEffectChannel = 0;
+
+std::atomic<bool> g_outputLive{false};
+
+// Opens the audio subsystem and the mixer on `driver` (SDL's own choice when
+// null). On failure everything is shut again and `reason` holds SDL's text.
+bool StartAudio(const char* driver, std::string& reason) {
+    if (driver != nullptr) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
+    bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (ok) {
+        ok = Mix_OpenAudio(kRate, AUDIO_S16LSB, kChannels, kBufferFrames) == 0;
+        if (!ok) {
+            reason = Mix_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    } else {
+        reason = SDL_GetError();
+    }
+    // The dummy choice must not stick for an output made later in the process.
+    if (driver != nullptr) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    return ok;
+}
+
+std::string FirstExisting(const std::vector<std::string>& candidates) {
+    for (const std::string& path : candidates) {
+        std::error_code error;
+        if (!path.empty() && std::filesystem::is_regular_file(path, error)) return path;
+    }
+    return {};
+}
+
+std::string LowerExtension(const std::string& fileName) {
+    const auto dot = fileName.rfind('.');
+    if (dot == std::string::npos) return {};
+    std::string extension = fileName.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+[[noreturn]] void FailOpen(const std::string& fileName, const std::string& reason) {
+    throw ScenarioError("Cannot open the music file \"" + fileName + "\": " + reason);
+}
+
+// Reads the whole file; the name is used byte for byte.
+std::string ReadWholeFile(const std::string& fileName) {
+    std::FILE* file = std::fopen(fileName.c_str(), "rb");
+    if (file == nullptr) FailOpen(fileName, std::strerror(errno));
+    std::string bytes;
+    char buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    const int readError = errno;
+    std::fclose(file);
+    if (failed) FailOpen(fileName, std::strerror(readError));
+    return bytes;
+}
+
+// The first bytes of the file, enough to recognise a MIDI file.
+std::string ReadHead(const std::string& fileName) {
+    std::FILE* file = std::fopen(fileName.c_str(), "rb");
+    if (file == nullptr) FailOpen(fileName, std::strerror(errno));
+    char buffer[12];
+    const std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
+    const bool failed = std::ferror(file) != 0;
+    const int readError = errno;
+    std::fclose(file);
+    if (failed) FailOpen(fileName, std::strerror(readError));
+    return std::string(buffer, got);
+}
+
+bool LooksLikeMidi(const std::string& head) {
+    return head.rfind("MThd", 0) == 0 ||
+           (head.size() >= 12 && head.rfind("RIFF", 0) == 0 && head.compare(8, 4, "RMID") == 0);
+}
+
+}  // namespace
+
+// ---- AudioOutput
+
+struct AudioOutput::Impl {
+    bool hasDevice = false;
+    std::string soundFont;
+};
+
+std::vector<std::string> AudioOutput::DefaultSoundFonts() {
+    return {
+        "/usr/share/sounds/sf2/TimGM6mb.sf2",
+        "/usr/share/sounds/sf2/default-GM.sf2",
+        "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+        "/usr/share/sounds/sf3/default-GM.sf3",
+        "/usr/share/soundfonts/default.sf2",
+        "/usr/share/soundfonts/FluidR3_GM.sf2",
+    };
+}
+
+AudioOutput::AudioOutput(Kind kind) : AudioOutput(kind, DefaultSoundFonts()) {}
+
+AudioOutput::AudioOutput(Kind kind, const std::vector<std::string>& soundFontCandidates)
+    : impl_(std::make_unique<Impl>()) {
+    if (g_outputLive.exchange(true)) {
+        throw std::logic_error("only one AudioOutput may exist at a time");
+    }
+    // SDL would otherwise take SIGINT and SIGTERM from the window's program.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+
+    // The synthesiser checks its font when the mixer opens, so name it first.
+    impl_->soundFont = FirstExisting(soundFontCandidates);
+    Mix_SetSoundFonts(impl_->soundFont.empty() ? nullptr : impl_->soundFont.c_str());
+    Mix_Init(MIX_INIT_MID | MIX_INIT_OGG | MIX_INIT_MP3);
+
+    std::string reason;
+    if (kind == Kind::Speakers && StartAudio(nullptr, reason)) {
+        impl_->hasDevice = true;
+    } else {
+        std::string dummyReason;
+        if (!StartAudio("dummy", dummyReason)) {
+            Mix_Quit();
+            g_outputLive = false;
+            throw std::runtime_error("cannot start even silent audio: " + dummyReason);
+        }
+        if (kind == Kind::Speakers) {
+            std::fprintf(stderr, "zantera: no sound device (%s); playing silently\n", reason.c_str());
+        }
+    }
+    if (impl_->hasDevice && impl_->soundFont.empty()) {
+        std::fputs("zantera: no General MIDI sound font found; MIDI music plays silently\n", stderr);
+    }
+}
+
+AudioOutput::~AudioOutput() {
+    Mix_HaltMusic();
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    g_outputLive = false;
+}
+
+bool AudioOutput::HasDevice() const { return impl_->hasDevice; }
+
+const std::string& AudioOutput::SoundFont() const { return impl_->soundFont; }
+
+// ---- MediaPlayer
+
+struct MediaPlayer::Impl {
+    explicit Impl(AudioOutput& out) : output(out) {}
+
+    void Close() {
+        if (music != nullptr) {
+            Mix_HaltMusic();
+            Mix_FreeMusic(music);
+            music = nullptr;
+        }
+        open = false;
+        playing = false;
+        midiSeconds.reset();
+    }
+
+    AudioOutput& output;
+    Mix_Music* music = nullptr;
+    bool open = false;
+    // A play request succeeded and no stop came since.
+    bool playing = false;
+    Clock::time_point startedAt;
+    // MIDI only: where the piece ends for the game (its last event).
+    std::optional<double> midiSeconds;
+};
+
+MediaPlayer::MediaPlayer(AudioOutput& output) : impl_(std::make_unique<Impl>(output)) {}
+
+MediaPlayer::~MediaPlayer() { impl_->Close(); }
+
+bool MediaPlayer::IsPlaying() const {
+    if (!impl_->open || !impl_->playing) return false;
+    const bool mixerPlays = Mix_PlayingMusic() != 0;
+    if (impl_->midiSeconds) {
+        // The synthesiser stays busy with its release tail long after the
+        // last note; the piece's own length decides when it has ended.
+        if (impl_->music != nullptr && !mixerPlays) return false;
+        const std::chrono::duration<double> elapsed = Clock::now() - impl_->startedAt;
+        return elapsed.count() < *impl_->midiSeconds;
+    }
+    return mixerPlays;
+}
+
+void MediaPlayer::Stop() {
+    if (impl_->music != nullptr) Mix_HaltMusic();
+    impl_->playing = false;
+}
+
+void MediaPlayer::Open(const std::string& fileName) {
+    impl_->Close();
+
+    const std::string extension = LowerExtension(fileName);
+    const bool midiByName = extension == "mid" || extension == "midi" || extension == "rmi";
+    const std::string head = ReadHead(fileName);
+    if (!midiByName && !LooksLikeMidi(head)) {
+        impl_->music = Mix_LoadMUS(fileName.c_str());
+        if (impl_->music == nullptr) FailOpen(fileName, Mix_GetError());
+        impl_->open = true;
+        return;
+    }
+
+    // A MIDI file is checked here: the synthesiser accepts any bytes and
+    // then plays nothing.
+    const std::string bytes = ReadWholeFile(fileName);
+    const auto smf = StandardMidiBytes(bytes);
+    const auto seconds = smf ? MidiPlayingSeconds(*smf) : std::nullopt;
+    if (!seconds) FailOpen(fileName, "not a standard MIDI file");
+
+    // Without a sound font there is nothing to synthesise with: the piece is
+    // timed all the same, so the loop and the story run as they would with sound.
+    if (!impl_->output.SoundFont().empty()) {
+        SDL_RWops* source = SDL_RWFromConstMem(smf->data(), static_cast<int>(smf->size()));
+        impl_->music = source != nullptr ? Mix_LoadMUSType_RW(source, MUS_MID, 1) : nullptr;
+        if (impl_->music == nullptr) FailOpen(fileName, Mix_GetError());
+    }
+    impl_->midiSeconds = seconds;
+    impl_->open = true;
+}
+
+void MediaPlayer::Play() {
+    if (!impl_->open || IsPlaying()) return;
+    // Playing again after the end or a stop starts from the beginning.
+    if (impl_->music != nullptr && Mix_PlayMusic(impl_->music, 0) != 0) {
+        // Not reported: the loop tick asks again.
+        impl_->playing = false;
+        return;
+    }
+    impl_->playing = true;
+    impl_->startedAt = Clock::now();
+}
+
+// ---- EffectPlayer
+
+struct EffectPlayer::Impl {
+    Mix_Chunk* chunk = nullptr;
+
+    void Release() {
+        Mix_HaltChannel(kEffectChannel);
+        if (chunk != nullptr) Mix_FreeChunk(chunk);
+        chunk = nullptr;
+    }
+};
+
+EffectPlayer::EffectPlayer(AudioOutput& /*output*/) : impl_(std::make_unique<Impl>()) {
+    Mix_ReserveChannels(kEffectChannel + 1);
+}
+
+EffectPlayer::~EffectPlayer() { impl_->Release(); }
+
+bool EffectPlayer::Play(const std::string& fileName) {
+    // Every effect line cuts the one still sounding, even when its own file
+    // cannot be played: the new line has taken the effect's place.
+    impl_->Release();
+    if (fileName.empty()) return false;
+    impl_->chunk = Mix_LoadWAV(fileName.c_str());
+    if (impl_->chunk == nullptr) return false;
+    return Mix_PlayChannel(kEffectChannel, impl_->chunk, 0) == kEffectChannel;
+}
+
+}  // namespace zantera

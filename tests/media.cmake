@@ -1,0 +1,12 @@
+# Tests of the media layer. The audio ones play through SDL's disk driver
+# (set inside each test) and measure the captured samples.
+add_library(zantera_audio_probe STATIC audio_probe.cpp)
+target_include_directories(zantera_audio_probe PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(zantera_audio_probe PRIVATE zantera_warnings)
+
+add_executable(media_tests
+  midi_length_test.cpp
+  media_player_test.cpp)
+target_link_libraries(media_tests PRIVATE zantera_media zantera_audio_probe GTest::gtest_main zantera_warnings)
+gtest_discover_tests(media_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 60)
+
