@@ -1,0 +1,8 @@
+# The built-in assets as the program carries them: bitmap headers, the 24
+# portraits, the title picture, the pointer "OSE01" and the icon.
+find_package(Qt6 REQUIRED COMPONENTS Gui)
+add_executable(assets_tests assets_test.cpp)
+target_link_libraries(assets_tests PRIVATE zantera_assets Qt6::Gui GTest::gtest zantera_warnings)
+gtest_discover_tests(assets_tests
+  DISCOVERY_TIMEOUT 60
+  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS assets)
