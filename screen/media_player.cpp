@@ -242,9 +242,10 @@ void MediaPlayer::Open(const std::string& fileName) {
     const auto seconds = smf ? MidiPlayingSeconds(*smf) : std::nullopt;
     if (!seconds) FailOpen(fileName, "not a standard MIDI file");
 
-    // Without a sound font there is nothing to synthesise with: the piece is
+    // With no sound font, or nothing to hear it on, the synthesiser is left
+    // out (it costs tens of milliseconds and megabytes a piece): the piece is
     // timed all the same, so the loop and the story run as they would with sound.
-    if (!impl_->output.SoundFont().empty()) {
+    if (impl_->output.HasDevice() && !impl_->output.SoundFont().empty()) {
         SDL_RWops* source = SDL_RWFromConstMem(smf->data(), static_cast<int>(smf->size()));
         impl_->music = source != nullptr ? Mix_LoadMUSType_RW(source, MUS_MID, 1) : nullptr;
         if (impl_->music == nullptr) FailOpen(fileName, Mix_GetError());

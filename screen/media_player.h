@@ -20,16 +20,17 @@ public:
     };
     // Looks for a General MIDI sound font in the usual places.
     explicit AudioOutput(Kind kind);
-    // Takes the first of these sound fonts that exists. With none, MIDI music
-    // is still opened, checked and timed, but plays silently (Speakers says
-    // so once on standard error).
+    // Takes the first of these sound fonts that exists. With none, Speakers
+    // says so once on standard error.
     AudioOutput(Kind kind, const std::vector<std::string>& soundFontCandidates);
     // The players made on this output must be gone before it.
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
     bool HasDevice() const;
-    // The sound font MIDI music is played with; empty when none was found.
+    // The General MIDI sound font found; empty when there was none. MIDI
+    // music is synthesised only with a font and a device; without either it
+    // is opened, checked and timed all the same, and plays silently.
     const std::string& SoundFont() const;
 
     // Where a General MIDI sound font is looked for, most wanted first.

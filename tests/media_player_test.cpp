@@ -213,6 +213,91 @@ TEST_F(MediaTest, FailedOpenLeavesTheGameSilent) {
     ExpectCutShort(heard, 3.0);
 }
 
+// A MIDI piece plays for the game until its last event; the synthesiser's
+// tail after it does not count. The same with no synthesiser at all: on the
+// silent output (the headless runner's) and without a sound font.
+TEST_F(MediaTest, MidiPlaysUntilItsLastEventThenRewinds) {
+    const std::string piece = Put("short.mid", probe::OneNoteMidi(80, 69, 0.3, 0.6));
+    struct Case {
+        const char* name;
+        AudioOutput::Kind kind;
+        std::vector<std::string> fonts;
+    };
+    const std::vector<Case> cases = {
+        {"synthesised", AudioOutput::Kind::Speakers, AudioOutput::DefaultSoundFonts()},
+        {"silent output", AudioOutput::Kind::Silent, AudioOutput::DefaultSoundFonts()},
+        {"no sound font", AudioOutput::Kind::Speakers, {PathOf("none.sf2")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioOutput output(c.kind, c.fonts);
+        MediaPlayer music(output);
+        music.Open(piece);
+        EXPECT_FALSE(music.IsPlaying());
+        const auto requested = std::chrono::steady_clock::now();
+        music.Play();
+        // Watched against the clock rather than after fixed sleeps, so a
+        // busy machine that oversleeps cannot turn the answer around.
+        for (;;) {
+            const bool playing = music.IsPlaying();
+            const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - requested;
+            if (elapsed.count() < 0.57) {
+                ASSERT_TRUE(playing) << "ended early, at " << elapsed.count() << " s";
+            } else if (elapsed.count() > 0.65) {
+                ASSERT_FALSE(playing) << "still playing at " << elapsed.count() << " s";
+                break;
+            }
+            Sleep(5ms);
+        }
+        music.Play();
+        EXPECT_TRUE(music.IsPlaying());
+        music.Stop();
+        EXPECT_FALSE(music.IsPlaying());
+    }
+}
+
+// Every kind of music file opens and is heard, and opens on the runner's
+// silent output too.
+TEST_F(MediaTest, OpensAndPlaysMusicOfEachKind) {
+    const std::string midi = probe::OneNoteMidi(0, 60, 1.0, 2.0);
+    std::string rmid = "RMIDdata";
+    for (std::uint32_t n = static_cast<std::uint32_t>(midi.size()), i = 0; i < 4; ++i) {
+        rmid.push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
+    }
+    rmid += midi;
+    std::string riffSize;
+    for (std::uint32_t n = static_cast<std::uint32_t>(rmid.size()), i = 0; i < 4; ++i) {
+        riffSize.push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
+    }
+    const std::vector<std::string> names = {
+        Put("tone.wav", probe::SineWav(440, 2.0)),
+        Put("piece.MID", midi),
+        // Scenario names are code page 932 bytes, handed over as they are.
+        Put("\x83\x65\x81\x5B\x83\x7D.mid", midi),
+        Put("wrapped.rmi", "RIFF" + riffSize + rmid),
+        // The content, not the name, makes a file MIDI.
+        Put("disguised.dat", midi),
+    };
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const Capture heard = Record([&](MediaPlayer& music, EffectPlayer&) {
+            music.Open(name);
+            music.Play();
+            EXPECT_TRUE(music.IsPlaying());
+            Sleep(300ms);
+        });
+        const auto start = heard.FirstSound();
+        ASSERT_TRUE(start.has_value()) << "nothing but silence";
+        EXPECT_GT(heard.Rms(*start, 0.2), 0.01);
+
+        AudioOutput silent(AudioOutput::Kind::Silent);
+        MediaPlayer music(silent);
+        EXPECT_NO_THROW(music.Open(name));
+        music.Play();
+        EXPECT_TRUE(music.IsPlaying());
+    }
+}
+
 // ---- Without a capture: opening, timing and the silent outputs.
 
 class MediaFiles : public ::testing::Test {
@@ -260,69 +345,6 @@ TEST_F(MediaFiles, OpenFailuresNameTheFile) {
             // Always some text from the layer after the name.
             EXPECT_GT(message.size(), message.find("\"" + c.name + "\"") + c.name.size() + 4) << message;
         }
-        EXPECT_FALSE(music.IsPlaying());
-    }
-}
-
-TEST_F(MediaFiles, OpensMusicOfEachKind) {
-    const std::string midi = probe::OneNoteMidi(0, 60, 1.0, 2.0);
-    std::string rmid = "RMIDdata";
-    for (std::uint32_t n = static_cast<std::uint32_t>(midi.size()), i = 0; i < 4; ++i) {
-        rmid.push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
-    }
-    rmid += midi;
-    std::string riffSize;
-    for (std::uint32_t n = static_cast<std::uint32_t>(rmid.size()), i = 0; i < 4; ++i) {
-        riffSize.push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
-    }
-    const std::vector<std::string> names = {
-        Put("tone.wav", probe::SineWav(440, 2.0)),
-        Put("piece.MID", midi),
-        // Scenario names are code page 932 bytes, handed over as they are.
-        Put("\x83\x65\x81\x5B\x83\x7D.mid", midi),
-        Put("wrapped.rmi", "RIFF" + riffSize + rmid),
-        // The content, not the name, makes a file MIDI.
-        Put("disguised.dat", midi),
-    };
-    AudioOutput output(AudioOutput::Kind::Silent);
-    MediaPlayer music(output);
-    for (const std::string& name : names) {
-        SCOPED_TRACE(name);
-        EXPECT_NO_THROW(music.Open(name));
-        music.Play();
-        EXPECT_TRUE(music.IsPlaying());
-    }
-}
-
-// A MIDI piece plays for the game until its last event; the synthesiser's
-// tail after it does not count. Also on the silent output, whose clock the
-// headless runner shares.
-TEST_F(MediaFiles, MidiPlaysUntilItsLastEventThenRewinds) {
-    const std::string piece = Put("short.mid", probe::OneNoteMidi(80, 69, 0.3, 0.6));
-    for (const auto& fonts : {AudioOutput::DefaultSoundFonts(), std::vector<std::string>{dir_ + "/none.sf2"}}) {
-        SCOPED_TRACE(fonts.front());
-        AudioOutput output(AudioOutput::Kind::Silent, fonts);
-        MediaPlayer music(output);
-        music.Open(piece);
-        EXPECT_FALSE(music.IsPlaying());
-        const auto requested = std::chrono::steady_clock::now();
-        music.Play();
-        // Watched against the clock rather than after fixed sleeps, so a
-        // busy machine that oversleeps cannot turn the answer around.
-        for (;;) {
-            const bool playing = music.IsPlaying();
-            const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - requested;
-            if (elapsed.count() < 0.57) {
-                ASSERT_TRUE(playing) << "ended early, at " << elapsed.count() << " s";
-            } else if (elapsed.count() > 0.65) {
-                ASSERT_FALSE(playing) << "still playing at " << elapsed.count() << " s";
-                break;
-            }
-            Sleep(5ms);
-        }
-        music.Play();
-        EXPECT_TRUE(music.IsPlaying());
-        music.Stop();
         EXPECT_FALSE(music.IsPlaying());
     }
 }
