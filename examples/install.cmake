@@ -1,0 +1,19 @@
+# The installed folder is a complete game folder: the programs (each
+# installs itself), the demo story beside them, a launcher that starts the
+# game in its own folder, the icon and a desktop entry.
+#
+#   cmake --install <build dir> --prefix <folder>
+#
+# The game writes its progress file beside the executable, so the folder
+# must stay writable by the player.
+
+# The story's scenario files and media; not the sources they are built from.
+install(DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/demo/ DESTINATION .
+  FILES_MATCHING
+    PATTERN "Sinario*.txt" PATTERN "*.bmp" PATTERN "*.mid" PATTERN "*.ogg" PATTERN "*.wav"
+    PATTERN "src" EXCLUDE PATTERN "tools" EXCLUDE)
+install(PROGRAMS ${CMAKE_CURRENT_LIST_DIR}/zantera-play DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/icon.png DESTINATION . RENAME zantera.png)
+
+# The desktop entry names the folder it is installed into.
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/desktop_entry.cmake)
