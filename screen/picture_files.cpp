@@ -50,7 +50,9 @@ QByteArray ReadWholeFile(const std::string& fileName) {
     if (fileName.find('\0') != std::string::npos) {
         throw ScenarioError("Cannot open picture file '" + fileName + "': the name holds a zero byte");
     }
-    FileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so that a name that turns out to be a pipe fails below
+    // instead of waiting for a writer.
+    FileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.Get() < 0) {
         throw ScenarioError("Cannot open picture file '" + fileName + "': " + ErrnoText(errno));
     }
@@ -61,11 +63,15 @@ QByteArray ReadWholeFile(const std::string& fileName) {
     if (S_ISDIR(info.st_mode)) {
         throw ScenarioError("Cannot read picture file '" + fileName + "': " + ErrnoText(EISDIR));
     }
+    if (!S_ISREG(info.st_mode)) {
+        throw ScenarioError("Cannot read picture file '" + fileName + "': it is not a regular file");
+    }
     if (info.st_size > kMaxPictureFileBytes) {
         throw ScenarioError("Picture file '" + fileName + "' is too large (" + std::to_string(info.st_size) +
                             " bytes)");
     }
     QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(info.st_size));
     char chunk[65536];
     for (;;) {
         const ssize_t got = ::read(file.Get(), chunk, sizeof chunk);

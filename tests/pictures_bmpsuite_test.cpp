@@ -82,6 +82,9 @@ const std::vector<Probe> kPalette8 = {
 const std::vector<Probe> kHighColour = {{30, 32, kWhite}, {25, 32, kBlack}, {0, 0, qRgb(255, 0, 0)}};
 const std::vector<Probe> kTwoColour = {{30, 32, kWhite}, {25, 32, kBlack}, {0, 0, kWhite}, {12, 5, kBlack}};
 
+// Names the file in test output (the default would print the raw bytes).
+void PrintTo(const GoodFile& file, std::ostream* out) { *out << file.name; }
+
 const std::vector<GoodFile>& GoodFiles() {
     static const std::vector<GoodFile> files = {
         {"g/rgb24.bmp", 127, 64, 0, nullptr, kTrueColour},

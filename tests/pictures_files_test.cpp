@@ -113,20 +113,23 @@ TEST_F(PictureFiles, ContentOfAnotherKindThanTheNameSaysIsAnError) {
 
 TEST_F(PictureFiles, AMissingOrUnreadableFileIsAnErrorNamingIt) {
     ASSERT_EQ(::mkdir("folder.bmp", 0755), 0);
+    ASSERT_EQ(::mkfifo("pipe.bmp", 0644), 0);
     struct Case {
         const char* name;
         const char* says;
     };
     for (const Case& c : {Case{"absent.bmp", "No such file"}, Case{"folder.bmp", "Is a directory"},
-                          Case{"nowhere/absent.png", "No such file"}}) {
+                          Case{"nowhere/absent.png", "No such file"}, Case{"pipe.bmp", "not a regular file"}}) {
         SCOPED_TRACE(c.name);
         const std::string error = ErrorOf([&] { LoadPictureFile(c.name); });
         EXPECT_THAT(error, HasSubstr(std::string("'") + c.name + "'"));
         EXPECT_THAT(error, HasSubstr(c.says));
         EXPECT_EQ(ErrorOf([&] { LoadBitmapFile(c.name); }), error);
     }
-    // A sheet's name is not checked for a kind, so an empty one is looked for.
+    // A sheet's name is not checked for a kind, so an empty one is looked
+    // for, and a device is refused before any byte is read.
     EXPECT_THAT(ErrorOf([] { LoadBitmapFile(""); }), HasSubstr("'': No such file"));
+    EXPECT_THAT(ErrorOf([] { LoadBitmapFile("/dev/zero"); }), HasSubstr("'/dev/zero': it is not a regular file"));
 }
 
 TEST_F(PictureFiles, BlanksAtTheEndOfANameArePartOfIt) {
