@@ -1,0 +1,68 @@
+#include "inventory/item_dialog.h"
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPalette>
+
+#include "engine/cp932.h"
+#include "screen/access_key_label.h"
+#include "screen/game_fonts.h"
+#include "screen/list_box.h"
+
+namespace zantera {
+
+namespace {
+constexpr int kRowHeight = 19;
+}
+
+TForm2::TForm2(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                         Qt::WindowStaysOnTopHint),
+      Label21(new AccessKeyLabel(this)),
+      ListBox21(new ListBox(kRowHeight, this)) {
+    setWindowTitle(QStringLiteral("アイテム選択"));
+    setFixedSize(296, 290);
+    setFont(GothicFont(Pitch::Proportional, 12, false));
+    QPalette face = palette();
+    face.setColor(QPalette::Window, face.color(QPalette::Button));
+    setPalette(face);
+    setAutoFillBackground(true);
+
+    // The prompt is sized to its text.
+    Label21->setFont(GothicFont(Pitch::Proportional, 24, false));
+    Label21->SetTextColour(palette().color(QPalette::WindowText));
+    Label21->setText(QStringLiteral("所持品を選んでください"));
+    const QFontMetrics metrics(Label21->font());
+    Label21->setGeometry(32, 24, metrics.horizontalAdvance(Label21->text()), metrics.height());
+
+    ListBox21->setGeometry(8, 64, 281, 209);
+    ListBox21->setFrameShape(QFrame::NoFrame);
+    ListBox21->setFont(GothicFont(Pitch::Proportional, 19, false));
+    ListBox21->SetSelectionHandler([this](int) { ListBox21Click(); });
+    ListBox21->setFocus();
+}
+
+void TForm2::SetRows(const std::vector<std::string>& rows) {
+    rows_ = rows;
+    QStringList shown;
+    for (const std::string& row : rows) shown.append(QString::fromStdString(Cp932ToUtf8(row)));
+    ListBox21->SetRows(shown);
+}
+
+void TForm2::ListBox21Click() {
+    const int row = ListBox21->SelectedRow();
+    if (row < 0 || static_cast<std::size_t>(row) >= rows_.size()) return;
+    picked_ = rows_[static_cast<std::size_t>(row)];
+    accept();
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event) {
+    // Only a pick or the close box ends the dialog; Escape is not a way out.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace zantera

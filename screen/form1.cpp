@@ -1,0 +1,387 @@
+#include "screen/form1.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
+#include <initializer_list>
+#include <memory>
+
+#include "engine/cp932.h"
+#include "inventory/item_dialog.h"
+#include "resources/assets.h"
+#include "screen/access_key_label.h"
+#include "screen/client_area.h"
+#include "screen/error_box.h"
+#include "screen/game_fonts.h"
+#include "screen/list_box.h"
+#include "screen/picture_view.h"
+
+namespace zantera {
+
+namespace {
+
+constexpr int kPumpMilliseconds = 50;
+constexpr int kMusicLoopMilliseconds = 1000;
+constexpr int kCommandRowHeight = 19;
+const QColor kNavy(0, 0, 128);
+
+QString Shown(const std::string& bytes) { return QString::fromStdString(Cp932ToUtf8(bytes)); }
+
+std::optional<MouseButton> ToMouseButton(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::LeftButton: return MouseButton::Left;
+        case Qt::RightButton: return MouseButton::Right;
+        case Qt::MiddleButton: return MouseButton::Middle;
+        default: return std::nullopt;
+    }
+}
+
+AccessKeyLabel* MakeLabel(QWidget* parent, QRect geometry, QFont font, QColor colour, std::optional<QColor> background,
+                          Qt::AlignmentFlag horizontal, AccessKeyLabel::Vertical vertical, bool wrap) {
+    auto* label = new AccessKeyLabel(parent);
+    label->setGeometry(geometry);
+    label->setFont(font);
+    label->SetTextColour(colour);
+    label->SetBackground(background);
+    label->SetAlignment(horizontal, vertical);
+    label->SetWordWrap(wrap);
+    return label;
+}
+
+}  // namespace
+
+TForm1::TForm1(AudioOutput& audio, std::string progressDirectory)
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowCloseButtonHint),
+      pictures_(DecodeBitmap(assets::PortraitStripBmp(), "the built-in portraits")),
+      music_(audio),
+      effects_(audio),
+      story_(*this, std::move(progressDirectory)) {
+    setWindowTitle(QString::fromUtf16(kGameTitle));
+    setFont(GothicFont(Pitch::Proportional, 12, false));
+    BuildElements();
+    BuildMenu();
+    // The client area keeps its size whatever the menu bar shows: the bar
+    // keeps the height it has with its entry, even once the entry is hidden.
+    menuBar()->setFixedHeight(menuBar()->sizeHint().height());
+    setFixedSize(kClientWidth, kClientHeight + menuBar()->height());
+    move(192, 108);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(kMusicLoopMilliseconds);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    Timer2 = new QTimer(this);
+    Timer2->setInterval(kPumpMilliseconds);
+    // The next step comes 50 ms after the previous one ended; a coarse timer
+    // could stretch that by a few milliseconds.
+    Timer2->setTimerType(Qt::PreciseTimer);
+    connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
+    Timer2->start();
+}
+
+TForm1::~TForm1() { FormDestroy(); }
+
+void TForm1::BuildElements() {
+    client_ = new ClientArea(this);
+    client_->setFixedSize(kClientWidth, kClientHeight);
+    client_->SetPressHandler([this](QPoint p, Qt::MouseButton b) { Pressed(p, b); });
+    setCentralWidget(client_);
+
+    // From the bottom to the top: a later element lies over an earlier one.
+    Image1 = new PictureView(client_);
+    Image1->setGeometry(8, 6, 440, 280);
+    Label1 = MakeLabel(client_, {175, 280, 450, 139}, GothicFont(Pitch::Fixed, 19, true),
+                       QGuiApplication::palette().color(QPalette::WindowText), QColor(Qt::white), Qt::AlignLeft,
+                       AccessKeyLabel::Vertical::Top, true);
+    Label2 = MakeLabel(client_, {456, 8, 169, 25}, GothicFont(Pitch::Fixed, 16, true), kNavy, QColor(Qt::white),
+                       Qt::AlignHCenter, AccessKeyLabel::Vertical::Centre, false);
+    Label3 = MakeLabel(client_, {16, 176, 425, 41}, GothicFont(Pitch::Fixed, 24, true), Qt::white, std::nullopt,
+                       Qt::AlignHCenter, AccessKeyLabel::Vertical::Top, false);
+    Image2 = new PictureView(client_);
+    Image2->setGeometry(8, 256, 160, 170);
+    Label4 = MakeLabel(client_, {0, 0, kClientWidth, kClientHeight}, GothicFont(Pitch::Fixed, 24, true), Qt::white,
+                       QColor(Qt::black), Qt::AlignHCenter, AccessKeyLabel::Vertical::Centre, true);
+    Image3 = new PictureView(client_);
+    Image3->setGeometry(0, 0, kClientWidth, kClientHeight);
+    Image3->SetImage(DecodeBitmap(assets::TitlePictureBmp(), "the built-in title picture"));
+    ListBox1 = new ListBox(kCommandRowHeight, client_);
+    ListBox1->setGeometry(456, 40, 169, 233);
+    ListBox1->setFont(GothicFont(Pitch::Proportional, 19, true));
+    ListBox1->SetSelectionHandler([this](int) { ListBox1Click(); });
+
+    // Presses on the pictures and labels reach the client area, which routes
+    // them by the elements' order (RouteAt); the list takes its own.
+    for (QWidget* element : std::initializer_list<QWidget*>{Image1, Label1, Label2, Label3, Image2, Label4, Image3}) {
+        element->setAttribute(Qt::WA_TransparentForMouseEvents);
+        element->hide();
+    }
+    ListBox1->hide();
+    Image3->show();
+}
+
+void TForm1::BuildMenu() {
+    MENU01 = menuBar()->addMenu(QStringLiteral("ゲーム(&G)"));
+    N1 = MENU01->addAction(QStringLiteral("スタート(&S)"));
+    CONTI = MENU01->addAction(QStringLiteral("続きから"));
+    MENU12 = MENU01->addAction(QStringLiteral("終了(&X)"));
+    connect(N1, &QAction::triggered, this, [this] { N1Click(); });
+    connect(CONTI, &QAction::triggered, this, [this] { CONTIClick(); });
+    connect(MENU12, &QAction::triggered, this, [this] { MENU12Click(); });
+}
+
+void TForm1::FormDestroy() {
+    Timer1->stop();
+    Timer2->stop();
+    SetPointer(0);
+}
+
+template <typename Handler>
+void TForm1::Guarded(Handler&& handler) {
+    try {
+        handler();
+    } catch (const StoryInterrupted&) {
+        // The window is closing under a wait: nothing to tell the player.
+    } catch (const std::exception& error) {
+        ReportError(error);
+    }
+}
+
+void TForm1::ReportError(const std::exception& error) {
+    const QString text = ErrorText(error);
+    QMetaObject::invokeMethod(this, [this, text] { ShowErrorBox(text); }, Qt::QueuedConnection);
+}
+
+void TForm1::ShowErrorBox(const QString& text) {
+    if (waits_.Closing()) return;
+    std::unique_ptr<QMessageBox> box(MakeErrorBox(this, text));
+    waits_.Run(*box);
+}
+
+// ---- menu commands
+
+void TForm1::N1Click() {
+    Guarded([this] { story_.BeginGame(std::string(kFirstScenario)); });
+}
+
+void TForm1::CONTIClick() {
+    Guarded([this] { story_.ContinueGame(); });
+}
+
+void TForm1::MENU12Click() {
+    QMessageBox question(QMessageBox::NoIcon, QStringLiteral("ゲームの終了"),
+                         QStringLiteral("ゲームを終了してもよろしいですか？"), QMessageBox::Yes | QMessageBox::No,
+                         this);
+    question.setDefaultButton(QMessageBox::Yes);
+    if (waits_.Run(question) == QMessageBox::Yes && !waits_.Closing()) close();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    waits_.BeginClosing();
+    Timer1->stop();
+    Timer2->stop();
+    music_.Stop();
+    event->accept();
+}
+
+// ---- presses and picks
+
+TForm1::PressRoute TForm1::RouteAt(QPoint clientPoint) const {
+    const std::pair<const QWidget*, PressRoute> topToBottom[] = {
+        {ListBox1, PressRoute::ListBox1}, {Image3, PressRoute::None},   {Label4, PressRoute::None},
+        {Image2, PressRoute::Image1},     {Label3, PressRoute::Image1}, {Label2, PressRoute::Label1},
+        {Label1, PressRoute::Label1},     {Image1, PressRoute::Image1},
+    };
+    for (const auto& [element, route] : topToBottom) {
+        if (element->isVisibleTo(client_) && element->isEnabled() && element->geometry().contains(clientPoint)) {
+            return route;
+        }
+    }
+    return PressRoute::Form;
+}
+
+void TForm1::Pressed(QPoint clientPoint, Qt::MouseButton qtButton) {
+    const std::optional<MouseButton> button = ToMouseButton(qtButton);
+    if (!button) return;
+    switch (RouteAt(clientPoint)) {
+        case PressRoute::Form: FormMouseDown(*button); break;
+        case PressRoute::Label1: Label1MouseDown(*button); break;
+        case PressRoute::Image1: Image1MouseDown(*button); break;
+        case PressRoute::None:
+        case PressRoute::ListBox1: break;
+    }
+}
+
+void TForm1::FormMouseDown(MouseButton button) {
+    Guarded([&] { story_.MouseDown(button); });
+}
+
+void TForm1::Label1MouseDown(MouseButton button) {
+    Guarded([&] { story_.MouseDown(button); });
+}
+
+void TForm1::Image1MouseDown(MouseButton button) {
+    Guarded([&] { story_.MouseDown(button); });
+}
+
+void TForm1::ListBox1Click() {
+    const int row = ListBox1->SelectedRow();
+    Guarded([&] { story_.ListBox1Click(row); });
+}
+
+// ---- timers
+
+void TForm1::Timer1Timer() {
+    Guarded([this] { story_.Timer1Timer(); });
+}
+
+void TForm1::Timer2Timer() {
+    // An error leaves Timer2 off: the story stops, the window goes on.
+    Guarded([this] { story_.Timer2Timer(); });
+}
+
+// ---- Host: the pump, the pointer, the screens and the menu
+
+void TForm1::SetTimer2Enabled(bool on) {
+    if (on && !waits_.Closing()) {
+        Timer2->start();  // a fresh period from now
+    } else {
+        Timer2->stop();
+    }
+}
+
+void TForm1::SetPointer(int number) {
+    const bool click = number == 1 && clickCursor_.has_value();
+    if (click == clickPointerShown_) return;
+    // One pointer for the whole application, as over every window of it.
+    if (click) {
+        QGuiApplication::setOverrideCursor(*clickCursor_);
+    } else {
+        QGuiApplication::restoreOverrideCursor();
+    }
+    clickPointerShown_ = click;
+}
+
+void TForm1::RegisterClickCursor() { clickCursor_ = assets::ClickCursor(); }
+
+void TForm1::HideTitlePicture() { Image3->hide(); }
+
+void TForm1::ShowStaffRollScreen() {
+    for (QWidget* control : std::initializer_list<QWidget*>{Image1, Image2, Label1, Label2, Label3, ListBox1}) {
+        control->hide();
+    }
+    Label4->show();
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm1::ShowGameScreen() {
+    for (QWidget* control : std::initializer_list<QWidget*>{Image1, Image2, Label1, Label2, Label3, ListBox1}) {
+        control->show();
+    }
+    Label4->hide();
+    Label4->setText(QString());
+    MENU01->menuAction()->setVisible(true);
+}
+
+void TForm1::SetMenuEntryVisible(MenuEntry entry, bool visible) {
+    switch (entry) {
+        case MenuEntry::MENU01: MENU01->menuAction()->setVisible(visible); break;
+        case MenuEntry::N1: N1->setVisible(visible); break;
+        case MenuEntry::CONTI: CONTI->setVisible(visible); break;
+    }
+}
+
+// ---- Host: message text and the command list
+
+void TForm1::SetMessageText(const std::string& text) { Label1->setText(Shown(text)); }
+
+void TForm1::SetCommandTitle(const std::string& text, bool enabled) {
+    Label2->setText(Shown(text));
+    Label2->setEnabled(enabled);
+}
+
+void TForm1::EnableCommandList(bool enabled) { ListBox1->setEnabled(enabled); }
+
+void TForm1::SetCommandRows(const std::vector<std::string>& rows) {
+    QStringList shown;
+    shown.reserve(static_cast<qsizetype>(rows.size()));
+    for (const std::string& row : rows) shown.append(Shown(row));
+    ListBox1->SetRows(shown);
+}
+
+// ---- Host: pictures
+
+void TForm1::ShowScene() {
+    if (const QImage* scene = pictures_.Scene()) Image1->SetImage(*scene);
+    Image1->repaint();
+}
+
+void TForm1::LoadBackground(const std::string& fileName) {
+    pictures_.LoadBackground(fileName);
+    ShowScene();
+}
+
+void TForm1::CreateSheet() { pictures_.CreateSheet(); }
+
+void TForm1::LoadSheet(const std::string& fileName) { pictures_.LoadSheet(fileName); }
+
+void TForm1::CopySheetCell(int x, int y) {
+    pictures_.CopySheetCell(x, y);
+    ShowScene();
+}
+
+void TForm1::ShowPortrait(int n) {
+    if (pictures_.ShowPortrait(n)) Image2->SetImage(*pictures_.Portrait());
+    Image2->repaint();
+}
+
+// ---- Host: music and effects
+
+bool TForm1::MusicIsPlaying() { return music_.IsPlaying(); }
+
+void TForm1::StopMusic() { music_.Stop(); }
+
+void TForm1::OpenMusic(const std::string& fileName) { music_.Open(fileName); }
+
+void TForm1::PlayMusic() { music_.Play(); }
+
+void TForm1::SetTimer1Enabled(bool on) {
+    if (on && !waits_.Closing()) {
+        Timer1->start();  // a fresh period from now
+    } else {
+        Timer1->stop();
+    }
+}
+
+void TForm1::PlaySoundEffect(const std::string& fileName) { effects_.Play(fileName); }
+
+// ---- Host: the staff roll and the modal waits
+
+void TForm1::SetStaffRollText(const std::string& text) { Label4->setText(Shown(text)); }
+
+void TForm1::WaitPage() { waits_.Wait(kPageMilliseconds); }
+
+void TForm1::ShowFinishMessage(const std::string& caption, const std::string& text) {
+    waits_.ThrowIfClosing();
+    QMessageBox box(QMessageBox::NoIcon, Shown(caption), Shown(text), QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    waits_.Run(box);
+    waits_.ThrowIfClosing();
+}
+
+std::optional<std::string> TForm1::ChooseItem(const std::vector<std::string>& rows) {
+    waits_.ThrowIfClosing();
+    TForm2 Form2(this);
+    Form2.move(frameGeometry().topLeft() + QPoint(20, 20));
+    Form2.SetRows(rows);
+    waits_.Run(Form2);
+    waits_.ThrowIfClosing();
+    return Form2.Picked();
+}
+
+}  // namespace zantera

@@ -1,0 +1,140 @@
+// Form1: the game's one window. It owns the story and everything the story
+// shows or plays through, and passes the player's presses, picks and menu
+// commands to the story. The story's rules live in the story; the window only
+// draws, plays and waits.
+#pragma once
+
+#include <QMainWindow>
+#include <QImage>
+#include <QCursor>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/host.h"
+#include "engine/story.h"
+#include "screen/media_player.h"
+#include "screen/modal_waits.h"
+#include "screen/picture_area.h"
+
+class QAction;
+class QMenu;
+class QTimer;
+
+namespace zantera {
+
+class AccessKeyLabel;
+class ClientArea;
+class ListBox;
+class PictureView;
+
+class TForm1 : public QMainWindow, public Host {
+public:
+    static constexpr int kClientWidth = 632;
+    static constexpr int kClientHeight = 426;
+    static constexpr int kPageMilliseconds = 4000;
+
+    // progressDirectory: where the progress file lies (the executable's
+    // folder when the game is played).
+    TForm1(AudioOutput& audio, std::string progressDirectory);
+    ~TForm1() override;
+
+    Story& story() { return story_; }
+
+    // ---- menu commands
+    void N1Click();      // Start
+    void CONTIClick();   // Continue
+    void MENU12Click();  // Exit, after asking
+
+    // ---- the player's presses and picks
+    void FormMouseDown(MouseButton button);
+    void Label1MouseDown(MouseButton button);
+    void Image1MouseDown(MouseButton button);
+    void ListBox1Click();
+
+    // ---- the timers
+    void Timer1Timer();
+    void Timer2Timer();
+
+    // Which handler a press at a client-area point belongs to: the topmost
+    // shown element there takes it; hidden and disabled ones let it through.
+    enum class PressRoute { Form, Label1, Image1, None, ListBox1 };
+    PressRoute RouteAt(QPoint clientPoint) const;
+
+    // The client area (for the tests and the measurements).
+    ClientArea* Client() const { return client_; }
+    bool ClickPointerShown() const { return clickPointerShown_; }
+
+    // ---- the elements, by the names the stories' authors know them by
+    PictureView* Image1 = nullptr;
+    AccessKeyLabel* Label1 = nullptr;
+    AccessKeyLabel* Label2 = nullptr;
+    AccessKeyLabel* Label3 = nullptr;
+    PictureView* Image2 = nullptr;
+    AccessKeyLabel* Label4 = nullptr;
+    PictureView* Image3 = nullptr;
+    ListBox* ListBox1 = nullptr;
+    QMenu* MENU01 = nullptr;
+    QAction* N1 = nullptr;
+    QAction* CONTI = nullptr;
+    QAction* MENU12 = nullptr;
+    QTimer* Timer1 = nullptr;
+    QTimer* Timer2 = nullptr;
+
+    // ---- Host
+    void SetTimer2Enabled(bool on) override;
+    void SetPointer(int number) override;
+    void RegisterClickCursor() override;
+    void HideTitlePicture() override;
+    void ShowStaffRollScreen() override;
+    void ShowGameScreen() override;
+    void SetMenuEntryVisible(MenuEntry entry, bool visible) override;
+    void SetMessageText(const std::string& text) override;
+    void SetCommandTitle(const std::string& text, bool enabled) override;
+    void EnableCommandList(bool enabled) override;
+    void SetCommandRows(const std::vector<std::string>& rows) override;
+    void LoadBackground(const std::string& fileName) override;
+    void CreateSheet() override;
+    void LoadSheet(const std::string& fileName) override;
+    void CopySheetCell(int x, int y) override;
+    void ShowPortrait(int n) override;
+    bool MusicIsPlaying() override;
+    void StopMusic() override;
+    void OpenMusic(const std::string& fileName) override;
+    void PlayMusic() override;
+    void SetTimer1Enabled(bool on) override;
+    void PlaySoundEffect(const std::string& fileName) override;
+    void SetStaffRollText(const std::string& text) override;
+    void WaitPage() override;
+    void ShowFinishMessage(const std::string& caption, const std::string& text) override;
+    std::optional<std::string> ChooseItem(const std::vector<std::string>& rows) override;
+
+protected:
+    // The close box ends the program at once, without the question; a wait
+    // under way ends first.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildElements();
+    void BuildMenu();
+    void FormDestroy();
+    void Pressed(QPoint clientPoint, Qt::MouseButton button);
+    // Errors that escape a handler are shown in the error box once the
+    // handler has returned.
+    void ReportError(const std::exception& error);
+    void ShowErrorBox(const QString& text);
+    void ShowScene();
+    template <typename Handler>
+    void Guarded(Handler&& handler);
+
+    ClientArea* client_ = nullptr;
+    PictureArea pictures_;
+    MediaPlayer music_;
+    EffectPlayer effects_;
+    ModalWaits waits_;
+    std::optional<QCursor> clickCursor_;
+    bool clickPointerShown_ = false;
+    Story story_;
+};
+
+}  // namespace zantera

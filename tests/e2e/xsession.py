@@ -1,0 +1,151 @@
+"""A private X server for driving the real game: Xvfb on a free display,
+xdotool for real input events, xwd screenshots read back as pixels, and the
+bitmap files the checks compare against."""
+
+import os
+import struct
+import subprocess
+import time
+
+
+def find_free_display(first=90, last=199):
+    for n in range(first, last):
+        if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):
+            return f":{n}"
+    raise RuntimeError("no free X display number")
+
+
+class Xvfb:
+    """Xvfb with a black root window, stopped when the block ends."""
+
+    def __init__(self, width=1024, height=768):
+        self.size = (width, height)
+        self.display = None
+        self.process = None
+
+    def __enter__(self):
+        for _ in range(5):
+            self.display = find_free_display()
+            self.process = subprocess.Popen(
+                ["Xvfb", self.display, "-screen", "0", f"{self.size[0]}x{self.size[1]}x24",
+                 "-nolisten", "tcp", "-br"],
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            deadline = time.monotonic() + 10
+            while time.monotonic() < deadline and self.process.poll() is None:
+                if subprocess.run(["xdpyinfo", "-display", self.display],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0:
+                    return self
+                time.sleep(0.05)
+            self.process.kill()
+            self.process.wait()
+        raise RuntimeError("Xvfb did not start")
+
+    def __exit__(self, *exc):
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+    def env(self, **extra):
+        env = dict(os.environ)
+        env["DISPLAY"] = self.display
+        env["QT_QPA_PLATFORM"] = "xcb"
+        env.update(extra)
+        return env
+
+    def xdotool(self, *args):
+        out = subprocess.run(["xdotool", *map(str, args)], env=self.env(), check=True,
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=20)
+        return out.stdout.decode()
+
+    def screenshot(self):
+        data = subprocess.run(["xwd", "-root", "-silent", "-display", self.display],
+                              check=True, stdout=subprocess.PIPE, timeout=20).stdout
+        return XwdImage(data)
+
+
+class XwdImage:
+    """A ZPixmap XWD dump of a 24-bit TrueColor screen (24 or 32 bits a pixel)."""
+
+    def __init__(self, data):
+        fields = struct.unpack(">25I", data[:100])
+        header_size, _version, pixmap_format, _depth, width, height = fields[:6]
+        byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
+        red_mask, green_mask, blue_mask = fields[14:17]
+        ncolors = fields[19]
+        if pixmap_format != 2 or bits_per_pixel not in (24, 32):
+            raise ValueError(f"unexpected xwd layout: format {pixmap_format}, {bits_per_pixel} bits")
+        self.width, self.height = width, height
+        self.stride = bytes_per_line
+        self.pixels = data[header_size + 12 * ncolors:]
+        self.order = "little" if byte_order == 0 else "big"
+        self.bytes_per_pixel = bits_per_pixel // 8
+        self.masks = (red_mask, green_mask, blue_mask)
+
+    def pixel(self, x, y):
+        at = y * self.stride + x * self.bytes_per_pixel
+        value = int.from_bytes(self.pixels[at:at + self.bytes_per_pixel], self.order)
+        out = []
+        for mask in self.masks:
+            shift = (mask & -mask).bit_length() - 1
+            out.append((value & mask) >> shift)
+        return tuple(out)
+
+
+def write_bmp24(path, width, height, colour):
+    """A 24-bit bitmap file whose pixel (x, y) is colour(x, y) = (r, g, b)."""
+    row_bytes = (width * 3 + 3) // 4 * 4
+    rows = bytearray()
+    for y in range(height - 1, -1, -1):
+        row = bytearray()
+        for x in range(width):
+            r, g, b = colour(x, y)
+            row += bytes((b, g, r))
+        row += bytes(row_bytes - len(row))
+        rows += row
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(rows), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
+    with open(path, "wb") as f:
+        f.write(header + info + rows)
+
+
+def read_bmp16(path):
+    """A 16-bit 5-5-5 (or bit-field) bitmap as a function (x, y) -> (r, g, b),
+    each 5-bit channel widened to 0..255 with rounding, as the game does."""
+    with open(path, "rb") as f:
+        data = f.read()
+    offset = struct.unpack_from("<I", data, 10)[0]
+    _info_size, width, height, _planes, bits, compression = struct.unpack_from("<IiiHHI", data, 14)
+    if bits != 16:
+        raise ValueError(f"{path}: {bits} bits per pixel, not 16")
+    masks = (0x7C00, 0x03E0, 0x001F)
+    if compression == 3:
+        # Right after the 40-byte header, or inside a longer one at the same place.
+        masks = struct.unpack_from("<III", data, 14 + 40)
+    stride = (width * 2 + 3) // 4 * 4
+    bottom_up = height > 0
+    height = abs(height)
+
+    def widen(value, mask):
+        shift = (mask & -mask).bit_length() - 1
+        top = mask >> shift
+        level = (value & mask) >> shift
+        return (level * 255 + top // 2) // top
+
+    def pixel(x, y):
+        row = height - 1 - y if bottom_up else y
+        (value,) = struct.unpack_from("<H", data, offset + row * stride + x * 2)
+        return tuple(widen(value, m) for m in masks)
+
+    return width, height, pixel
+
+
+def wait_for(condition, timeout, step=0.05):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(step)
+    return condition()

@@ -1,0 +1,101 @@
+// The staff-roll page wait in a real event loop: each page stays at least
+// 4000 ms, the window goes on handling its events (paint, timers, the menu),
+// and the wait sleeps in the event loop rather than keeping a processor busy.
+#include <QAction>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <time.h>
+
+#include "screen/access_key_label.h"
+#include "tests/window_support.h"
+
+namespace zantera::testing {
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+double ProcessCpuMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Counts the paint events an element receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+class PageWait : public WindowTest {};
+
+TEST_F(PageWait, LastsAFullPageWhileEventsGoOnAndTheProcessorRests) {
+    TForm1& f = *form_;
+    f.HideTitlePicture();
+    f.ShowStaffRollScreen();
+    // As inside a pump step: the pump is off, the music loop is on.
+    f.SetTimer2Enabled(false);
+    f.SetTimer1Enabled(true);
+    int loopTicks = 0;
+    QObject::connect(f.Timer1, &QTimer::timeout, [&] { ++loopTicks; });
+    int otherTicks = 0;
+    QTimer other;
+    QObject::connect(&other, &QTimer::timeout, [&] { ++otherTicks; });
+    other.start(100);
+    PaintCounter counter;
+    f.Label4->installEventFilter(&counter);
+    f.SetStaffRollText("page\n");
+
+    QElapsedTimer wall;
+    const double cpuBefore = ProcessCpuMilliseconds();
+    wall.start();
+    f.WaitPage();
+    const qint64 waited = wall.elapsed();
+    const double cpu = ProcessCpuMilliseconds() - cpuBefore;
+
+    EXPECT_GE(waited, 4000);
+    EXPECT_LT(waited, 7000) << "one page, not two";
+    EXPECT_GE(counter.paints, 1) << "the page is drawn during its wait";
+    EXPECT_GE(loopTicks, 3) << "the music loop goes on";
+    EXPECT_GE(otherTicks, 35);
+    EXPECT_LT(cpu, 0.05 * static_cast<double>(waited)) << cpu << " ms of processor time in " << waited << " ms";
+    f.SetTimer1Enabled(false);
+}
+
+TEST_F(PageWait, EveryPageOfARollStaysItsTimeEvenWhenTheMenuIsUsed) {
+    TForm1& f = *form_;
+    // Exit asked during the first page and answered No: the page goes on.
+    ModalWatcher watcher([](QWidget* box) { Press(box, QMessageBox::No); });
+    Start({"@STR", "@STX", "one", "@END", "@STX", "two", "@END", "@STE", "@TXT 0000000", "done", "@END"});
+    QElapsedTimer clock;
+    qint64 pageOne = -1;
+    qint64 pageTwo = -1;
+    qint64 end = -1;
+    clock.start();
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            const QString text = f.Label4->text();
+            if (pageOne < 0 && text == U("one\n")) {
+                pageOne = clock.elapsed();
+                QTimer::singleShot(500, &f, [&f] { f.MENU12->trigger(); });
+            }
+            if (pageTwo < 0 && text == U("two\n")) pageTwo = clock.elapsed();
+            if (end < 0 && f.Label1->text() == U("\ndone\n")) end = clock.elapsed();
+            return end >= 0;
+        },
+        15000));
+    ASSERT_EQ(watcher.Seen().size(), 1u);
+    EXPECT_TRUE(f.isVisible());
+    // Seen by a 5 ms poll, so each moment lags its page by a few
+    // milliseconds; the wait itself is measured exactly above.
+    EXPECT_GE(pageTwo - pageOne, 3950);
+    EXPECT_GE(end - pageTwo, 3950);
+}
+
+}  // namespace
+}  // namespace zantera::testing

@@ -1,0 +1,37 @@
+# Tests of the game window (Form1) and the item dialog (Form2) on Qt's
+# offscreen platform, and of the real executable in a real X server.
+find_package(Qt6 REQUIRED COMPONENTS Test)
+
+add_library(zantera_window_test_support STATIC window_support.cpp qt_test_main.cpp)
+target_include_directories(zantera_window_test_support PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(zantera_window_test_support
+  PUBLIC zantera_window Qt6::Test GTest::gtest
+  PRIVATE zantera_warnings)
+
+set(_zantera_window_env "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy")
+
+add_executable(window_tests window_test.cpp item_dialog_test.cpp closing_test.cpp)
+target_link_libraries(window_tests PRIVATE zantera_window_test_support zantera_warnings)
+gtest_discover_tests(window_tests DISCOVERY_TIMEOUT 60
+  PROPERTIES ENVIRONMENT "${_zantera_window_env}" TIMEOUT 120)
+
+# The page wait in a real event loop: its length, the events it lets through
+# and the processor time it takes.
+add_executable(page_wait_tests page_wait_test.cpp)
+target_link_libraries(page_wait_tests PRIVATE zantera_window_test_support zantera_warnings)
+gtest_discover_tests(page_wait_tests DISCOVERY_TIMEOUT 60
+  PROPERTIES ENVIRONMENT "${_zantera_window_env}" TIMEOUT 120 RUN_SERIAL TRUE)
+
+# The real zantera in Xvfb, driven by xdotool, checked by a screenshot.
+find_package(Python3 COMPONENTS Interpreter)
+find_program(ZANTERA_XVFB Xvfb)
+find_program(ZANTERA_XDOTOOL xdotool)
+if(Python3_Interpreter_FOUND AND ZANTERA_XVFB AND ZANTERA_XDOTOOL)
+  add_test(NAME window_e2e_xvfb
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/window_e2e.py $<TARGET_FILE:zantera>
+            ${PROJECT_SOURCE_DIR}/resources/portraits.bmp)
+  set_tests_properties(window_e2e_xvfb PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+else()
+  message(WARNING "Xvfb, xdotool or python3 missing: the end-to-end window test is not registered")
+endif()
