@@ -55,7 +55,8 @@ struct Measure {
 
 enum class What { Music, Effect };
 
-Measure RunOnce(What what, const std::string& file, const std::string& capturePath) {
+Measure RunOnce(What what, const std::string& file, const std::string& capturePath,
+                std::chrono::milliseconds settle) {
     g_log.count = 0;
     Clock::time_point requested;
     Measure measure;
@@ -64,7 +65,7 @@ Measure RunOnce(What what, const std::string& file, const std::string& capturePa
         zantera::MediaPlayer music(output);
         zantera::EffectPlayer effects(output);
         Mix_SetPostMix(NoteBuffer, nullptr);
-        std::this_thread::sleep_for(300ms);  // the device runs steadily by now
+        std::this_thread::sleep_for(settle);
 
         requested = Clock::now();
         if (what == What::Music) {
@@ -121,26 +122,34 @@ int main(int argc, char** argv) {
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
 
+    // The line comes a while after start-up, as after the title screen and a
+    // click on Start; the last case shows a line at once after start-up,
+    // which waits for the sound font still loading.
     struct Case {
         const char* label;
         What what;
         std::string file;
+        std::chrono::milliseconds settle;
     };
+    const std::string midi = dir + "/piece.mid";
+    const std::string wav = dir + "/piece.wav";
+    const std::string effect = dir + "/effect.wav";
+    zantera::probe::WriteFile(midi, zantera::probe::OneNoteMidi(0, 60, 1.0, 1.5));
+    zantera::probe::WriteFile(wav, zantera::probe::SineWav(440, 2.0));
+    zantera::probe::WriteFile(effect, zantera::probe::SineWav(1000, 0.5));
     const std::vector<Case> cases = {
-        {"@BGM MIDI (open + play)", What::Music, dir + "/piece.mid"},
-        {"@BGM WAV  (open + play)", What::Music, dir + "/piece.wav"},
-        {"@SEM WAV  (effect)     ", What::Effect, dir + "/effect.wav"},
+        {"@BGM MIDI (open + play)             ", What::Music, midi, 1500ms},
+        {"@BGM WAV  (open + play)             ", What::Music, wav, 1500ms},
+        {"@SEM WAV  (effect)                  ", What::Effect, effect, 1500ms},
+        {"@BGM MIDI, 100 ms after start-up    ", What::Music, midi, 100ms},
     };
-    zantera::probe::WriteFile(cases[0].file, zantera::probe::OneNoteMidi(0, 60, 1.0, 1.5));
-    zantera::probe::WriteFile(cases[1].file, zantera::probe::SineWav(440, 2.0));
-    zantera::probe::WriteFile(cases[2].file, zantera::probe::SineWav(1000, 0.5));
 
     std::printf("%d runs each; figures in ms: median (min - max)\n", runs);
     for (const Case& c : cases) {
         std::vector<double> latencies;
         std::vector<double> calls;
         for (int i = 0; i < runs; ++i) {
-            const Measure m = RunOnce(c.what, c.file, capture);
+            const Measure m = RunOnce(c.what, c.file, capture, c.settle);
             if (m.latencyMs < 0) {
                 std::fprintf(stderr, "%s: run %d heard nothing\n", c.label, i + 1);
                 continue;

@@ -1,12 +1,15 @@
-# The media layer: music and effects on SDL2_mixer, beside Qt but without it.
-# The SDL targets are global so the audio benchmark can reach the mixer too.
+# The media layer: music and effects on SDL2_mixer, MIDI on FluidSynth through
+# the mixer's music hook; beside Qt but without it. The SDL targets are
+# global so the audio benchmark can reach the mixer too.
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET GLOBAL sdl2)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET GLOBAL SDL2_mixer)
+pkg_check_modules(FLUIDSYNTH REQUIRED IMPORTED_TARGET GLOBAL fluidsynth)
 
 add_library(zantera_media STATIC
   media_player.cpp
-  midi_length.cpp)
+  midi_length.cpp
+  midi_synth.cpp)
 target_include_directories(zantera_media PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(zantera_media
   PUBLIC zantera_core
-  PRIVATE PkgConfig::SDL2_MIXER PkgConfig::SDL2 zantera_warnings)
+  PRIVATE PkgConfig::SDL2_MIXER PkgConfig::SDL2 PkgConfig::FLUIDSYNTH zantera_warnings)

@@ -17,6 +17,7 @@
 
 #include "engine/scenario_error.h"
 #include "screen/midi_length.h"
+#include "screen/midi_synth.h"
 
 namespace zantera {
 
@@ -40,7 +41,9 @@ bool StartAudio(const char* driver, std::string& reason) {
     if (driver != nullptr) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
     bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (ok) {
-        ok = Mix_OpenAudio(kRate, AUDIO_S16LSB, kChannels, kBufferFrames) == 0;
+        // No format changes allowed: SDL converts for the device if it must,
+        // and the synthesiser can always write 16-bit stereo at kRate.
+        ok = Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, kBufferFrames, nullptr, 0) == 0;
         if (!ok) {
             reason = Mix_GetError();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -114,6 +117,7 @@ bool LooksLikeMidi(const std::string& head) {
 struct AudioOutput::Impl {
     bool hasDevice = false;
     std::string soundFont;
+    std::unique_ptr<MidiSynth> synth;
 };
 
 std::vector<std::string> AudioOutput::DefaultSoundFonts() {
@@ -137,10 +141,9 @@ AudioOutput::AudioOutput(Kind kind, const std::vector<std::string>& soundFontCan
     // SDL would otherwise take SIGINT and SIGTERM from the window's program.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 
-    // The synthesiser checks its font when the mixer opens, so name it first.
     impl_->soundFont = FirstExisting(soundFontCandidates);
-    Mix_SetSoundFonts(impl_->soundFont.empty() ? nullptr : impl_->soundFont.c_str());
-    Mix_Init(MIX_INIT_MID | MIX_INIT_OGG | MIX_INIT_MP3);
+    // MIDI goes to our own synthesiser, never to the mixer's.
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
 
     std::string reason;
     if (kind == Kind::Speakers && StartAudio(nullptr, reason)) {
@@ -156,12 +159,17 @@ AudioOutput::AudioOutput(Kind kind, const std::vector<std::string>& soundFontCan
             std::fprintf(stderr, "zantera: no sound device (%s); playing silently\n", reason.c_str());
         }
     }
-    if (impl_->hasDevice && impl_->soundFont.empty()) {
-        std::fputs("zantera: no General MIDI sound font found; MIDI music plays silently\n", stderr);
+    if (impl_->hasDevice) {
+        if (impl_->soundFont.empty()) {
+            std::fputs("zantera: no General MIDI sound font found; MIDI music plays silently\n", stderr);
+        } else {
+            impl_->synth = std::make_unique<MidiSynth>(impl_->soundFont, kRate);
+        }
     }
 }
 
 AudioOutput::~AudioOutput() {
+    impl_->synth.reset();
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
@@ -174,6 +182,8 @@ bool AudioOutput::HasDevice() const { return impl_->hasDevice; }
 
 const std::string& AudioOutput::SoundFont() const { return impl_->soundFont; }
 
+MidiSynth* AudioOutput::Synth() { return impl_->synth.get(); }
+
 // ---- MediaPlayer
 
 struct MediaPlayer::Impl {
@@ -185,13 +195,18 @@ struct MediaPlayer::Impl {
             Mix_FreeMusic(music);
             music = nullptr;
         }
+        if (synthesised) output.Synth()->Unload();
+        synthesised = false;
         open = false;
         playing = false;
         midiSeconds.reset();
     }
 
     AudioOutput& output;
+    // Other music, played by the mixer.
     Mix_Music* music = nullptr;
+    // MIDI music on the output's synthesiser.
+    bool synthesised = false;
     bool open = false;
     // A play request succeeded and no stop came since.
     bool playing = false;
@@ -206,19 +221,18 @@ MediaPlayer::~MediaPlayer() { impl_->Close(); }
 
 bool MediaPlayer::IsPlaying() const {
     if (!impl_->open || !impl_->playing) return false;
-    const bool mixerPlays = Mix_PlayingMusic() != 0;
     if (impl_->midiSeconds) {
-        // The synthesiser stays busy with its release tail long after the
+        // The synthesiser sounds on with its release tail long after the
         // last note; the piece's own length decides when it has ended.
-        if (impl_->music != nullptr && !mixerPlays) return false;
         const std::chrono::duration<double> elapsed = Clock::now() - impl_->startedAt;
         return elapsed.count() < *impl_->midiSeconds;
     }
-    return mixerPlays;
+    return Mix_PlayingMusic() != 0;
 }
 
 void MediaPlayer::Stop() {
     if (impl_->music != nullptr) Mix_HaltMusic();
+    if (impl_->synthesised) impl_->output.Synth()->Stop();
     impl_->playing = false;
 }
 
@@ -242,13 +256,12 @@ void MediaPlayer::Open(const std::string& fileName) {
     const auto seconds = smf ? MidiPlayingSeconds(*smf) : std::nullopt;
     if (!seconds) FailOpen(fileName, "not a standard MIDI file");
 
-    // With no sound font, or nothing to hear it on, the synthesiser is left
-    // out (it costs tens of milliseconds and megabytes a piece): the piece is
+    // With no synthesiser (no device, or no usable sound font) the piece is
     // timed all the same, so the loop and the story run as they would with sound.
-    if (impl_->output.HasDevice() && !impl_->output.SoundFont().empty()) {
-        SDL_RWops* source = SDL_RWFromConstMem(smf->data(), static_cast<int>(smf->size()));
-        impl_->music = source != nullptr ? Mix_LoadMUSType_RW(source, MUS_MID, 1) : nullptr;
-        if (impl_->music == nullptr) FailOpen(fileName, Mix_GetError());
+    MidiSynth* synth = impl_->output.Synth();
+    if (synth != nullptr && synth->Ready()) {
+        if (!synth->Load(*smf)) FailOpen(fileName, "the synthesiser did not take it");
+        impl_->synthesised = true;
     }
     impl_->midiSeconds = seconds;
     impl_->open = true;
@@ -257,6 +270,7 @@ void MediaPlayer::Open(const std::string& fileName) {
 void MediaPlayer::Play() {
     if (!impl_->open || IsPlaying()) return;
     // Playing again after the end or a stop starts from the beginning.
+    if (impl_->synthesised) impl_->output.Synth()->Play();
     if (impl_->music != nullptr && Mix_PlayMusic(impl_->music, 0) != 0) {
         // Not reported: the loop tick asks again.
         impl_->playing = false;

@@ -12,6 +12,8 @@
 
 namespace zantera {
 
+class MidiSynth;
+
 class AudioOutput {
 public:
     enum class Kind {
@@ -37,6 +39,10 @@ public:
     static std::vector<std::string> DefaultSoundFonts();
 
 private:
+    friend class MediaPlayer;
+    // The synthesiser for MIDI music; none without a device or a font.
+    MidiSynth* Synth();
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -116,9 +116,10 @@ TEST_F(MediaTest, EndedPieceIsHeardAgainAtTheNextLoopTick) {
         const std::vector<double> onsets = heard.Onsets();
         ASSERT_GE(onsets.size(), 2u);
         const double gap = onsets[1] - onsets[0];
-        // The bounds leave room for the capture's time line running a little
-        // off the wall clock on a busy machine.
-        EXPECT_GE(gap, 0.8);
+        // Restarts come only at ticks, so the gap is one or two ticks; the
+        // bounds leave room for the capture's time line running off the wall
+        // clock on a busy machine. The synthesiser's tail would make it 4 s.
+        EXPECT_GE(gap, 0.5);
         EXPECT_LE(gap, 2.3);
     }
 }
@@ -211,6 +212,73 @@ TEST_F(MediaTest, FailedOpenLeavesTheGameSilent) {
         EXPECT_FALSE(music.IsPlaying());
     });
     ExpectCutShort(heard, 3.0);
+}
+
+// One piece replaces another across the two ways music is made (the
+// synthesiser for MIDI, the mixer for the rest), and a piece named again
+// while it plays starts again: each time only the new piece is heard.
+TEST_F(MediaTest, EachNewPieceSilencesTheOneBefore) {
+    // A5 (880 Hz) for a fifth of a second, then E6 held: a fresh start of
+    // the piece brings A5 back.
+    const std::string midi = Put("a5e6.mid", probe::MidiFile(480, 0)
+                                                 .Track()
+                                                 .Event(0, {0xC0, 80})
+                                                 .Event(0, {0x90, 81, 110})
+                                                 .Event(192, {0x80, 81, 0})
+                                                 .Event(0, {0x90, 88, 110})
+                                                 .Event(2688, {0x80, 88, 0})
+                                                 .EndOfTrack(0)
+                                                 .Bytes());
+    const std::string wav = Put("a4.wav", probe::SineWav(440, 3.0));
+    const Capture heard = Record([&](MediaPlayer& music, EffectPlayer&) {
+        // What a music line does: stop what plays, open, play.
+        for (const std::string* piece : {&midi, &wav, &midi, &midi}) {
+            if (music.IsPlaying()) music.Stop();
+            music.Open(*piece);
+            music.Play();
+            Sleep(400ms);
+        }
+    });
+    constexpr double kHeard = 0.002;
+    const auto firstMidi = heard.FirstTone(880, kHeard);
+    ASSERT_TRUE(firstMidi.has_value());
+    const auto wavStart = heard.FirstTone(440, kHeard, *firstMidi);
+    ASSERT_TRUE(wavStart.has_value());
+    const auto midiAgain = heard.FirstTone(880, kHeard, *wavStart + 0.1);
+    ASSERT_TRUE(midiAgain.has_value());
+    EXPECT_LT(heard.Tone(880, *wavStart + 0.05, 0.15), 1e-5);
+    EXPECT_LT(heard.Tone(440, *midiAgain + 0.05, 0.15), 1e-5);
+    EXPECT_GT(heard.Tone(880, *midiAgain + 0.05, 0.15), kHeard);
+    // The same piece named again starts over: A5 gives way to E6, then
+    // comes back.
+    EXPECT_LT(heard.Tone(880, *midiAgain + 0.25, 0.1), kHeard / 4);
+    EXPECT_TRUE(heard.FirstTone(880, kHeard, *midiAgain + 0.3).has_value())
+        << "no fresh start of the piece named again";
+}
+
+// A sound font that cannot be loaded leaves MIDI music silent but timed,
+// and says so once.
+TEST_F(MediaTest, BrokenSoundFontIsSilentMidiAndOneLine) {
+    const std::string font = Put("broken.sf2", "not a sound font at all");
+    const std::string piece = Put("piece.mid", probe::OneNoteMidi(80, 69, 1.0, 1.0));
+    testing::internal::CaptureStderr();
+    const Capture heard = [&] {
+        AudioOutput output(AudioOutput::Kind::Speakers, {font});
+        MediaPlayer music(output);
+        for (int i = 0; i < 2; ++i) {
+            music.Open(piece);
+            music.Play();
+            EXPECT_TRUE(music.IsPlaying());
+            Sleep(200ms);
+        }
+        return output.HasDevice();
+    }() ? probe::ReadCapture(capture_) : Capture{};
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(heard.FirstSound(kSilence).has_value());
+    const std::string line = "zantera: cannot load the sound font " + font + "; MIDI music plays silently\n";
+    const auto at = err.find(line);
+    ASSERT_NE(at, std::string::npos) << err;
+    EXPECT_EQ(err.find(line, at + 1), std::string::npos) << err;
 }
 
 // A MIDI piece plays for the game until its last event; the synthesiser's

@@ -1,0 +1,134 @@
+#include "screen/midi_synth.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <fluidsynth.h>
+
+#include <cstdio>
+#include <thread>
+#include <utility>
+
+namespace zantera {
+
+namespace {
+
+// Runs on the audio thread, first in every buffer, before the effects are
+// mixed in on top.
+void SDLCALL Render(void* synth, Uint8* stream, int length) {
+    fluid_synth_write_s16(static_cast<fluid_synth_t*>(synth), length / 4, stream, 0, 2, stream, 1, 2);
+}
+
+}  // namespace
+
+struct MidiSynth::Impl {
+    std::string soundFont;
+    int rate = 0;
+    fluid_settings_t* settings = nullptr;
+    fluid_synth_t* synth = nullptr;
+    fluid_player_t* player = nullptr;
+    bool loaded = false;  // written by the loader, read after the join
+    std::thread loader;
+    bool joined = false;
+    bool hooked = false;
+
+    void Load() {
+        settings = new_fluid_settings();
+        if (settings == nullptr) return;
+        fluid_settings_setnum(settings, "synth.sample-rate", rate);
+        // Pinning the samples in memory needs a privilege the game does not
+        // have, and only earns a warning.
+        fluid_settings_setint(settings, "synth.lock-memory", 0);
+        synth = new_fluid_synth(settings);
+        if (synth == nullptr) return;
+        // FluidSynth's own default is quiet for one piece of game music.
+        fluid_synth_set_gain(synth, 1.0f);
+        loaded = fluid_synth_sfload(synth, soundFont.c_str(), 1) != FLUID_FAILED;
+    }
+
+    // Everything that changes the sequencer or the synthesiser's state
+    // happens with the hook off: the audio thread is then outside the
+    // synthesiser, and the mixer's lock orders the two threads.
+    void Unhook() {
+        if (hooked) Mix_HookMusic(nullptr, nullptr);
+        hooked = false;
+    }
+    void Hook() {
+        Mix_HookMusic(Render, synth);
+        hooked = true;
+    }
+};
+
+MidiSynth::MidiSynth(std::string soundFont, int rate) : impl_(std::make_unique<Impl>()) {
+    impl_->soundFont = std::move(soundFont);
+    impl_->rate = rate;
+    Impl* impl = impl_.get();
+    impl_->loader = std::thread([impl] { impl->Load(); });
+}
+
+MidiSynth::~MidiSynth() {
+    if (impl_->loader.joinable()) impl_->loader.join();
+    impl_->Unhook();
+    if (impl_->player != nullptr) delete_fluid_player(impl_->player);
+    if (impl_->synth != nullptr) delete_fluid_synth(impl_->synth);
+    if (impl_->settings != nullptr) delete_fluid_settings(impl_->settings);
+}
+
+bool MidiSynth::Ready() {
+    if (!impl_->joined) {
+        impl_->loader.join();
+        impl_->joined = true;
+        if (!impl_->loaded) {
+            std::fprintf(stderr, "zantera: cannot load the sound font %s; MIDI music plays silently\n",
+                         impl_->soundFont.c_str());
+        }
+    }
+    return impl_->loaded;
+}
+
+bool MidiSynth::Load(std::string_view smf) {
+    if (!Ready()) return false;
+    impl_->Unhook();
+    if (impl_->player != nullptr) delete_fluid_player(impl_->player);
+    fluid_synth_system_reset(impl_->synth);
+    impl_->player = new_fluid_player(impl_->synth);
+    if (impl_->player == nullptr) return false;
+    if (fluid_player_add_mem(impl_->player, smf.data(), smf.size()) != FLUID_OK) {
+        delete_fluid_player(impl_->player);
+        impl_->player = nullptr;
+        return false;
+    }
+    impl_->Hook();
+    return true;
+}
+
+void MidiSynth::Play() {
+    if (impl_->player == nullptr) return;
+    impl_->Unhook();
+    // A stopped sequencer may be moved anywhere; a fresh start also gets the
+    // channels as a new synthesiser has them.
+    fluid_player_stop(impl_->player);
+    fluid_synth_system_reset(impl_->synth);
+    fluid_player_seek(impl_->player, 0);
+    fluid_player_set_loop(impl_->player, 1);
+    fluid_player_play(impl_->player);
+    impl_->Hook();
+}
+
+void MidiSynth::Stop() {
+    if (impl_->player == nullptr) return;
+    impl_->Unhook();
+    fluid_player_stop(impl_->player);
+    fluid_synth_all_sounds_off(impl_->synth, -1);
+    impl_->Hook();
+}
+
+void MidiSynth::Unload() {
+    impl_->Unhook();
+    if (impl_->player != nullptr) {
+        delete_fluid_player(impl_->player);
+        impl_->player = nullptr;
+        fluid_synth_system_reset(impl_->synth);
+    }
+}
+
+}  // namespace zantera

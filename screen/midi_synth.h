@@ -1,0 +1,44 @@
+// MIDI music on one FluidSynth synthesiser that lives as long as the output.
+//
+// Loading a General MIDI sound font takes from tens to hundreds of
+// milliseconds. Done once, on a thread of its own while the title screen is
+// up, it is off the path from a music line to its first note: each piece then
+// needs only a sequencer on the synthesiser that is already there. The
+// synthesiser sounds through the mixer's music hook, so effects mix with it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace zantera {
+
+class MidiSynth {
+public:
+    // Starts loading the font in the background. The mixer must be open, with
+    // its output at `rate` Hz, 16-bit stereo.
+    MidiSynth(std::string soundFont, int rate);
+    // Call with the mixer still open.
+    ~MidiSynth();
+    MidiSynth(const MidiSynth&) = delete;
+    MidiSynth& operator=(const MidiSynth&) = delete;
+
+    // Waits for the font; false (after one line on standard error) when it
+    // could not be loaded, and then MIDI music stays silent.
+    bool Ready();
+    // Sets up `smf` (standard MIDI bytes) as the piece, replacing any piece
+    // before it. The mixer's own music must not be playing.
+    bool Load(std::string_view smf);
+    // From the beginning, cutting what still sounds of the last run.
+    void Play();
+    // Silence at once.
+    void Stop();
+    // No piece any more: the mixer's own music can play again.
+    void Unload();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zantera
