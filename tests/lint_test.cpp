@@ -190,6 +190,15 @@ TEST_F(LintTest, LabelsTheFileDoesNotDefine) {
     });
 }
 
+TEST_F(LintTest, AJumpIntoABlock) {
+    // The label is indexed inside the text block, so the jump lands there and
+    // the text after it would be run as commands.
+    Write("Sinario00.txt", Crlf({"@REM into", "@JMP inside", "@TXT 0000001", "@TAG inside", "text", "@END",
+                                 "@TAG fin", "@JMP fin"}));
+    ExpectLint({"Sinario00.txt:2: warning: @JMP goes to the @TAG label 'inside' on line 4, inside the @TXT block of "
+                "line 3: the block's lines after it would run as commands"});
+}
+
 TEST_F(LintTest, FlagAndNumberColumns) {
     Write("Sinario00.txt", Crlf({
                                "@REM columns",  // 1

@@ -1,6 +1,7 @@
 #include "tools/lint/diagnostics.h"
 
 #include <algorithm>
+#include <map>
 #include <tuple>
 
 #include "engine/cp932.h"
@@ -8,20 +9,20 @@
 namespace zantera::lint {
 
 void Report::Add(std::string file, std::size_t line, Severity severity, std::string message) {
-    for (const Diagnostic& d : items_) {
-        if (d.file == file && d.line == line && d.severity == severity && d.message == message) return;
-    }
+    if (!seen_.emplace(file, line, severity, message).second) return;
     items_.push_back({std::move(file), line, severity, std::move(message)});
 }
 
 std::vector<Diagnostic> Report::Sorted(const std::vector<std::string>& fileOrder) const {
-    auto rank = [&](const std::string& file) {
-        const auto it = std::find(fileOrder.begin(), fileOrder.end(), file);
-        return static_cast<std::size_t>(it - fileOrder.begin());
+    std::map<std::string, std::size_t> rank;
+    for (const std::string& file : fileOrder) rank.emplace(file, rank.size());
+    auto rankOf = [&](const std::string& file) {
+        const auto it = rank.find(file);
+        return it == rank.end() ? rank.size() : it->second;
     };
     std::vector<Diagnostic> out = items_;
     std::stable_sort(out.begin(), out.end(), [&](const Diagnostic& a, const Diagnostic& b) {
-        return std::make_tuple(rank(a.file), a.file, a.line) < std::make_tuple(rank(b.file), b.file, b.line);
+        return std::make_tuple(rankOf(a.file), a.line) < std::make_tuple(rankOf(b.file), b.line);
     });
     return out;
 }

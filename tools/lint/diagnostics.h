@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace zantera::lint {
@@ -35,6 +37,7 @@ public:
 
 private:
     std::vector<Diagnostic> items_;
+    std::set<std::tuple<std::string, std::size_t, Severity, std::string>> seen_;
 };
 
 // "DIR/FILE:LINE: error: message", the file name decoded for the terminal.

@@ -52,7 +52,17 @@ void CheckLabelTables(const ScenarioFile& file, Report& report) {
 void CheckLabelReference(const ScenarioFile& file, const LabelIndex& labels, std::size_t line, LabelKind kind,
                          std::string_view name, std::string_view who, Report& report) {
     const auto& table = kind == LabelKind::Tag ? labels.tags : labels.subs;
-    if (table.find(name) != table.end()) return;
+    if (const auto found = table.find(name); found != table.end()) {
+        if (const auto inside = labels.blockOpener.find(found->second); inside != labels.blockOpener.end()) {
+            const std::string_view opener = Opcode(file.lines.LineAt(inside->second));
+            report.Warning(file.name, line + 1,
+                           std::string(who) + " goes to the " + std::string(KindOpcode(kind)) + " label " +
+                               Quote(name) + " on line " + std::to_string(found->second + 1) + ", inside the " +
+                               std::string(opener) + " block of line " + std::to_string(inside->second + 1) +
+                               ": the block's lines after it would run as commands");
+        }
+        return;
+    }
     report.Error(file.name, line + 1,
                  std::string(who) + " names the " + std::string(KindOpcode(kind)) + " label " + Quote(name) +
                      ", which this file does not define");

@@ -2,6 +2,7 @@
 // lines a file is entered at, and lines that stop the story for good.
 #include <algorithm>
 #include <cctype>
+#include <map>
 
 #include "engine/columns.h"
 #include "engine/command_handlers.h"
@@ -143,8 +144,25 @@ void CheckEntryLines(const ScenarioFile& file, Report& report) {
 }
 
 void CheckSteps(const StoryModel& story, const ScenarioFile& file, Report& report) {
-    const LabelIndex labels = IndexLabels(file.lines);
-    for (const Step* stepPointer : file.Steps()) {
+    LabelIndex labels = IndexLabels(file.lines);
+    const std::vector<const Step*> steps = file.Steps();
+    // The blocks by their first inner line: each label looks up the one
+    // that begins at or before it.
+    std::map<std::size_t, std::pair<std::size_t, std::size_t>> blocks;  // first inner line -> end, opener
+    for (const Step* step : steps) {
+        if (!step->block) continue;
+        const std::size_t end = step->block->end ? *step->block->end : file.lines.Count();
+        blocks.emplace(step->line + 1, std::make_pair(end, step->line));
+    }
+    for (const auto* table : {&labels.tags, &labels.subs}) {
+        for (const auto& [name, at] : *table) {
+            auto it = blocks.upper_bound(at);
+            if (it == blocks.begin()) continue;
+            --it;
+            if (at < it->second.first) labels.blockOpener.emplace(at, it->second.second);
+        }
+    }
+    for (const Step* stepPointer : steps) {
         const Step& step = *stepPointer;
         const std::string_view line = file.lines.LineAt(step.line);
         if (!step.op) {
@@ -221,7 +239,7 @@ void CheckSteps(const StoryModel& story, const ScenarioFile& file, Report& repor
             break;
         }
         if (op.block == BlockKind::None) continue;
-        if (!step.block.end) {
+        if (!step.block->end) {
             report.Error(file.name, step.line + 1, UnclosedMessage(op));
             // A near miss of the end line is the likeliest reason.
             if (op.block == BlockKind::MessageText) {
@@ -239,7 +257,7 @@ void CheckFallThrough(const ScenarioFile& file, Report& report) {
     for (const Walk& walk : file.walks) {
         if (walk.steps.empty()) continue;
         const Step& last = walk.steps.back();
-        if (last.op && last.op->block != BlockKind::None && !last.block.end) continue;  // reported as unclosed
+        if (last.block && !last.block->end) continue;  // reported as unclosed
         // The last line that does something; the labels, remarks and empty
         // lines after it only move on to the end.
         const Step* doer = nullptr;

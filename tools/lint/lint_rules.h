@@ -20,6 +20,9 @@ void CheckEncoding(const ScenarioFile& file, Report& report);
 struct LabelIndex {
     std::map<std::string, std::size_t, std::less<>> tags;  // name -> first line (from 0)
     std::map<std::string, std::size_t, std::less<>> subs;
+    // For each line inside a block, the block's opening line; a label there
+    // is indexed all the same, and a jump to it runs the block's lines.
+    std::map<std::size_t, std::size_t> blockOpener;
 };
 LabelIndex IndexLabels(const ScenarioLines& lines);
 // Tables over their size and names defined twice.

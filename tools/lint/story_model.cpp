@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include "engine/columns.h"
 #include "engine/line_bytes.h"
@@ -17,12 +16,15 @@ namespace zantera::lint {
 namespace fs = std::filesystem;
 
 std::vector<const Step*> ScenarioFile::Steps() const {
-    std::map<std::size_t, const Step*> byLine;
-    for (const Walk& walk : walks) {
-        for (const Step& step : walk.steps) byLine.emplace(step.line, &step);
-    }
     std::vector<const Step*> out;
-    for (const auto& [line, step] : byLine) out.push_back(step);
+    for (const Walk& walk : walks) {
+        for (const Step& step : walk.steps) out.push_back(&step);
+    }
+    if (walks.size() > 1) {
+        std::stable_sort(out.begin(), out.end(), [](const Step* a, const Step* b) { return a->line < b->line; });
+        out.erase(std::unique(out.begin(), out.end(), [](const Step* a, const Step* b) { return a->line == b->line; }),
+                  out.end());
+    }
     return out;
 }
 
@@ -45,15 +47,17 @@ bool StoryFileExists(const std::string& gameDir, const std::string& name) {
 Walk WalkFrom(const ScenarioLines& lines, std::size_t entry) {
     Walk walk;
     walk.entry = entry;
+    if (entry < lines.Count()) walk.steps.reserve(lines.Count() - entry);
     std::size_t at = entry;
     while (at < lines.Count()) {
         Step step;
         step.line = at;
         step.op = FindOpcode(lines.LineAt(at));
         if (step.op && step.op->block != BlockKind::None) {
-            step.block = ScanBlock(lines, at, step.op->block);
-            const bool closed = step.block.end.has_value();
-            const std::size_t next = closed ? step.block.Resume() : lines.Count();
+            auto block = std::make_shared<BlockExtent>(ScanBlock(lines, at, step.op->block));
+            const bool closed = block->end.has_value();
+            const std::size_t next = closed ? block->Resume() : lines.Count();
+            step.block = std::move(block);
             walk.steps.push_back(std::move(step));
             if (!closed) break;
             // A staff roll resumes on its closing line, which is a step of
@@ -72,10 +76,11 @@ namespace {
 std::optional<std::string> ReadWholeFile(const std::string& gameDir, const std::string& name) {
     if (!StoryFileExists(gameDir, name)) return std::nullopt;
     std::ifstream in(fs::path(gameDir) / fs::path(name), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
+    std::string bytes;
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) return std::nullopt;
-    return bytes.str();
+    return bytes;
 }
 
 }  // namespace
@@ -95,16 +100,18 @@ StoryModel LoadStory(const std::string& gameDir) {
         if (!bytes) return std::nullopt;
         ScenarioFile file;
         file.name = name;
-        file.bytes = *bytes;
         file.lines = ScenarioLines::FromBytes(std::move(*bytes));
         story.files.push_back(std::move(file));
         pending.push_back(story.files.size() - 1);
         return story.files.size() - 1;
     };
-    // A file entered at its second line gets that walk once.
+    // A file entered at its second line gets that walk once. When a walk
+    // from the first line already passes line 1, the new walk would be its
+    // tail: nothing to add.
     auto enterAtSecondLine = [&](ScenarioFile& file) {
         for (const Walk& w : file.walks) {
             if (w.entry == 1) return;
+            if (w.steps.size() > 1 && w.steps[1].line == 1) return;
         }
         file.walks.push_back(WalkFrom(file.lines, 1));
     };
@@ -151,8 +158,8 @@ StoryModel LoadStory(const std::string& gameDir) {
 
     for (const ScenarioFile& f : story.files) {
         for (const Step* step : f.Steps()) {
-            if (!step->op || step->op->op != Op::Iiz || !step->block.end) continue;
-            for (std::size_t at = step->line + 1; at < *step->block.end; ++at) {
+            if (!step->op || step->op->op != Op::Iiz || !step->block || !step->block->end) continue;
+            for (std::size_t at = step->line + 1; at < *step->block->end; ++at) {
                 story.itemNames.insert(CutItemLine(f.lines.LineAt(at)).Name);
             }
         }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -21,7 +22,9 @@ namespace zantera::lint {
 struct Step {
     std::size_t line = 0;             // from 0
     const OpcodeInfo* op = nullptr;   // null: empty, indented, or no command at all
-    BlockExtent block;                // kind None unless op opens a block
+    // The block op opens, if it opens one. Shared, so a step stays small:
+    // a long file has a step for nearly every line.
+    std::shared_ptr<const BlockExtent> block;
 };
 
 // The lines met when execution goes line after line from one entry line:
@@ -35,7 +38,6 @@ struct Walk {
 struct ScenarioFile {
     std::string name;  // as the story names it: code page 932 bytes, byte for byte
     ScenarioLines lines;
-    std::string bytes;  // the file as read, for the encoding checks
     bool startedFromFirstLine = false;  // "Sinario00.txt" on Start
     bool continuedByDefault = false;    // "Sinario00.txt" on Continue with nothing saved
     bool enteredByNext = false;         // named by some @NXT
