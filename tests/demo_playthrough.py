@@ -134,7 +134,7 @@ EVIDENCE = {
     "@IGG": ("the lantern joins the items", [E("dialog", rows=["地図", "干し魚", "灯籠"])]),
     "@ITM": ("the item dialog offers the held items", [E("dialog"), E("input", action="item 地図")]),
     "@ISS": ("the pick is shown, and a closed dialog too",
-             [E("text", text="＜  地図  ＞\nこの辺りの古い地図。町の真ん中に時計塔がある。"), E("text", text="やっぱり、やめた。")]),
+             [E("text", text="＜  地図  ＞\n古い町の地図。真ん中に時計塔がある。"), E("text", text="やっぱり、やめた。")]),
     "@ISJ": ("the pick decides what happens",
              [E("input", action="item 地図"), T("そんなのじゃ動かないよ"), E("input", action="item 干し魚"),
               T("干し魚を差し出すと")]),
