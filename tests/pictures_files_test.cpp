@@ -168,6 +168,37 @@ TEST_F(PictureFiles, TransparentPixelsOfOtherKindsLieOnBlack) {
     EXPECT_EQ(loaded.pixel(2, 0), qRgb(10, 200, 30));
 }
 
+// The CRC that PNG chunks end in.
+std::uint32_t PngCrc(const std::string& bytes) {
+    std::uint32_t crc = 0xffffffffu;
+    for (unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+std::string BigEndian32(std::uint32_t v) {
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+
+std::string PngChunk(const std::string& type, const std::string& data) {
+    return BigEndian32(static_cast<std::uint32_t>(data.size())) + type + data + BigEndian32(PngCrc(type + data));
+}
+
+TEST_F(PictureFiles, PicturesClaimingAHugeSizeAreRefusedNotAllocated) {
+    const std::string header = BigEndian32(100000) + BigEndian32(100000) + std::string("\x08\x02\x00\x00\x00", 5);
+    WriteFile("huge.png", std::string("\x89PNG\r\n\x1a\n") + PngChunk("IHDR", header) + PngChunk("IEND", ""));
+    EXPECT_THAT(ErrorOf([] { LoadPictureFile("huge.png"); }),
+                HasSubstr("'huge.png' cannot be decoded: its size 100000 x 100000 is larger than this program draws"));
+
+    // A screen and an image of 65535 x 65535, then one code and the end.
+    const std::string gif = std::string("GIF89a\xff\xff\xff\xff\x00\x00\x00", 13) +
+                            std::string(",\x00\x00\x00\x00\xff\xff\xff\xff\x00", 10) + std::string("\x02\x02\x4c\x01\x00;", 6);
+    WriteFile("huge.gif", gif);
+    EXPECT_THAT(ErrorOf([] { LoadPictureFile("huge.gif"); }), HasSubstr("'huge.gif' cannot be decoded"));
+}
+
 // ---- bitmaps against their headers
 
 TEST(Bitmaps, ATopDownBitmapHasItsRowsAsHeightAndItsFirstRowOnTop) {
