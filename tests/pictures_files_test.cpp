@@ -188,7 +188,11 @@ std::string PngChunk(const std::string& type, const std::string& data) {
 
 TEST_F(PictureFiles, PicturesClaimingAHugeSizeAreRefusedNotAllocated) {
     const std::string header = BigEndian32(100000) + BigEndian32(100000) + std::string("\x08\x02\x00\x00\x00", 5);
-    WriteFile("huge.png", std::string("\x89PNG\r\n\x1a\n") + PngChunk("IHDR", header) + PngChunk("IEND", ""));
+    // One zero byte, stored uncompressed: the reader needs image data to
+    // get as far as the size.
+    const std::string data("\x78\x01\x01\x01\x00\xfe\xff\x00\x00\x01\x00\x01", 12);
+    WriteFile("huge.png", std::string("\x89PNG\r\n\x1a\n") + PngChunk("IHDR", header) + PngChunk("IDAT", data) +
+                              PngChunk("IEND", ""));
     EXPECT_THAT(ErrorOf([] { LoadPictureFile("huge.png"); }),
                 HasSubstr("'huge.png' cannot be decoded: its size 100000 x 100000 is larger than this program draws"));
 
