@@ -283,6 +283,7 @@ TEST_F(LintTest, FilesTheStoryNames) {
     Touch("music.mid");
     Touch(Sj("森.bmp"));  // the name's code page 932 bytes: what the game opens
     Touch("夜.bmp");      // saved in UTF-8: not what the game opens
+    fs::create_directories(dir_ / "folder.bmp");
     Write("Sinario00.txt", Crlf({
                                "@REM files",               // 1
                                "@BGS pic.bmp",             // 2 fine
@@ -297,7 +298,8 @@ TEST_F(LintTest, FilesTheStoryNames) {
                                "@SAV nosave.txt",          // 11
                                "@BGS ",                    // 12
                                "@SEM",                     // 13
-                               "@NXT  nonext.txt",         // 14
+                               "@BL1 folder.bmp",          // 14 a folder of that name
+                               "@NXT  nonext.txt",         // 15
                            }));
     const std::string stop = "; the story would stop with an error";
     ExpectLint({
@@ -314,9 +316,10 @@ TEST_F(LintTest, FilesTheStoryNames) {
         "Sinario00.txt:11: error: scenario file to continue from 'nosave.txt' is missing; Continue would fail",
         "Sinario00.txt:12: error: @BGS names no file" + stop,
         "Sinario00.txt:13: warning: @SEM names no file; it would play as silence",
-        "Sinario00.txt:14: warning: next scenario file name ' nonext.txt' begins with a blank; only one byte "
+        "Sinario00.txt:14: error: picture sheet 'folder.bmp' is a folder, not a file" + stop,
+        "Sinario00.txt:15: warning: next scenario file name ' nonext.txt' begins with a blank; only one byte "
         "separates the name from @NXT, the rest is part of the name",
-        "Sinario00.txt:14: error: next scenario file ' nonext.txt' is missing" + stop,
+        "Sinario00.txt:15: error: next scenario file ' nonext.txt' is missing" + stop,
     });
 }
 

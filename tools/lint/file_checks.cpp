@@ -92,8 +92,16 @@ void CheckNamedFile(const StoryModel& story, const ScenarioFile& file, std::size
                            ", the rest is part of the name");
     }
     if (StoryFileExists(story.gameDir, std::string(name))) return;
+    std::error_code ec;
+    const fs::path path = fs::path(story.gameDir) / fs::path(std::string(name));
+    std::string what = " is missing; ";
+    if (fs::is_directory(path, ec)) {
+        what = " is a folder, not a file; ";
+    } else if (fs::exists(path, ec)) {
+        what = " cannot be read; ";
+    }
     report.Add(file.name, line + 1, text.missing,
-               std::string(text.what) + " " + Quote(name) + " is missing; " + text.consequence +
+               std::string(text.what) + " " + Quote(name) + what + text.consequence +
                    MissingHint(story.gameDir, name));
 }
 
