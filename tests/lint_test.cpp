@@ -96,8 +96,9 @@ TEST_F(LintTest, LinesThatStopTheStoryForGood) {
                                "@XYZ",                       // 6 no such command
                                "    indented text is fine",  // 7
                                "",                           // 8
-                               "@TAG fin",                   // 9
-                               "@JMP fin",                   // 10
+                               "   ",                        // 9 three blanks are not empty
+                               "@TAG fin",                   // 10
+                               "@JMP fin",                   // 11
                            }));
     const std::string stuck =
         ": error: this line is no command, not empty and not indented by four spaces: the story would stop here "
@@ -110,6 +111,8 @@ TEST_F(LintTest, LinesThatStopTheStoryForGood) {
         "Sinario00.txt:5" + stuck +
             " (a command begins at the line's first byte; only four spaces make a line be skipped)",
         "Sinario00.txt:6" + stuck + " ('@XYZ' is no command)",
+        "Sinario00.txt:9" + stuck +
+            " (a line of blanks is not empty: only an empty line or four leading spaces are passed over)",
     });
 }
 

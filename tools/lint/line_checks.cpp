@@ -23,6 +23,9 @@ bool EndsFlow(const OpcodeInfo& op) {
 
 std::string StuckHint(std::string_view line) {
     const std::string_view trimmed = Trim(line);
+    if (trimmed.empty()) {
+        return " (a line of blanks is not empty: only an empty line or four leading spaces are passed over)";
+    }
     if (trimmed.size() != line.size() && FindOpcode(trimmed)) {
         return " (a command begins at the line's first byte; only four spaces make a line be skipped)";
     }
