@@ -1,6 +1,7 @@
 // The game window on the offscreen platform: its elements and screens, the
 // menu, the presses and picks, the pictures, and the error box.
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -308,12 +309,22 @@ TEST_F(Screens, CloseBoxClosesAtOnceWithoutAsking) {
 TEST_F(Screens, FinishGameHidesStartAndGoesOnAfterItsBox) {
     TForm1& f = *form_;
     bool startShownDuringBox = true;
+    // The box stays open for longer than a pump period; the next line must
+    // still come a full period after the step has ended, not at once.
+    QElapsedTimer sinceClosed;
+    qint64 nextLineAfter = -1;
     ModalWatcher watcher([&](QWidget* box) {
         startShownDuringBox = f.N1->isVisible();
-        Press(box, QMessageBox::Ok);
+        QTimer::singleShot(300, box, [&, box] {
+            sinceClosed.start();
+            Press(box, QMessageBox::Ok);
+        });
     });
     Start({"@STE", "@LST", "@TXT 0000000", "after", "@END"});
-    ASSERT_TRUE(RunUntilWaiting());
+    ASSERT_TRUE(RunUntil([&] {
+        if (nextLineAfter < 0 && f.Label1->text() == U("\nafter\n")) nextLineAfter = sinceClosed.elapsed();
+        return nextLineAfter >= 0;
+    }));
     ASSERT_EQ(watcher.Seen().size(), 1u);
     const ModalSeen& box = watcher.Seen()[0];
     EXPECT_EQ(box.title, U("ゲームオーバー"));
@@ -322,7 +333,7 @@ TEST_F(Screens, FinishGameHidesStartAndGoesOnAfterItsBox) {
     EXPECT_EQ(box.buttons, std::vector<QMessageBox::StandardButton>{QMessageBox::Ok});
     EXPECT_EQ(box.parent, &f);
     EXPECT_FALSE(startShownDuringBox);
-    EXPECT_EQ(f.Label1->text(), U("\nafter\n"));
+    EXPECT_GE(nextLineAfter, 45) << "Timer2 is re-armed when the step ends";
 }
 
 // ------------------------------------------------------- presses and picks
