@@ -18,6 +18,7 @@
 #include "engine/scenario_error.h"
 #include "screen/midi_length.h"
 #include "screen/midi_synth.h"
+#include "screen/quiet_alsa.h"
 
 namespace zantera {
 
@@ -146,7 +147,12 @@ AudioOutput::AudioOutput(Kind kind, const std::vector<std::string>& soundFontCan
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
 
     std::string reason;
-    if (kind == Kind::Speakers && StartAudio(nullptr, reason)) {
+    bool opened = false;
+    if (kind == Kind::Speakers) {
+        const QuietAlsa quiet;
+        opened = StartAudio(nullptr, reason);
+    }
+    if (opened) {
         impl_->hasDevice = true;
     } else {
         std::string dummyReason;

@@ -435,28 +435,39 @@ TEST(AudioOutputStart, SilentOutputNeverOpensADevice) {
     std::filesystem::remove_all(dir);
 }
 
+// Without a sound device the game runs silent after one line, whichever
+// way the device is missing: no such audio driver at all, or ALSA with no
+// card (whose library would otherwise print its own screenful).
 TEST(AudioOutputStart, NoDeviceMeansSilenceAndOneLine) {
     const std::string dir = probe::MakeTempDir("zantera-nodevice");
     probe::WriteFile(dir + "/tone.wav", probe::SineWav(440, 2.0));
-    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    testing::internal::CaptureStderr();
-    {
-        AudioOutput output(AudioOutput::Kind::Speakers);
-        EXPECT_FALSE(output.HasDevice());
-        MediaPlayer music(output);
-        EffectPlayer effects(output);
-        EXPECT_THROW(music.Open(dir + "/missing.mid"), ScenarioError);
-        music.Open(dir + "/tone.wav");
-        music.Play();
-        EXPECT_TRUE(music.IsPlaying());
-        EXPECT_TRUE(effects.Play(dir + "/tone.wav"));
+    for (const char* driver : {"no-such-driver", "alsa"}) {
+        SCOPED_TRACE(driver);
+        ::setenv("SDL_AUDIODRIVER", driver, 1);
+        testing::internal::CaptureStderr();
+        bool hasDevice = false;
+        {
+            AudioOutput output(AudioOutput::Kind::Speakers);
+            hasDevice = output.HasDevice();
+            MediaPlayer music(output);
+            EffectPlayer effects(output);
+            EXPECT_THROW(music.Open(dir + "/missing.mid"), ScenarioError);
+            music.Open(dir + "/tone.wav");
+            music.Play();
+            EXPECT_TRUE(music.IsPlaying());
+            EXPECT_TRUE(effects.Play(dir + "/tone.wav"));
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        ::unsetenv("SDL_AUDIODRIVER");
+        if (hasDevice) {
+            EXPECT_STREQ(driver, "alsa") << "a driver that does not exist opened";
+            continue;  // this machine has a sound card: nothing to check
+        }
+        EXPECT_EQ(err.find("zantera: no sound device ("), 0u) << err;
+        EXPECT_NE(err.find("); playing silently\n"), std::string::npos) << err;
+        EXPECT_EQ(err.find('\n'), err.size() - 1) << "more than one line: " << err;
     }
-    const std::string err = testing::internal::GetCapturedStderr();
-    ::unsetenv("SDL_AUDIODRIVER");
     std::filesystem::remove_all(dir);
-    EXPECT_EQ(err.find("zantera: no sound device ("), 0u) << err;
-    EXPECT_NE(err.find("); playing silently\n"), std::string::npos) << err;
-    EXPECT_EQ(err.find('\n'), err.size() - 1) << "more than one line: " << err;
 }
 
 TEST(AudioOutputStart, MissingSoundFontIsSaidOnce) {
