@@ -1,5 +1,5 @@
-// A tiny random number generator whose sequence is fixed by its few lines
-// generator draws exactly the same pictures on every machine and every run.
+// A tiny random number generator with a sequence fixed by its own code (not
+// by the standard library), so that every run draws the same pictures.
 #pragma once
 
 #include <cstdint>
