@@ -74,6 +74,14 @@ std::string LowerExtension(const std::string& fileName) {
     return extension;
 }
 
+// Only plain files are opened: reading a pipe or a device could hold the
+// game's one thread waiting for data that never comes.
+bool IsSomethingElseThanAFile(const std::string& fileName) {
+    std::error_code error;
+    const auto status = std::filesystem::status(fileName, error);
+    return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
+
 [[noreturn]] void FailOpen(const std::string& fileName, const std::string& reason) {
     throw ScenarioError("Cannot open the music file \"" + fileName + "\": " + reason);
 }
@@ -245,6 +253,7 @@ void MediaPlayer::Stop() {
 void MediaPlayer::Open(const std::string& fileName) {
     impl_->Close();
 
+    if (IsSomethingElseThanAFile(fileName)) FailOpen(fileName, "not a plain file");
     const std::string extension = LowerExtension(fileName);
     const bool midiByName = extension == "mid" || extension == "midi" || extension == "rmi";
     const std::string head = ReadHead(fileName);
@@ -308,7 +317,7 @@ bool EffectPlayer::Play(const std::string& fileName) {
     // Every effect line cuts the one still sounding, even when its own file
     // cannot be played: the new line has taken the effect's place.
     impl_->Release();
-    if (fileName.empty()) return false;
+    if (fileName.empty() || IsSomethingElseThanAFile(fileName)) return false;
     impl_->chunk = Mix_LoadWAV(fileName.c_str());
     if (impl_->chunk == nullptr) return false;
     return Mix_PlayChannel(kEffectChannel, impl_->chunk, 0) == kEffectChannel;

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "engine/scenario_error.h"
 #include "tests/audio_probe.h"
 
@@ -159,7 +161,8 @@ void ExpectCutShort(const Capture& heard, double seconds) {
 TEST_F(MediaTest, UnplayableEffectIsSilenceAndReturnsFalse) {
     const std::string sounding = Put("sounding.wav", probe::SineWav(1000, 3.0));
     Put("garbage.wav", "this is no sound at all");
-    const std::vector<std::string> names = {"", PathOf("missing.wav"), PathOf("garbage.wav")};
+    ASSERT_EQ(::mkfifo(PathOf("pipe.wav").c_str(), 0600), 0);
+    const std::vector<std::string> names = {"", PathOf("missing.wav"), PathOf("garbage.wav"), PathOf("pipe.wav")};
     for (const std::string& name : names) {
         SCOPED_TRACE("effect '" + name + "'");
         const Capture alone = Record([&](MediaPlayer&, EffectPlayer& effects) {
@@ -385,6 +388,7 @@ TEST_F(MediaFiles, OpenFailuresNameTheFile) {
     Put("noise.wav", "RIFF and then nothing a mixer could play");
     Put("song.rmi", std::string("RIFF\x10\0\0\0RMIDdata\x04\0\0\0junk", 24));
     std::filesystem::create_directory(dir_ + "/folder.mid");
+    ASSERT_EQ(::mkfifo((dir_ + "/pipe.ogg").c_str(), 0600), 0);
     struct Case {
         std::string name;
         std::string reason;  // part of the message after the name
@@ -394,7 +398,9 @@ TEST_F(MediaFiles, OpenFailuresNameTheFile) {
         {dir_ + "/fake.mid", "not a standard MIDI file"},
         {dir_ + "/song.rmi", "not a standard MIDI file"},
         {dir_ + "/noise.wav", ""},
-        {dir_ + "/folder.mid", "Is a directory"},
+        {dir_ + "/folder.mid", "not a plain file"},
+        // Opening a pipe with no writer would wait for ever.
+        {dir_ + "/pipe.ogg", "not a plain file"},
         // The name is used byte for byte: trailing spaces are part of it.
         {dir_ + "/tone.wav  ", "No such file or directory"},
         {"", "No such file or directory"},
