@@ -60,8 +60,8 @@ const std::string& BigScenario() {
         for (int i = 0; i < 1'000'000; i += 10) {
             out << "@TXT 0000003\r\n" << text << "\r\n" << text << text << "\r\n" << text << "\r\n@END\r\n";
             out << (tags < 600 && i % 1000 == 0 ? "@TAG label" + std::to_string(tags++) : std::string("@FON 05")) << "\r\n";
-            out << (subs < 500 && i % 2000 == 0 ? "@SUB sub" + std::to_string(subs++) : std::string("@REM a remark line that an author left for later")) << "\r\n";
-            out << "@BGM music/theme_of_the_old_town.mid\r\n@FJP 05 label0\r\n    an indented line, kept from running\r\n";
+            out << (subs < 500 && i % 2000 == 0 ? "@SUB sub" + std::to_string(subs++) : std::string("@REM a remark line that an author left for a later reader")) << "\r\n";
+            out << "@BGM music/theme_of_the_old_harbour_town.mid\r\n@FJP 05 label0\r\n    an indented line, kept from running\r\n";
         }
         return p;
     }();
