@@ -74,7 +74,7 @@ struct Piece {
 TEST_F(MediaTest, MidiAndWavMusicAreHeard) {
     const std::vector<Piece> pieces = {
         {"tone.wav", probe::SineWav(440, 2.0)},
-        // Square lead holding A4 for the whole second.
+        // Square lead holding A4 for two seconds.
         {"piece.mid", probe::OneNoteMidi(80, 69, 2.0, 2.0)},
     };
     for (const Piece& piece : pieces) {
