@@ -9,42 +9,11 @@
 #include <fstream>
 #include <string>
 
-#include "engine/host.h"
+#include "engine/null_host.h"
 #include "engine/story.h"
 
 namespace zantera {
 namespace {
-
-// A host that does nothing: only the core's own work is measured.
-class NullHost final : public Host {
-public:
-    void SetTimer2Enabled(bool) override {}
-    void SetPointer(int) override {}
-    void RegisterClickCursor() override {}
-    void HideTitlePicture() override {}
-    void ShowStaffRollScreen() override {}
-    void ShowGameScreen() override {}
-    void SetMenuEntryVisible(MenuEntry, bool) override {}
-    void SetMessageText(const std::string&) override {}
-    void SetCommandTitle(const std::string&, bool) override {}
-    void EnableCommandList(bool) override {}
-    void SetCommandRows(const std::vector<std::string>&) override {}
-    void LoadBackground(const std::string&) override {}
-    void CreateSheet() override {}
-    void LoadSheet(const std::string&) override {}
-    void CopySheetCell(int, int) override {}
-    void ShowPortrait(int) override {}
-    bool MusicIsPlaying() override { return true; }
-    void StopMusic() override {}
-    void OpenMusic(const std::string&) override {}
-    void PlayMusic() override {}
-    void SetTimer1Enabled(bool) override {}
-    void PlaySoundEffect(const std::string&) override {}
-    void SetStaffRollText(const std::string&) override {}
-    void WaitPage() override {}
-    void ShowFinishMessage(const std::string&, const std::string&) override {}
-    std::optional<std::string> ChooseItem(const std::vector<std::string>&) override { return std::nullopt; }
-};
 
 // About 30 MB in 1,000,000 lines: mostly Japanese message text in blocks,
 // commands between them, and labels up to the tables' sizes.

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/host.h"
+#include "engine/null_host.h"
 #include "engine/scenario_error.h"
 #include "engine/story.h"
 
@@ -33,7 +33,7 @@ private:
 
 struct OutOfActions {};
 
-class FuzzHost final : public Host {
+class FuzzHost final : public NullHost {
 public:
     explicit FuzzHost(Actions& actions) : actions_(actions) {}
     Story* story = nullptr;
@@ -41,33 +41,20 @@ public:
     std::vector<std::string> rows;
 
     void SetTimer2Enabled(bool on) override { timer2 = on; }
-    void SetPointer(int) override {}
-    void RegisterClickCursor() override {}
-    void HideTitlePicture() override {}
-    void ShowStaffRollScreen() override {}
-    void ShowGameScreen() override {}
-    void SetMenuEntryVisible(MenuEntry, bool) override {}
     void SetMessageText(const std::string& t) override { text_ = t; }
-    void SetCommandTitle(const std::string&, bool) override {}
-    void EnableCommandList(bool) override {}
     void SetCommandRows(const std::vector<std::string>& r) override { rows = r; }
     // Files other than scenario files are not opened here: every name
     // "loads" unless it is empty, which covers both paths of each command.
     void LoadBackground(const std::string& f) override { Check(f); }
-    void CreateSheet() override {}
     void LoadSheet(const std::string& f) override { Check(f); }
     void CopySheetCell(int x, int y) override {
         if (x < 0 || x > 880 || y < 0 || y > 560) std::abort();  // the core must keep cells in the sheet
     }
-    void ShowPortrait(int) override {}
     bool MusicIsPlaying() override { return playing_; }
     void StopMusic() override { playing_ = false; }
     void OpenMusic(const std::string& f) override { Check(f); }
     void PlayMusic() override { playing_ = true; }
-    void SetTimer1Enabled(bool) override {}
-    void PlaySoundEffect(const std::string&) override {}
     void SetStaffRollText(const std::string& t) override { text_ = t; }
-    void WaitPage() override {}
     void ShowFinishMessage(const std::string&, const std::string&) override { Modal(); }
     std::optional<std::string> ChooseItem(const std::vector<std::string>& r) override {
         const std::uint8_t a = Modal();
