@@ -122,16 +122,17 @@ void Run(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 }  // namespace zantera
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Each fuzzing process works in a folder of its own.
-    // On a memory file system: @SAV flushes the progress file to disk, and
-    // a story that saves in a loop would otherwise crawl.
-    char dir[] = "/dev/shm/zantera-fuzz-XXXXXX";
-    if (!::mkdtemp(dir) || ::chdir(dir) != 0) std::abort();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // Each fuzzing process works in a folder of its own, entered at the first
+    // input (after libFuzzer has read the corpus folders it was given). On a
+    // memory file system: @SAV flushes the progress file, and a story that
+    // saves in a loop would otherwise crawl.
+    static const bool entered = [] {
+        char dir[] = "/dev/shm/zantera-fuzz-XXXXXX";
+        if (!::mkdtemp(dir) || ::chdir(dir) != 0) std::abort();
+        return true;
+    }();
+    (void)entered;
     zantera::Run(data, size);
     return 0;
 }
