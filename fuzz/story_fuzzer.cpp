@@ -123,9 +123,8 @@ void Run(const std::uint8_t* data, std::size_t size) {
 }  // namespace zantera
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // Each fuzzing process works in a folder of its own, entered at the first
-    // input (after libFuzzer has read the corpus folders it was given). On a
-    // memory file system: @SAV flushes the progress file, and a story that
+    // Each fuzzing process works in a folder of its own (so corpus folders
+    // must be given as absolute paths). On a memory file system: @SAV flushes the progress file, and a story that
     // saves in a loop would otherwise crawl.
     static const bool entered = [] {
         char dir[] = "/dev/shm/zantera-fuzz-XXXXXX";
