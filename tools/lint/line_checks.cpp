@@ -133,16 +133,18 @@ void CheckEntryLines(const ScenarioFile& file, Report& report) {
     }
     const OpcodeInfo* first = FindOpcode(lines.LineAt(0));
     if (!first || OnlyMovesOn(*first)) return;
-    if (enteredAtSecondLine) {
+    if (file.startedFromFirstLine) {
+        // "Sinario00.txt": Start runs its first line, every other way in skips it.
+        const char* others = enteredAtSecondLine ? "@NXT or Continue" : "Continue with nothing saved";
+        report.Warning(file.name, 1,
+                       std::string(first->text) + " runs on Start, but " + others +
+                           " begins this file at its second line and skips it (put a label, a remark or nothing on "
+                           "the first)");
+    } else if (enteredAtSecondLine) {
         report.Warning(file.name, 1,
                        std::string(first->text) +
                            " never runs: a file entered by @NXT or Continue begins at its second line (put a label, "
                            "a remark or nothing on the first)");
-    } else if (file.startedFromFirstLine) {
-        report.Warning(file.name, 1,
-                       std::string(first->text) +
-                           " runs on Start, but Continue with nothing saved begins this file at its second line and "
-                           "skips it (put a label, a remark or nothing on the first)");
     }
 }
 
