@@ -54,12 +54,10 @@ AccessKeyLabel* MakeLabel(QWidget* parent, QRect geometry, QFont font, QColor co
 
 }  // namespace
 
-TForm1::TForm1(AudioOutput& audio, std::string progressDirectory)
+TForm1::TForm1(AudioOpener openAudio, std::string progressDirectory)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowCloseButtonHint),
-      pictures_(DecodeBitmap(assets::PortraitStripBmp(), "the built-in portraits")),
-      music_(audio),
-      effects_(audio),
+      openAudio_(std::move(openAudio)),
       story_(*this, std::move(progressDirectory)) {
     setWindowTitle(QString::fromUtf16(kGameTitle));
     setFont(GothicFont(Pitch::Proportional, 12, false));
@@ -183,7 +181,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     waits_.BeginClosing();
     Timer1->stop();
     Timer2->stop();
-    music_.Stop();
+    if (music_) music_->Stop();
     event->accept();
 }
 
@@ -316,39 +314,60 @@ void TForm1::SetCommandRows(const std::vector<std::string>& rows) {
 
 // ---- Host: pictures
 
+PictureArea& TForm1::Pictures() {
+    if (!pictures_) pictures_.emplace(DecodeBitmap(assets::PortraitStripBmp(), "the built-in portraits"));
+    return *pictures_;
+}
+
 void TForm1::ShowScene() {
-    if (const QImage* scene = pictures_.Scene()) Image1->SetImage(*scene);
+    if (const QImage* scene = Pictures().Scene()) Image1->SetImage(*scene);
     Image1->repaint();
 }
 
 void TForm1::LoadBackground(const std::string& fileName) {
-    pictures_.LoadBackground(fileName);
+    Pictures().LoadBackground(fileName);
     ShowScene();
 }
 
-void TForm1::CreateSheet() { pictures_.CreateSheet(); }
+void TForm1::CreateSheet() { Pictures().CreateSheet(); }
 
-void TForm1::LoadSheet(const std::string& fileName) { pictures_.LoadSheet(fileName); }
+void TForm1::LoadSheet(const std::string& fileName) { Pictures().LoadSheet(fileName); }
 
 void TForm1::CopySheetCell(int x, int y) {
-    pictures_.CopySheetCell(x, y);
+    Pictures().CopySheetCell(x, y);
     ShowScene();
 }
 
 void TForm1::ShowPortrait(int n) {
-    if (pictures_.ShowPortrait(n)) Image2->SetImage(*pictures_.Portrait());
+    if (Pictures().ShowPortrait(n)) Image2->SetImage(*Pictures().Portrait());
     Image2->repaint();
 }
 
 // ---- Host: music and effects
 
-bool TForm1::MusicIsPlaying() { return music_.IsPlaying(); }
+void TForm1::OpenAudio() {
+    if (music_) return;
+    AudioOutput& output = openAudio_();
+    music_ = std::make_unique<MediaPlayer>(output);
+    effects_ = std::make_unique<EffectPlayer>(output);
+}
 
-void TForm1::StopMusic() { music_.Stop(); }
+// Before the first piece is opened nothing plays, and there is nothing to
+// stop or to play again.
+bool TForm1::MusicIsPlaying() { return music_ && music_->IsPlaying(); }
 
-void TForm1::OpenMusic(const std::string& fileName) { music_.Open(fileName); }
+void TForm1::StopMusic() {
+    if (music_) music_->Stop();
+}
 
-void TForm1::PlayMusic() { music_.Play(); }
+void TForm1::OpenMusic(const std::string& fileName) {
+    OpenAudio();
+    music_->Open(fileName);
+}
+
+void TForm1::PlayMusic() {
+    if (music_) music_->Play();
+}
 
 void TForm1::SetTimer1Enabled(bool on) {
     if (on && !waits_.Closing()) {
@@ -358,7 +377,10 @@ void TForm1::SetTimer1Enabled(bool on) {
     }
 }
 
-void TForm1::PlaySoundEffect(const std::string& fileName) { effects_.Play(fileName); }
+void TForm1::PlaySoundEffect(const std::string& fileName) {
+    OpenAudio();
+    effects_->Play(fileName);
+}
 
 // ---- Host: the staff roll and the modal waits
 

@@ -7,6 +7,8 @@
 #include <QMainWindow>
 #include <QImage>
 #include <QCursor>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,9 +36,13 @@ public:
     static constexpr int kClientHeight = 426;
     static constexpr int kPageMilliseconds = 4000;
 
+    // Opens the sound output, the first time it is asked; the window asks
+    // only when the story first plays something.
+    using AudioOpener = std::function<AudioOutput&()>;
+
     // progressDirectory: where the progress file lies (the executable's
     // folder when the game is played).
-    TForm1(AudioOutput& audio, std::string progressDirectory);
+    TForm1(AudioOpener openAudio, std::string progressDirectory);
     ~TForm1() override;
 
     Story& story() { return story_; }
@@ -128,9 +134,15 @@ private:
     void Guarded(Handler&& handler);
 
     ClientArea* client_ = nullptr;
-    PictureArea pictures_;
-    MediaPlayer music_;
-    EffectPlayer effects_;
+    // Made on first use: neither is needed before a game begins, and
+    // leaving them out of start-up puts the title on screen sooner.
+    PictureArea& Pictures();
+    void OpenAudio();
+
+    std::optional<PictureArea> pictures_;
+    AudioOpener openAudio_;
+    std::unique_ptr<MediaPlayer> music_;
+    std::unique_ptr<EffectPlayer> effects_;
     ModalWaits waits_;
     std::optional<QCursor> clickCursor_;
     bool clickPointerShown_ = false;

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "engine/host.h"
 #include "resources/assets.h"
@@ -44,11 +45,16 @@ int main(int argc, char* argv[]) {
     icon.loadFromData(zantera::assets::IconPng(), "PNG");
     GameApplication::setWindowIcon(QIcon(icon));
     try {
-        zantera::AudioOutput audio(zantera::AudioOutput::Kind::Speakers);
+        // Declared before the window, so it outlives the window's players.
+        std::optional<zantera::AudioOutput> audio;
+        auto openAudio = [&audio]() -> zantera::AudioOutput& {
+            if (!audio) audio.emplace(zantera::AudioOutput::Kind::Speakers);
+            return *audio;
+        };
         // The progress file lies beside the executable, wherever the game is
         // started from; scenario, picture and sound files are found from the
         // current directory.
-        zantera::TForm1 form(audio, QFile::encodeName(GameApplication::applicationDirPath()).toStdString());
+        zantera::TForm1 form(openAudio, QFile::encodeName(GameApplication::applicationDirPath()).toStdString());
         form.show();
         return GameApplication::exec();
     } catch (const std::exception& error) {

@@ -84,7 +84,7 @@ AudioOutput& WindowTest::Audio() {
 
 WindowTest::WindowTest() : previousDir_(std::filesystem::current_path().string()) {
     std::filesystem::current_path(gameDir_.path().toStdString());
-    form_ = std::make_unique<TForm1>(Audio(), progressDir_.path().toStdString());
+    form_ = std::make_unique<TForm1>([]() -> AudioOutput& { return Audio(); }, progressDir_.path().toStdString());
     form_->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
 }

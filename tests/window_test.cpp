@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QWindow>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -554,6 +555,46 @@ TEST_F(Pictures, FailingLineShowsTheErrorBoxAndStopsTheStory) {
     RunFor(200);
     EXPECT_EQ(f.story().CurrentLine, 2);
     EXPECT_TRUE(f.isVisible());
+}
+
+// ------------------------------------------------------------------ music
+
+// A short 16-bit mono WAV file of a quiet tone.
+std::string ToneWav(int milliseconds) {
+    const std::uint32_t rate = 8000;
+    const std::uint32_t samples = rate * static_cast<std::uint32_t>(milliseconds) / 1000;
+    std::string data;
+    for (std::uint32_t i = 0; i < samples; ++i) {
+        const auto v = static_cast<std::int16_t>((i / 8) % 2 ? 2000 : -2000);
+        data += static_cast<char>(v & 0xff);
+        data += static_cast<char>((v >> 8) & 0xff);
+    }
+    auto u32 = [](std::uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto u16 = [](std::uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    return "RIFF" + u32(36 + static_cast<std::uint32_t>(data.size())) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) +
+           u32(rate) + u32(rate * 2) + u16(2) + u16(16) + "data" + u32(static_cast<std::uint32_t>(data.size())) + data;
+}
+
+class Music : public WindowTest {};
+
+TEST_F(Music, BgmStartsTheLoopTimerAndAMissingFileStopsTheStory) {
+    TForm1& f = *form_;
+    Write("tone.wav", ToneWav(300));
+    ModalWatcher watcher([](QWidget* box) { Press(box, QMessageBox::Ok); });
+    Start({"@STE", "@BGM tone.wav", "@SEM missing-effect.wav", "@TXT 0000000", "playing", "@END", "@BGM gone.wav",
+           "@TXT 0000000", "never", "@END"});
+    ASSERT_TRUE(RunUntilWaiting());
+    EXPECT_TRUE(f.Timer1->isActive()) << "the music loop runs";
+    EXPECT_EQ(f.Timer1->interval(), 1000);
+    EXPECT_TRUE(watcher.Seen().empty()) << "a missing effect is silence, not an error";
+
+    PressAt({100, 100});
+    ASSERT_TRUE(RunUntil([&] { return watcher.Seen().size() == 1 && !ModalWatcher::Current(); }));
+    EXPECT_TRUE(watcher.Seen()[0].text.contains(U("gone.wav"))) << watcher.Seen()[0].text.toStdString();
+    EXPECT_FALSE(f.Timer1->isActive()) << "the failed piece leaves the game silent";
+    EXPECT_FALSE(f.Timer2->isActive());
+    EXPECT_FALSE(f.MusicIsPlaying());
+    EXPECT_EQ(f.story().CurrentLine, 6);
 }
 
 // ------------------------------------------------------------------- text
