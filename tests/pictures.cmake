@@ -18,6 +18,16 @@ target_compile_definitions(pictures_tests PRIVATE
   ZANTERA_PICTURE_DIGEST="$<TARGET_FILE:pictures_digest>")
 target_link_libraries(pictures_tests PRIVATE zantera_pictures GTest::gmock GTest::gtest_main zantera_warnings)
 add_dependencies(pictures_tests pictures_digest)
+# The suite lies beside the repository, not in it (its pictures are not this
+# project's). Where a checkout has no suite beside it, its tests are left out
+# with a warning rather than failing.
+set(_without_suite "")
+if(NOT EXISTS "${ZANTERA_BMPSUITE_DIR}/g/rgb24.bmp")
+  message(WARNING "No BMP Suite at ${ZANTERA_BMPSUITE_DIR}: the tests over its files are left out "
+                  "(set ZANTERA_BMPSUITE_DIR to its folder)")
+  set(_without_suite TEST_FILTER "-BmpSuite.*:Suite/GoodBitmaps.*:*CutAndAltered*")
+endif()
 gtest_discover_tests(pictures_tests
+  ${_without_suite}
   DISCOVERY_TIMEOUT 60
   PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS pictures)
