@@ -51,7 +51,11 @@ TEST_F(ClosingDuringAWait, CloseBoxDuringAStaffRollPage) {
 }
 
 TEST_F(ClosingDuringAWait, ExitDuringAStaffRollPage) {
-    ModalWatcher watcher([](QWidget* box) { Press(box, QMessageBox::Yes); });
+    QElapsedTimer sinceYes;
+    ModalWatcher watcher([&](QWidget* box) {
+        sinceYes.start();
+        Press(box, QMessageBox::Yes);
+    });
     Start({"@STR", "@STX", "page one", "@END", "@STE", "@TXT 0000000", "never", "@END"});
     bool asked = false;
     ASSERT_TRUE(RunUntil([&] {
@@ -61,6 +65,7 @@ TEST_F(ClosingDuringAWait, ExitDuringAStaffRollPage) {
         }
         return asked && !form_->isVisible();
     }));
+    EXPECT_LT(sinceYes.elapsed(), 3000) << "the page wait ended with the window";
     ExpectClosedCleanly(watcher, 1, 3);
 }
 
