@@ -1,9 +1,11 @@
 #include "engine/scenario_lines.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "engine/scenario_error.h"
 
@@ -37,27 +39,35 @@ ScenarioLines ScenarioLines::FromBytes(std::string bytes) {
 }
 
 ScenarioLines ScenarioLines::FromFile(const std::string& fileName) {
+    // Opened without blocking and read only when it is a plain file: a name
+    // that leads to a pipe or a device must not hang the game's only thread.
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw ScenarioError("Cannot open file '" + fileName + "': " + std::strerror(errno));
     struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, Closer> file(std::fopen(fileName.c_str(), "rb"));
-    if (!file) {
-        throw ScenarioError("Cannot open file '" + fileName + "': " + std::strerror(errno));
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) throw ScenarioError("Cannot read file '" + fileName + "': " + std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) {
+        throw ScenarioError("Cannot open file '" + fileName + "': " +
+                            (S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a plain file"));
     }
-    // One read of the whole file when its size is known; a stream that
-    // does not tell its size is read in pieces.
-    std::string bytes;
-    if (std::fseek(file.get(), 0, SEEK_END) == 0) {
-        const long size = std::ftell(file.get());
-        if (size > 0) bytes.reserve(static_cast<std::size_t>(size));
-        std::rewind(file.get());
+    // One byte more than the file holds, so the read that finds its end needs
+    // no larger buffer.
+    std::string bytes(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    std::size_t got = 0;
+    for (;;) {
+        if (got == bytes.size()) bytes.resize(bytes.size() + 65536);  // the file grew
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw ScenarioError("Cannot read file '" + fileName + "': " + std::strerror(errno));
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
     }
-    char buffer[1 << 16];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, got);
-    if (std::ferror(file.get())) {
-        throw ScenarioError("Cannot read file '" + fileName + "': " + std::strerror(errno));
-    }
+    bytes.resize(got);
     return FromBytes(std::move(bytes));
 }
 

@@ -1,5 +1,7 @@
 // How a scenario file becomes lines, and how a line is cut into columns.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -57,13 +59,22 @@ TEST(LineBreaks, ALineOutsideTheFileIsAnErrorNamingIt) {
     EXPECT_THROW((void)lines.Line(-1), ScenarioError);
 }
 
-TEST(LineBreaks, AMissingFileIsAnErrorNamingIt) {
-    try {
-        (void)ScenarioLines::FromFile("no such file.txt");
-        FAIL() << "no error";
-    } catch (const ScenarioError& e) {
-        EXPECT_NE(std::string(e.what()).find("'no such file.txt'"), std::string::npos) << e.what();
+TEST(LineBreaks, AFileThatCannotBeReadIsAnErrorNamingIt) {
+    const std::string dir = ::testing::TempDir() + "zantera-lines-" + std::to_string(::getpid());
+    ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+    const std::string fifo = dir + "/pipe.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // A pipe with no writer must fail at once, not hang the game.
+    for (const std::string& name : {std::string("no such file.txt"), dir, fifo}) {
+        try {
+            (void)ScenarioLines::FromFile(name);
+            ADD_FAILURE() << "no error for " << name;
+        } catch (const ScenarioError& e) {
+            EXPECT_NE(std::string(e.what()).find("'" + name + "'"), std::string::npos) << e.what();
+        }
     }
+    ::unlink(fifo.c_str());
+    ::rmdir(dir.c_str());
 }
 
 TEST(Columns, CutByBytePosition) {
