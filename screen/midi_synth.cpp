@@ -38,6 +38,10 @@ struct MidiSynth::Impl {
         // Pinning the samples in memory needs a privilege the game does not
         // have, and only earns a warning.
         fluid_settings_setint(settings, "synth.lock-memory", 0);
+        // Only the instruments a piece uses are read into memory, when it
+        // selects them: the whole General MIDI font would cost the game
+        // about 18 MB while a story uses a handful of instruments.
+        fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
         synth = new_fluid_synth(settings);
         if (synth == nullptr) return;
         // FluidSynth's own default is quiet for one piece of game music.

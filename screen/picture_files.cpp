@@ -214,6 +214,9 @@ QImage DecodeOntoBlack(const QByteArray& bytes, PictureKind kind, std::optional<
         size = knownSize ? *knownSize : reader.size();
         format = reader.imageFormat();
     }
+    // A size the header claims is checked before anything is decoded, even
+    // where the reader cannot tell the pixel format beforehand.
+    if (size.isValid()) CheckPictureSize(size, name);
     if (!size.isValid() || format == QImage::Format_Invalid) {
         // A reader that cannot tell the size beforehand makes its own
         // picture and writes every pixel of it.
@@ -227,7 +230,6 @@ QImage DecodeOntoBlack(const QByteArray& bytes, PictureKind kind, std::optional<
         CheckPictureSize(image.size(), name);
         return OpaqueRgb32(std::move(image), kind);
     }
-    CheckPictureSize(size, name);
 
     QImage zeros;
     QImage ones;
