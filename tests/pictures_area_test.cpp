@@ -153,14 +153,14 @@ std::uint16_t StripPixel(int x, int y) {
 }
 
 QImage Strip() {
-    const testing::BitmapSpec spec{.width = 640,
+    const testing::BitmapRecipe recipe{.width = 640,
                                    .height = 1020,
                                    .bitCount = 16,
                                    .compression = 0,
                                    .masks = {},
                                    .palette = {},
                                    .pixels = testing::Rows16(640, 1020, StripPixel)};
-    return DecodeBitmap(QByteArray::fromStdString(testing::BuildBitmap(spec)), "portraits");
+    return DecodeBitmap(QByteArray::fromStdString(testing::BuildBitmap(recipe)), "portraits");
 }
 
 int Widen5(int level) { return (level * 255 + 15) / 31; }

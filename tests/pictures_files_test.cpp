@@ -19,7 +19,7 @@ namespace zantera {
 namespace {
 
 using ::testing::HasSubstr;
-using testing::BitmapSpec;
+using testing::BitmapRecipe;
 using testing::WriteFile;
 
 // The error a load throws, or "" when it loads.
@@ -206,14 +206,14 @@ TEST_F(PictureFiles, PicturesClaimingAHugeSizeAreRefusedNotAllocated) {
 // ---- bitmaps against their headers
 
 TEST(Bitmaps, ATopDownBitmapHasItsRowsAsHeightAndItsFirstRowOnTop) {
-    BitmapSpec spec{.width = 2, .height = -3, .bitCount = 24, .compression = 0, .masks = {}, .palette = {}, .pixels = {}};
+    BitmapRecipe recipe{.width = 2, .height = -3, .bitCount = 24, .compression = 0, .masks = {}, .palette = {}, .pixels = {}};
     // Stored top row first: red, then green, then blue rows.
     for (QRgb colour : {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)}) {
         const char pixel[3] = {static_cast<char>(qBlue(colour)), static_cast<char>(qGreen(colour)),
                                static_cast<char>(qRed(colour))};
-        spec.pixels += std::string(pixel, 3) + std::string(pixel, 3) + std::string(2, '\0');
+        recipe.pixels += std::string(pixel, 3) + std::string(pixel, 3) + std::string(2, '\0');
     }
-    const QImage image = DecodeBitmap(QByteArray::fromStdString(testing::BuildBitmap(spec)), "top-down");
+    const QImage image = DecodeBitmap(QByteArray::fromStdString(testing::BuildBitmap(recipe)), "top-down");
     ASSERT_EQ(image.size(), QSize(2, 3));
     EXPECT_EQ(image.pixel(1, 0), qRgb(255, 0, 0));
     EXPECT_EQ(image.pixel(0, 2), qRgb(0, 0, 255));
@@ -236,14 +236,14 @@ TEST(Bitmaps, SixteenBitChannelsAreWidenedToTheFullRange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const BitmapSpec spec{.width = 3,
+        const BitmapRecipe recipe{.width = 3,
                               .height = 2,
                               .bitCount = 16,
                               .compression = c.masks.empty() ? 0u : 3u,
                               .masks = c.masks,
                               .palette = {},
                               .pixels = testing::Rows16(3, 2, [&](int, int) { return c.pixel; })};
-        const QImage image = DecodeBitmap(QByteArray::fromStdString(testing::BuildBitmap(spec)), c.what);
+        const QImage image = DecodeBitmap(QByteArray::fromStdString(testing::BuildBitmap(recipe)), c.what);
         EXPECT_EQ(image.pixel(2, 1), c.expected) << std::hex << image.pixel(2, 1);
     }
 }
@@ -252,7 +252,7 @@ TEST(Bitmaps, WhatTheRunsLeaveOutAndIndexesPastThePaletteDrawBlack) {
     // Palette entry 0 is red: pixels the runs never reach must not take it.
     const std::vector<std::uint32_t> palette = {0xff0000, 0x00ff00};
     // Bottom row: two green pixels, end of line; then the end of the bitmap.
-    const BitmapSpec runs{.width = 4,
+    const BitmapRecipe runs{.width = 4,
                           .height = 2,
                           .bitCount = 8,
                           .compression = 1,
@@ -265,7 +265,7 @@ TEST(Bitmaps, WhatTheRunsLeaveOutAndIndexesPastThePaletteDrawBlack) {
     EXPECT_EQ(image.pixel(2, 1), qRgb(0, 0, 0));
     EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 0));
 
-    const BitmapSpec pastPalette{.width = 2,
+    const BitmapRecipe pastPalette{.width = 2,
                                  .height = 1,
                                  .bitCount = 8,
                                  .compression = 0,

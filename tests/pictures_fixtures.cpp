@@ -49,28 +49,28 @@ private:
 
 }  // namespace
 
-std::string BuildBitmap(const BitmapSpec& spec) {
+std::string BuildBitmap(const BitmapRecipe& recipe) {
     std::string tables;
-    for (std::uint32_t mask : spec.masks) Put32(tables, mask);
-    for (std::uint32_t colour : spec.palette) Put32(tables, colour & 0xffffff);
+    for (std::uint32_t mask : recipe.masks) Put32(tables, mask);
+    for (std::uint32_t colour : recipe.palette) Put32(tables, colour & 0xffffff);
     const std::uint32_t pixelsAt = static_cast<std::uint32_t>(14 + 40 + tables.size());
 
     std::string out = "BM";
-    Put32(out, static_cast<std::uint32_t>(pixelsAt + spec.pixels.size()));
+    Put32(out, static_cast<std::uint32_t>(pixelsAt + recipe.pixels.size()));
     Put32(out, 0);
     Put32(out, pixelsAt);
     Put32(out, 40);
-    Put32(out, static_cast<std::uint32_t>(spec.width));
-    Put32(out, static_cast<std::uint32_t>(spec.height));
+    Put32(out, static_cast<std::uint32_t>(recipe.width));
+    Put32(out, static_cast<std::uint32_t>(recipe.height));
     Put16(out, 1);
-    Put16(out, static_cast<std::uint32_t>(spec.bitCount));
-    Put32(out, spec.compression);
-    Put32(out, static_cast<std::uint32_t>(spec.pixels.size()));
+    Put16(out, static_cast<std::uint32_t>(recipe.bitCount));
+    Put32(out, recipe.compression);
+    Put32(out, static_cast<std::uint32_t>(recipe.pixels.size()));
     Put32(out, 2835);
     Put32(out, 2835);
-    Put32(out, static_cast<std::uint32_t>(spec.palette.size()));
+    Put32(out, static_cast<std::uint32_t>(recipe.palette.size()));
     Put32(out, 0);
-    return out + tables + spec.pixels;
+    return out + tables + recipe.pixels;
 }
 
 std::string Rows24(const QImage& image) {

@@ -13,7 +13,7 @@
 
 namespace zantera::testing {
 
-struct BitmapSpec {
+struct BitmapRecipe {
     int width = 0;
     int height = 0;  // negative: rows run top-down
     int bitCount = 24;
@@ -24,7 +24,7 @@ struct BitmapSpec {
 };
 
 // A bitmap file with a 40-byte header.
-std::string BuildBitmap(const BitmapSpec& spec);
+std::string BuildBitmap(const BitmapRecipe& recipe);
 
 // The rows of a 24-bit bitmap for image, bottom row first, each padded to
 // four bytes.
