@@ -77,16 +77,17 @@ void Story::ListBox1Click(int row) {
     if (row < 0 || static_cast<std::size_t>(row) >= ChoiceCount) return;  // no row selected
     if (ChoiceMade == 0) host.SetMessageText("");
     const std::string& target = ChoiceTargets[static_cast<std::size_t>(row)];
+    const std::int64_t entryLine = std::int64_t{ChoiceBlockLine} + 1 + row;  // the entry's own line
     const auto entry = FindLabel(LabelKind::Sub, target);
     if (!entry) {
         // Runs outside a pump step: the choice wait stays and the player may
         // pick another entry.
-        throw ScenarioError(ScenarioName + ", line " + std::to_string(ChoiceBlockLine + row + 2) +
-                            ": the command list entry's target '" + target + "' names no @SUB label");
+        throw ScenarioError(Where(entryLine) + "the command list entry's target '" + target +
+                            "' names no @SUB label");
     }
     if (static_cast<std::size_t>(ReturnDepth) >= kReturnCapacity) {
-        throw ScenarioError(ScenarioName + ", line " + std::to_string(ChoiceBlockLine + row + 2) +
-                            ": a pick while " + std::to_string(kReturnCapacity) + " sub calls are pending");
+        throw ScenarioError(Where(entryLine) + "a pick while " + std::to_string(kReturnCapacity) +
+                            " sub calls are pending");
     }
     PushReturn(CurrentLine);
     CurrentLine = SubTable[*entry].Line;

@@ -34,8 +34,7 @@ void Story::ExecuteLine() {
     } catch (const std::exception& e) {
         // The player (or the author) needs to know where: the file and the
         // line as an editor counts it, then the cause.
-        throw ScenarioError(ScenarioName + ", line " + std::to_string(static_cast<std::int64_t>(startLine) + 1) +
-                            ": " + e.what());
+        throw ScenarioError(Where(startLine) + e.what());
     }
 }
 
@@ -120,6 +119,10 @@ void Story::PushReturn(std::int32_t line) {
     }
     ReturnStack[static_cast<std::size_t>(ReturnDepth)] = line;
     ++ReturnDepth;
+}
+
+std::string Story::Where(std::int64_t lineIndex) const {
+    return ScenarioName + ", line " + std::to_string(lineIndex + 1) + ": ";
 }
 
 void AdvanceLine(Story& story, std::string_view) { ++story.CurrentLine; }

@@ -104,6 +104,8 @@ public:
     // The line at index, or the error of a line outside the file.
     std::string_view ReadLine(std::int64_t index) const;
     void PushReturn(std::int32_t line);
+    // "FILE, line N: ": where an error arose, as an editor counts lines.
+    std::string Where(std::int64_t lineIndex) const;
     void AwaitClick();
     // The folder of the progress file.
     const std::string& ProgressDirectory() const { return progressDirectory_; }
