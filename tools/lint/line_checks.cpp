@@ -38,7 +38,9 @@ std::string StuckHint(std::string_view line) {
     return " (text stands only inside a block such as @TXT)";
 }
 
-void CheckFlagColumn(const ScenarioFile& file, std::size_t line, Report& report) {
+// Whether the flag number reads: when it does not, the command fails before
+// it looks at its label.
+bool CheckFlagColumn(const ScenarioFile& file, std::size_t line, Report& report) {
     const std::string_view text = Bytes(file.lines.LineAt(line), 6, 7);
     const std::optional<std::int32_t> n = ParseInteger(text);
     if (!n) {
@@ -46,10 +48,14 @@ void CheckFlagColumn(const ScenarioFile& file, std::size_t line, Report& report)
                      "flag number " + Quote(text) +
                          " is not an integer: bytes 6 to 7 must hold only the number (write it with two digits, "
                          "such as 05); the story would stop with an error");
-    } else if (*n < 0 || *n >= static_cast<std::int32_t>(kFlagCount)) {
+        return false;
+    }
+    if (*n < 0 || *n >= static_cast<std::int32_t>(kFlagCount)) {
         report.Error(file.name, line + 1,
                      "flag number " + std::to_string(*n) + " is outside 0 to 99; the story would stop with an error");
+        return false;
     }
+    return true;
 }
 
 void CheckItemName(const StoryModel& story, const ScenarioFile& file, const Step& step, Report& report) {
@@ -196,10 +202,11 @@ void CheckSteps(const StoryModel& story, const ScenarioFile& file, Report& repor
             break;
         case ArgumentKind::FlagTag:
         case ArgumentKind::FlagSub:
-            CheckFlagColumn(file, step.line, report);
-            CheckLabelReference(file, labels, step.line,
-                                op.argument == ArgumentKind::FlagTag ? LabelKind::Tag : LabelKind::Sub,
-                                FlagLabelColumn(line), op.text, report);
+            if (CheckFlagColumn(file, step.line, report)) {
+                CheckLabelReference(file, labels, step.line,
+                                    op.argument == ArgumentKind::FlagTag ? LabelKind::Tag : LabelKind::Sub,
+                                    FlagLabelColumn(line), op.text, report);
+            }
             break;
         case ArgumentKind::Portrait:
             if (const auto n = CheckNumberColumn(file, step.line, "portrait number", report)) {
