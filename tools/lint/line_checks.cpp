@@ -38,6 +38,18 @@ std::string StuckHint(std::string_view line) {
     return " (text stands only inside a block such as @TXT)";
 }
 
+// What a file named by a command's file name column is for.
+FileRole FileRoleOf(ArgumentKind argument) {
+    switch (argument) {
+    case ArgumentKind::MusicFile: return FileRole::Music;
+    case ArgumentKind::EffectFile: return FileRole::Effect;
+    case ArgumentKind::PictureFile: return FileRole::Picture;
+    case ArgumentKind::SheetFile: return FileRole::Sheet;
+    case ArgumentKind::NextFile: return FileRole::NextScenario;
+    default: return FileRole::SavedScenario;
+    }
+}
+
 // Whether the flag number reads: when it does not, the command fails before
 // it looks at its label.
 bool CheckFlagColumn(const ScenarioFile& file, std::size_t line, Report& report) {
@@ -226,22 +238,12 @@ void CheckSteps(const StoryModel& story, const ScenarioFile& file, Report& repor
             }
             break;
         case ArgumentKind::MusicFile:
-            CheckNamedFile(story, file, step.line, FileRole::Music, FileNameColumn(line), report);
-            break;
         case ArgumentKind::EffectFile:
-            CheckNamedFile(story, file, step.line, FileRole::Effect, FileNameColumn(line), report);
-            break;
         case ArgumentKind::PictureFile:
-            CheckNamedFile(story, file, step.line, FileRole::Picture, FileNameColumn(line), report);
-            break;
         case ArgumentKind::SheetFile:
-            CheckNamedFile(story, file, step.line, FileRole::Sheet, FileNameColumn(line), report);
-            break;
         case ArgumentKind::NextFile:
-            CheckNamedFile(story, file, step.line, FileRole::NextScenario, FileNameColumn(line), report);
-            break;
         case ArgumentKind::SaveFile:
-            CheckNamedFile(story, file, step.line, FileRole::SavedScenario, FileNameColumn(line), report);
+            CheckNamedFile(story, file, step.line, FileRoleOf(op.argument), FileNameColumn(line), report);
             break;
         case ArgumentKind::ItemName:
             CheckItemName(story, file, step, report);
