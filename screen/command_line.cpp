@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -39,6 +40,20 @@ GameOptions ParseGameOptions(int argc, char** argv) {
             options.help = true;
         } else if (!optionsEnded && (arg == "-v" || arg == "--version")) {
             options.version = true;
+        } else if (!optionsEnded && (arg == "--scale" || arg.substr(0, 8) == "--scale=")) {
+            std::string value;
+            if (arg == "--scale") {
+                if (i + 1 >= argc) throw CommandLineError{"--scale needs a factor, such as 1.5 or 2"};
+                value = argv[++i];
+            } else {
+                value = std::string(arg.substr(8));
+            }
+            char* end = nullptr;
+            const double factor = std::strtod(value.c_str(), &end);
+            if (value.empty() || *end != '\0' || !(factor >= 0.5 && factor <= 8.0)) {
+                throw CommandLineError{"--scale needs a factor from 0.5 to 8, such as 1.5 or 2, not '" + value + "'"};
+            }
+            options.scale = factor;
         } else if (!optionsEnded && arg == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && arg.size() > 2 && arg.substr(0, 2) == "--") {
@@ -61,8 +76,13 @@ std::string GameUsage() {
            "Plays the story in GAME_DIR (default: the current folder), a folder that holds\n"
            "Sinario00.txt with the story's pictures, music and sound effects.\n"
            "\n"
+           "  --scale F      show the window F times its size (such as 1.5 or 2); remembered\n"
            "  -h, --help     show this help and exit\n"
            "  -v, --version  show the version and exit\n"
+           "\n"
+           "Keys: Enter or Space goes on after a message, 1 to 9 pick a row of the command\n"
+           "list, F11 or Alt+Enter switches full screen, M turns the sound off and on,\n"
+           "- and + make it softer and louder, F1 lists the keys.\n"
            "\n"
            "The progress file Zantel.ini is kept in the story's folder, or, when that\n"
            "folder cannot be written, in $XDG_DATA_HOME/zantera/ (~/.local/share/zantera/).\n";

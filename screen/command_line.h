@@ -11,6 +11,8 @@ struct GameOptions {
     std::string gameDir;  // empty: the current folder
     bool help = false;
     bool version = false;
+    // --scale F: the window's size over its natural size (0.5 to 8).
+    std::optional<double> scale;
 };
 
 struct CommandLineError {

@@ -17,8 +17,10 @@
 #include "engine/story.h"
 #include "progress/progress_place.h"
 #include "screen/media_player.h"
+#include "screen/game_keys.h"
 #include "screen/modal_waits.h"
 #include "screen/picture_area.h"
+#include "screen/player_settings.h"
 
 class QAction;
 class QMenu;
@@ -30,6 +32,7 @@ class AccessKeyLabel;
 class ClientArea;
 class ListBox;
 class PictureView;
+class ScaledView;
 
 class TForm1 : public QMainWindow, public Host {
 public:
@@ -73,6 +76,18 @@ public:
 
     // The client area (for the tests and the measurements).
     ClientArea* Client() const { return client_; }
+
+    // ---- the player's comforts: keys, full screen and sound
+    // Takes the player's settings; remember: save every change for the next
+    // start (the game does, the tests do not).
+    void SetPlayerSettings(const PlayerSettings& settings, bool remember);
+    const PlayerSettings& Settings() const { return settings_; }
+    // Does what the key stands for; false when it stands for nothing now.
+    bool KeyPressed(KeyCommand command);
+    void SetFullScreen(bool on);
+    bool FullScreen() const { return view_ != nullptr; }
+    // The full-screen view, while full screen is on.
+    ScaledView* View() const { return view_; }
     bool ClickPointerShown() const { return clickPointerShown_; }
 
     // ---- the elements, by the names the stories' authors know them by
@@ -123,6 +138,8 @@ protected:
     // The close box ends the program at once, without the question; a wait
     // under way ends first.
     void closeEvent(QCloseEvent* event) override;
+    // The player's keys, seen before the element with the focus takes them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildElements();
@@ -134,6 +151,9 @@ private:
     void ReportError(const std::exception& error);
     void ShowErrorBox(const QString& text);
     void ShowScene();
+    void ApplySoundLevel();
+    void SettingsChanged();
+    void ShowKeysBox();
     template <typename Handler>
     void Guarded(Handler&& handler);
 
@@ -147,9 +167,12 @@ private:
     AudioOpener openAudio_;
     std::unique_ptr<MediaPlayer> music_;
     std::unique_ptr<EffectPlayer> effects_;
-    ModalWaits waits_;
+    ModalWaits waits_{this};
     std::optional<QCursor> clickCursor_;
     bool clickPointerShown_ = false;
+    PlayerSettings settings_;
+    bool rememberSettings_ = false;
+    ScaledView* view_ = nullptr;
     Story story_;
 };
 

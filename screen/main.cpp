@@ -16,6 +16,7 @@
 #include "screen/error_box.h"
 #include "screen/form1.h"
 #include "screen/media_player.h"
+#include "screen/player_settings.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ public:
 int main(int argc, char* argv[]) {
     // The command line is read before the application object exists: --help
     // and a wrong folder answer without a display.
+    zantera::PlayerSettings settings = zantera::PlayerSettings::Load();
     try {
         const zantera::GameOptions options = zantera::ParseGameOptions(argc, argv);
         if (options.help) {
@@ -55,11 +57,21 @@ int main(int argc, char* argv[]) {
             return 0;
         }
         zantera::EnterGameFolder(options);
+        if (options.scale) {
+            settings.scale = *options.scale;
+            settings.Save();
+        }
     } catch (const zantera::CommandLineError& error) {
         std::fprintf(stderr, "zantera: %s\n%s", error.message.c_str(), zantera::GameUsage().c_str());
         return 2;
     }
 
+    // The toolkit draws every element, its text and its pictures at the
+    // scale: sharp text, and presses land where they do at size 1.
+    if (settings.scale != 1.0) {
+        const double outer = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
+        qputenv("QT_SCALE_FACTOR", QByteArray::number((outer > 0 ? outer : 1.0) * settings.scale));
+    }
     GameApplication app(argc, argv);
     GameApplication::setApplicationName(QString::fromUtf16(zantera::kGameTitle));
     QPixmap icon;
@@ -76,7 +88,9 @@ int main(int argc, char* argv[]) {
         // folder, now the current directory; the progress file lies there too,
         // or in the player's data folder when the story's folder is read-only.
         zantera::TForm1 form(openAudio, zantera::ProgressPlaceForStory(QDir::currentPath().toStdString()));
+        form.SetPlayerSettings(settings, true);
         form.show();
+        if (settings.fullScreen) form.SetFullScreen(true);
         return GameApplication::exec();
     } catch (const std::exception& error) {
         // An error that escapes the event loop ends the program, after the box.

@@ -125,6 +125,7 @@ bool LooksLikeMidi(const std::string& head) {
 // ---- AudioOutput
 
 struct AudioOutput::Impl {
+    int level = MIX_MAX_VOLUME;
     bool hasDevice = false;
     std::string soundFont;
     std::unique_ptr<MidiSynth> synth;
@@ -198,6 +199,15 @@ bool AudioOutput::HasDevice() const { return impl_->hasDevice; }
 const std::string& AudioOutput::SoundFont() const { return impl_->soundFont; }
 
 MidiSynth* AudioOutput::Synth() { return impl_->synth.get(); }
+
+void AudioOutput::SetLevel(int level) {
+    impl_->level = std::clamp(level, 0, MIX_MAX_VOLUME);
+    Mix_VolumeMusic(impl_->level);
+    Mix_Volume(kEffectChannel, impl_->level);
+    if (impl_->synth) impl_->synth->SetLevel(impl_->level);
+}
+
+int AudioOutput::Level() const { return impl_->level; }
 
 // ---- MediaPlayer
 
@@ -311,8 +321,9 @@ struct EffectPlayer::Impl {
     }
 };
 
-EffectPlayer::EffectPlayer(AudioOutput& /*output*/) : impl_(std::make_unique<Impl>()) {
+EffectPlayer::EffectPlayer(AudioOutput& output) : impl_(std::make_unique<Impl>()) {
     Mix_ReserveChannels(kEffectChannel + 1);
+    Mix_Volume(kEffectChannel, output.Level());
 }
 
 EffectPlayer::~EffectPlayer() { impl_->Release(); }

@@ -9,9 +9,12 @@ add_library(zantera_window STATIC
   error_box.cpp
   form1.cpp
   game_fonts.cpp
+  game_keys.cpp
   list_box.cpp
   modal_waits.cpp
   picture_view.cpp
+  player_settings.cpp
+  scaled_view.cpp
   ${PROJECT_SOURCE_DIR}/inventory/item_dialog.cpp)
 target_link_libraries(zantera_window
   PUBLIC Qt6::Widgets zantera_core zantera_pictures zantera_media zantera_assets

@@ -406,8 +406,8 @@ TEST_F(Presses, ClickWaitShowsTheClickPointerAndOnlyALeftPressEndsIt) {
     RunFor(150);
     EXPECT_EQ(f.story().ClickReceived, 0);
     EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
-    // No key ends it.
-    QTest::keyClick(form_.get(), Qt::Key_Return);
+    // A key that stands for no press does not end it.
+    QTest::keyClick(form_.get(), Qt::Key_A);
     RunFor(150);
     EXPECT_EQ(f.story().ClickReceived, 0);
 
