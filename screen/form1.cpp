@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
+#include <cstdio>
 #include <initializer_list>
 #include <memory>
 
