@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <QCoreApplication>
+
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -72,7 +74,8 @@ GameOptions ParseGameOptions(int argc, char** argv) {
 }
 
 std::string GameUsage() {
-    return "usage: zantera [GAME_DIR]\n"
+    return QT_TRANSLATE_NOOP("zantera",
+           "usage: zantera [GAME_DIR]\n"
            "Plays the story in GAME_DIR (default: the current folder), a folder that holds\n"
            "Sinario00.txt with the story's pictures, music and sound effects.\n"
            "\n"
@@ -85,7 +88,7 @@ std::string GameUsage() {
            "- and + make it softer and louder, F1 lists the keys.\n"
            "\n"
            "The progress file Zantel.ini is kept in the story's folder, or, when that\n"
-           "folder cannot be written, in $XDG_DATA_HOME/zantera/ (~/.local/share/zantera/).\n";
+           "folder cannot be written, in $XDG_DATA_HOME/zantera/ (~/.local/share/zantera/).\n");
 }
 
 void EnterGameFolder(const GameOptions& options) {

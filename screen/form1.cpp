@@ -24,6 +24,7 @@
 #include "screen/game_fonts.h"
 #include "screen/list_box.h"
 #include "screen/picture_view.h"
+#include "screen/player_language.h"
 #include "screen/scaled_view.h"
 
 namespace zantera {
@@ -298,13 +299,15 @@ void TForm1::SetFullScreen(bool on) {
 
 void TForm1::ShowKeysBox() {
     if (waits_.Closing() || waits_.DialogOpen()) return;
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf16(kGameTitle), tr(
-        "Enter, Space\tgo on after a message\n"
-        "1 to 9\tpick that row of the command list\n"
-        "F11, Alt+Enter\tfull screen on and off\n"
-        "M\tsound off and on\n"
-        "- and +\tsound softer and louder\n"
-        "F1\tthis list"), QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf16(kGameTitle),
+                    PlayerText(QT_TRANSLATE_NOOP("zantera",
+                                                 "Enter, Space: go on after a message\n"
+                                                 "1 to 9: pick that row of the command list\n"
+                                                 "F11, Alt+Enter: full screen on and off\n"
+                                                 "M: sound off and on\n"
+                                                 "- and +: sound softer and louder\n"
+                                                 "F1: this list")),
+                    QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     waits_.Run(box);
 }

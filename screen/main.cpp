@@ -16,6 +16,7 @@
 #include "screen/error_box.h"
 #include "screen/form1.h"
 #include "screen/media_player.h"
+#include "screen/player_language.h"
 #include "screen/player_settings.h"
 
 namespace {
@@ -49,7 +50,7 @@ int main(int argc, char* argv[]) {
     try {
         const zantera::GameOptions options = zantera::ParseGameOptions(argc, argv);
         if (options.help) {
-            std::fputs(zantera::GameUsage().c_str(), stdout);
+            std::fputs(zantera::PlayerText(zantera::GameUsage().c_str()).toLocal8Bit().constData(), stdout);
             return 0;
         }
         if (options.version) {
@@ -62,7 +63,8 @@ int main(int argc, char* argv[]) {
             settings.Save();
         }
     } catch (const zantera::CommandLineError& error) {
-        std::fprintf(stderr, "zantera: %s\n%s", error.message.c_str(), zantera::GameUsage().c_str());
+        std::fprintf(stderr, "zantera: %s\n%s", error.message.c_str(),
+                     zantera::PlayerText(zantera::GameUsage().c_str()).toLocal8Bit().constData());
         return 2;
     }
 
@@ -73,6 +75,7 @@ int main(int argc, char* argv[]) {
         qputenv("QT_SCALE_FACTOR", QByteArray::number((outer > 0 ? outer : 1.0) * settings.scale));
     }
     GameApplication app(argc, argv);
+    zantera::InstallPlayerLanguage(app);
     GameApplication::setApplicationName(QString::fromUtf16(zantera::kGameTitle));
     QPixmap icon;
     icon.loadFromData(zantera::assets::IconPng(), "PNG");

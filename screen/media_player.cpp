@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "engine/name_resolver.h"
+#include "screen/audio_notice.h"
 #include "engine/scenario_error.h"
 #include "screen/midi_length.h"
 #include "screen/midi_synth.h"
@@ -172,12 +173,12 @@ AudioOutput::AudioOutput(Kind kind, const std::vector<std::string>& soundFontCan
             throw std::runtime_error("cannot start even silent audio: " + dummyReason);
         }
         if (kind == Kind::Speakers) {
-            std::fprintf(stderr, "zantera: no sound device (%s); playing silently\n", reason.c_str());
+            WriteAudioNotice(AudioNotice::NoDevice, reason);
         }
     }
     if (impl_->hasDevice) {
         if (impl_->soundFont.empty()) {
-            std::fputs("zantera: no General MIDI sound font found; MIDI music plays silently\n", stderr);
+            WriteAudioNotice(AudioNotice::NoSoundFont, {});
         } else {
             impl_->synth = std::make_unique<MidiSynth>(impl_->soundFont, kRate);
         }

@@ -4,6 +4,8 @@
 #include <SDL_mixer.h>
 #include <fluidsynth.h>
 
+#include "screen/audio_notice.h"
+
 #include <atomic>
 #include <cstdio>
 #include <thread>
@@ -97,8 +99,7 @@ bool MidiSynth::Ready() {
         impl_->loader.join();
         impl_->joined = true;
         if (!impl_->loaded) {
-            std::fprintf(stderr, "zantera: cannot load the sound font %s; MIDI music plays silently\n",
-                         impl_->soundFont.c_str());
+            WriteAudioNotice(AudioNotice::SoundFontUnreadable, impl_->soundFont);
         }
     }
     return impl_->loaded;

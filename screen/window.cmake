@@ -13,12 +13,21 @@ add_library(zantera_window STATIC
   list_box.cpp
   modal_waits.cpp
   picture_view.cpp
+  player_language.cpp
   player_settings.cpp
   scaled_view.cpp
   ${PROJECT_SOURCE_DIR}/inventory/item_dialog.cpp)
 target_link_libraries(zantera_window
   PUBLIC Qt6::Widgets zantera_core zantera_pictures zantera_media zantera_assets
   PRIVATE Fontconfig::Fontconfig zantera_warnings)
+
+# The player's language: the Japanese forms of the program's own texts,
+# compiled from the .ts source and carried inside the window's library.
+find_package(Qt6 REQUIRED COMPONENTS LinguistTools)
+qt_add_translations(zantera_window
+  TS_FILES ${CMAKE_CURRENT_SOURCE_DIR}/translations/zantera_ja.ts
+  RESOURCE_PREFIX /i18n
+  LUPDATE_OPTIONS -no-obsolete)
 
 add_executable(zantera main.cpp)
 target_link_libraries(zantera PRIVATE zantera_window zantera_warnings)

@@ -2,6 +2,8 @@
 // dialog's keys. A key stands for a press the player could make, or does
 // nothing.
 #include <QApplication>
+#include <QCoreApplication>
+#include <QMessageBox>
 #include <QMenuBar>
 #include <QTest>
 
@@ -11,6 +13,7 @@
 #include "screen/picture_view.h"
 #include "screen/list_box.h"
 #include "screen/modal_waits.h"
+#include "screen/player_language.h"
 #include "screen/scaled_view.h"
 #include "tests/support/sjis.h"
 #include "tests/window_support.h"
@@ -196,6 +199,41 @@ TEST_F(Keys, FullScreenScalesTheGameAreaAndPressesLandOnTheirElement) {
     Key(Qt::Key_Return, Qt::AltModifier);
     EXPECT_FALSE(form_->FullScreen());
     EXPECT_EQ(form_->size(), QSize(TForm1::kClientWidth, TForm1::kClientHeight + form_->menuBar()->height()));
+}
+
+// ---------------------------------------------------------------- the player's language
+
+class PlayerLanguage : public WindowTest {
+protected:
+    ~PlayerLanguage() override { InstallPlayerLanguage(*QCoreApplication::instance(), QLocale(QLocale::English)); }
+};
+
+TEST_F(PlayerLanguage, ErrorsAreWordedInJapaneseKeepingFileLineAndCause) {
+    InstallPlayerLanguage(*QCoreApplication::instance(), QLocale(QLocale::Japanese, QLocale::Japan));
+    struct Case {
+        std::string english;
+        const char* shown;
+    } cases[] = {
+        {"Sinario00.txt, line 2: there is no @TAG label 'nowhere' in 'Sinario00.txt'",
+         "Sinario00.txt の 2 行目: 'Sinario00.txt' に @TAG ラベル 'nowhere' がありません"},
+        {"Sinario00.txt, line 5: Cannot open picture file 'a, line 1: b.bmp': No such file or directory",
+         "Sinario00.txt の 5 行目: 画像ファイル 'a, line 1: b.bmp' を開けません: そのようなファイルやフォルダはありません"},
+        {"Cannot open file 'Sinario00.txt': Permission denied",
+         "ファイル 'Sinario00.txt' を開けません: アクセスが許可されていません"},
+        {Sj("第二章.txt") + ", line 9: something new", "第二章.txt の 9 行目: something new"},  // an unknown cause stays
+        {"no pattern at all", "no pattern at all"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PlayerErrorText(c.english), U(c.shown)) << c.english;
+
+    // In the window's own error box.
+    ModalWatcher watcher([](QWidget* box) { Press(box, QMessageBox::Ok); });
+    Start({"@STE", "@JMP nowhere"});
+    ASSERT_TRUE(RunUntil([&] { return watcher.Seen().size() == 1 && !ModalWatcher::Current(); }));
+    EXPECT_EQ(watcher.Seen()[0].text, U(cases[0].shown));
+    EXPECT_EQ(watcher.Seen()[0].title, U("ザンテラ"));
+
+    InstallPlayerLanguage(*QCoreApplication::instance(), QLocale(QLocale::English));
+    EXPECT_EQ(PlayerErrorText(cases[0].english), QString::fromStdString(cases[0].english));
 }
 
 }  // namespace

@@ -146,6 +146,8 @@ def check_command_line():
         os.mkdir(empty)
         cases = [
             (["--help"], 0, "usage: zantera [GAME_DIR]", "stdout"),
+            (["--help", "LANG=ja_JP.UTF-8"], 0, "使い方: zantera [GAME_DIR]", "stdout"),
+            (["--scale", "0"], 2, "--scale needs a factor from 0.5 to 8", "stderr"),
             (["--version"], 0, "zantera ", "stdout"),
             ([os.path.join(root, "nowhere")], 2, "cannot enter the game folder", "stderr"),
             ([empty], 2, "holds no story: there is no Sinario00.txt in it, in any letter case", "stderr"),
@@ -153,7 +155,11 @@ def check_command_line():
             ([empty, empty], 2, "more than one GAME_DIR", "stderr"),
         ]
         for args, status, text, stream in cases:
-            result = subprocess.run([GAME, *args], capture_output=True, text=True, env=env, cwd=root, timeout=30)
+            run_env = dict(env, LANG="C.UTF-8", XDG_CONFIG_HOME=root)
+            for setting in [a for a in args if a.startswith("LANG=")]:
+                run_env["LANG"] = setting[5:]
+                args = [a for a in args if a != setting]
+            result = subprocess.run([GAME, *args], capture_output=True, text=True, env=run_env, cwd=root, timeout=30)
             said = result.stdout if stream == "stdout" else result.stderr
             if result.returncode != status or text not in said:
                 fail(f"zantera {args}: status {result.returncode}, said {result.stdout!r} {result.stderr!r}")
