@@ -157,6 +157,14 @@ TEST_F(Keys, TheItemDialogClosesWithEscapeAndPicksWithEnter) {
     EXPECT_EQ(form_->story().SelectedItem.Name, Sj("灯"));
 }
 
+TEST_F(Keys, F1ListsTheKeysInABoxOfTheGame) {
+    ModalWatcher watcher([](QWidget* box) { Press(box, QMessageBox::Ok); });
+    Key(Qt::Key_F1);
+    ASSERT_TRUE(RunUntil([&] { return watcher.Seen().size() == 1 && !ModalWatcher::Current(); }));
+    EXPECT_TRUE(watcher.Seen()[0].text.contains(U("F11, Alt+Enter")));
+    EXPECT_EQ(watcher.Seen()[0].title, U("ザンテラ"));
+}
+
 TEST_F(Keys, SoundKeysChangeTheLevelInSteps) {
     PlayerSettings start;
     start.volume = 50;
