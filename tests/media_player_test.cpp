@@ -150,9 +150,13 @@ TEST_F(MediaTest, TheLevelScalesMusicAndEffectsAndMuteKeepsTime) {
         const Capture full = Record(play, 128);
         const Capture half = Record(play, 64);
         const Capture muted = Record(play, 0);
-        const auto start = full.FirstSound();
-        ASSERT_TRUE(start.has_value());
-        const double ratio = half.Rms(*start + 0.1, 0.3) / full.Rms(*start + 0.1, 0.3);
+        // Each capture from its own first sound: on a busy machine the two
+        // time lines need not start alike. The window ends before the effect.
+        const auto fullStart = full.FirstSound();
+        const auto halfStart = half.FirstSound();
+        ASSERT_TRUE(fullStart.has_value());
+        ASSERT_TRUE(halfStart.has_value());
+        const double ratio = half.Rms(*halfStart + 0.05, 0.25) / full.Rms(*fullStart + 0.05, 0.25);
         EXPECT_GT(ratio, 0.35);
         EXPECT_LT(ratio, 0.65);
         EXPECT_FALSE(muted.FirstSound(kSilence).has_value()) << "muted music and effects are silent";

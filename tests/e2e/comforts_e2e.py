@@ -118,7 +118,8 @@ def check_close_requests(x, root, config):
             time.sleep(1.0)
             close_request(x, window)
             try:
-                status = process.wait(timeout=5)
+                # Generous: under the sanitizers the leak check at exit is slow.
+                status = process.wait(timeout=30)
                 if status != 0:
                     fail(f"{name}: the game ended with status {status}")
                 elif os.path.exists(os.path.join(folder, "Zantel.ini")):
