@@ -7,6 +7,7 @@
 // (code page 932), exactly as the scenario file holds them.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,15 @@ struct StoryInterrupted {};
 
 // Menu entries the story hides. Exit ("MENU12") is never hidden.
 enum class MenuEntry { MENU01, N1, CONTI };
+
+// The scene picture's pixels as a snapshot keeps them: at most the 440 x 280
+// that the picture area shows, 3 bytes (red, green, blue) a pixel, row by
+// row from the top left.
+struct ScenePixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+};
 
 class Host {
 public:
@@ -83,6 +93,19 @@ public:
 
     // ---- notices for hosts that report what happened (the runner)
     virtual void ProgressSaved(const std::string& /*next*/) {}
+
+    // ---- snapshots: what only the host holds, and the screens a loaded
+    // snapshot may come back to. A host without pictures keeps none.
+    // The scene picture as it stands (cells may have been copied onto it),
+    // or nothing while the area holds no picture.
+    virtual std::optional<ScenePixels> CaptureScene() { return std::nullopt; }
+    // Puts a captured scene back; nothing empties the area.
+    virtual void RestoreScene(const std::optional<ScenePixels>& /*scene*/) {}
+    // The portrait area as at start-up: no picture.
+    virtual void ClearPortrait() {}
+    // The screen right after Start: the six game controls and Label4
+    // hidden, black.
+    virtual void ShowOpeningScreen() {}
 };
 
 }  // namespace zantera

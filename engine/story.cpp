@@ -11,9 +11,9 @@
 namespace zantera {
 
 Story::Story(Host& h, std::string progressDirectory)
-    : host(h), progress_(FixedProgressPlace(progressDirectory)) {}
+    : showing_(h), host(showing_), progress_(FixedProgressPlace(progressDirectory)) {}
 
-Story::Story(Host& h, ProgressPlace progress) : host(h), progress_(std::move(progress)) {}
+Story::Story(Host& h, ProgressPlace progress) : showing_(h), host(showing_), progress_(std::move(progress)) {}
 
 void Story::Timer2Timer() {
     host.SetTimer2Enabled(false);
@@ -29,7 +29,9 @@ void Story::ExecuteLine() {
     try {
         const std::string_view line = ReadLine(CurrentLine);
         if (const OpcodeInfo* info = FindOpcode(line)) {
+            const std::uint8_t clickBefore = ClickReceived;
             info->handler(*this, line);
+            if (clickBefore == 1 && ClickReceived == 0) WaitLine = startLine;
         } else {
             const std::string_view op = Opcode(line);
             if (op.empty() || op == "    ") ++CurrentLine;
@@ -51,6 +53,14 @@ bool Story::IsStuck() const {
 }
 
 void Story::LoadScenario(const std::string& fileName) {
+    ScenarioLines lines = ReadScenarioFile(fileName);
+    Scenario = std::move(lines);
+    ScenarioName = fileName;
+    digest_.reset();
+    IndexScenario();
+}
+
+ScenarioLines Story::ReadScenarioFile(const std::string& fileName) {
     const ResolvedName resolved = ResolveName(fileName);
     ScenarioLines lines = [&] {
         try {
@@ -74,9 +84,7 @@ void Story::LoadScenario(const std::string& fileName) {
                             (tagOver ? " @TAG" : " @SUB") + " lines; a scenario file may hold at most " +
                             std::to_string(tagOver ? kTagCapacity : kSubCapacity));
     }
-    Scenario = std::move(lines);
-    ScenarioName = fileName;
-    IndexScenario();
+    return lines;
 }
 
 void Story::IndexScenario() {

@@ -12,9 +12,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/host.h"
 #include "engine/scenario_lines.h"
+#include "engine/shown_state.h"
+#include "engine/snapshot.h"
 #include "inventory/item_entry.h"
 #include "progress/progress_place.h"
 
@@ -38,6 +41,10 @@ enum class LabelKind { Tag, Sub };
 enum class MouseButton { Left, Right, Middle };
 
 class Story {
+    // Declared first, so it exists before `host` refers to it: every request
+    // of the story passes through it, which notes what the window shows.
+    ShowingHost showing_;
+
 public:
     // progressDirectory: the one folder of the progress file.
     Story(Host& host, std::string progressDirectory);
@@ -71,6 +78,8 @@ public:
     ItemEntry SelectedItem;
     std::array<std::int32_t, 3> SheetColumnX{};
     std::array<std::int32_t, 3> SheetRowY{};
+    // The line of the command whose click wait is pending (or was last).
+    std::int32_t WaitLine = 0;
 
     // ---- the pump
     // One step: Timer2 off; if both gates are 1, the default pointer and
@@ -81,6 +90,23 @@ public:
     // Running, on a line that matches no opcode and is neither empty nor
     // indented by four spaces: every step re-examines it and changes nothing.
     bool IsStuck() const;
+
+    // ---- what the window shows, and snapshots
+    const ShownState& Shown() const { return showing_.state; }
+    // A digest of the current scenario file's lines (each line's bytes; the
+    // line breaks do not count), taken when first asked for.
+    std::uint64_t ScenarioDigest() const;
+    // At a click wait or a choice wait: whether a snapshot may be taken.
+    bool AtPlayerWait() const;
+    // Everything needed to go on from here, with the host's scene picture.
+    // storyId and savedAt are left for the caller.
+    Snapshot CaptureSnapshot();
+    // Puts a snapshot in place of the running game, also from the title
+    // screen. Everything that can fail (reading the scenario file, loading
+    // the sheet) is done first: on an error nothing has changed. Returns
+    // warnings for the player: a scenario file changed since the snapshot,
+    // music that no longer opens.
+    std::vector<std::string> RestoreSnapshot(const Snapshot& snapshot);
 
     // ---- beginning a game (Start and Continue)
     void BeginGame(const std::string& fileName);
@@ -113,7 +139,11 @@ public:
     const ProgressPlace& Progress() const { return progress_; }
 
 private:
+    // Reads and checks a scenario file without putting it in place.
+    static ScenarioLines ReadScenarioFile(const std::string& fileName);
+
     ProgressPlace progress_;
+    mutable std::optional<std::uint64_t> digest_;
 };
 
 // The handlers that only move on: @END, @TAG, @SUB and @REM met in sequence.

@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QWheelEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -17,6 +20,7 @@
 
 #include "engine/cp932.h"
 #include "inventory/item_dialog.h"
+#include "progress/snapshot_file.h"
 #include "resources/assets.h"
 #include "screen/access_key_label.h"
 #include "screen/client_area.h"
@@ -26,6 +30,7 @@
 #include "screen/picture_view.h"
 #include "screen/player_language.h"
 #include "screen/scaled_view.h"
+#include "screen/slot_list.h"
 
 namespace zantera {
 
@@ -86,6 +91,7 @@ TForm1::TForm1(AudioOpener openAudio, ProgressPlace progress)
     Timer2->setTimerType(Qt::PreciseTimer);
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
     Timer2->start();
+    SetStoryFolder(QDir::currentPath().toStdString());
     qApp->installEventFilter(this);
 }
 
@@ -210,6 +216,24 @@ void TForm1::ApplySoundLevel() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Control &&
+        !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+        skipHeld_ = false;
+    } else if (event->type() == QEvent::WindowDeactivate && watched == this) {
+        skipHeld_ = false;  // a release the window will never hear
+    } else if (event->type() == QEvent::Wheel) {
+        // The wheel looks back through the messages, except over the command
+        // list, which scrolls its rows.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this && widget != ListBox1 && !ListBox1->isAncestorOf(widget)) {
+            const int dy = static_cast<QWheelEvent*>(event)->angleDelta().y();
+            if (dy != 0) KeyPressed({dy > 0 ? KeyAction::HistoryBack : KeyAction::HistoryForward});
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress && skipHeld_ && static_cast<QKeyEvent*>(event)->key() != Qt::Key_Control) {
+        skipHeld_ = false;  // Ctrl was held for a combination, not to skip
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == this) {
@@ -234,6 +258,10 @@ bool TForm1::KeyPressed(KeyCommand command) {
             // Only at a click wait, and only where a press on the scene
             // picture would reach the story: never over the title or a page.
             if (!story_.Scenario || story_.ClickReceived != 0 || waits_.Waiting()) return false;
+            if (history_.Browsing()) {
+                LeaveHistory();  // back to the game first, as a press does
+                return true;
+            }
             const QPoint scene = Image1->geometry().center();
             if (RouteAt(scene) == PressRoute::None) return false;
             Pressed(scene, Qt::LeftButton);
@@ -243,6 +271,7 @@ bool TForm1::KeyPressed(KeyCommand command) {
             if (!story_.Scenario || story_.ChoiceMade != 0 || waits_.Waiting()) return false;
             if (!ListBox1->isVisibleTo(client_) || !ListBox1->isEnabled()) return false;
             if (command.row < 0 || command.row >= ListBox1->count()) return false;
+            LeaveHistory();
             // As a click on the row: the list's own selection runs the pick.
             ListBox1->setCurrentRow(command.row);
             return true;
@@ -265,6 +294,28 @@ bool TForm1::KeyPressed(KeyCommand command) {
             break;
         case KeyAction::ShowKeys:
             QMetaObject::invokeMethod(this, [this] { ShowKeysBox(); }, Qt::QueuedConnection);
+            return true;
+        case KeyAction::SaveSlots:
+        case KeyAction::LoadSlots: {
+            const bool saving = command.action == KeyAction::SaveSlots;
+            if (waits_.Waiting() || waits_.Closing()) return false;
+            if (saving && !story_.AtPlayerWait()) return false;
+            LeaveHistory();
+            QMetaObject::invokeMethod(this, [this, saving] { ShowSlotList(saving); }, Qt::QueuedConnection);
+            return true;
+        }
+        case KeyAction::HistoryBack: return HistoryStep(true);
+        case KeyAction::HistoryForward: return HistoryStep(false);
+        case KeyAction::HistoryLeave:
+            if (!history_.Browsing()) return false;
+            LeaveHistory();
+            return true;
+        case KeyAction::SkipWhileHeld:
+            if (!skipHeld_) skipHeldFor_.start();
+            skipHeld_ = true;
+            return true;
+        case KeyAction::ToggleSkip:
+            skipToggled_ = !skipToggled_;
             return true;
     }
     ApplySoundLevel();
@@ -306,6 +357,9 @@ void TForm1::ShowKeysBox() {
                                                  "F11, Alt+Enter: full screen on and off\n"
                                                  "M: sound off and on\n"
                                                  "- and +: sound softer and louder\n"
+                                                 "F5, Ctrl+S: save into a slot; F9, Ctrl+L: load a slot\n"
+                                                 "Page Up, Page Down, the wheel: earlier messages; Escape: back\n"
+                                                 "Ctrl held, Tab: skip messages already read\n"
                                                  "F1: this list")),
                     QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
@@ -331,7 +385,12 @@ TForm1::PressRoute TForm1::RouteAt(QPoint clientPoint) const {
 void TForm1::Pressed(QPoint clientPoint, Qt::MouseButton qtButton) {
     const std::optional<MouseButton> button = ToMouseButton(qtButton);
     if (!button) return;
-    switch (RouteAt(clientPoint)) {
+    const PressRoute route = RouteAt(clientPoint);
+    if (history_.Browsing() && route != PressRoute::None && route != PressRoute::ListBox1) {
+        LeaveHistory();  // the press only returns to the game
+        return;
+    }
+    switch (route) {
         case PressRoute::Form: FormMouseDown(*button); break;
         case PressRoute::Label1: Label1MouseDown(*button); break;
         case PressRoute::Image1: Image1MouseDown(*button); break;
@@ -340,19 +399,22 @@ void TForm1::Pressed(QPoint clientPoint, Qt::MouseButton qtButton) {
     }
 }
 
-void TForm1::FormMouseDown(MouseButton button) {
-    Guarded([&] { story_.MouseDown(button); });
-}
+void TForm1::FormMouseDown(MouseButton button) { StoryMouseDown(button); }
 
-void TForm1::Label1MouseDown(MouseButton button) {
-    Guarded([&] { story_.MouseDown(button); });
-}
+void TForm1::Label1MouseDown(MouseButton button) { StoryMouseDown(button); }
 
-void TForm1::Image1MouseDown(MouseButton button) {
+void TForm1::Image1MouseDown(MouseButton button) { StoryMouseDown(button); }
+
+void TForm1::StoryMouseDown(MouseButton button) {
+    const bool passes = button == MouseButton::Left && story_.Scenario && story_.ClickReceived == 0;
+    const std::uint64_t digest = passes ? story_.ScenarioDigest() : 0;
+    const std::int32_t line = story_.WaitLine;
     Guarded([&] { story_.MouseDown(button); });
+    if (passes && read_) read_->Mark(digest, line);
 }
 
 void TForm1::ListBox1Click() {
+    LeaveHistory();
     const int row = ListBox1->SelectedRow();
     Guarded([&] { story_.ListBox1Click(row); });
 }
@@ -364,8 +426,128 @@ void TForm1::Timer1Timer() {
 }
 
 void TForm1::Timer2Timer() {
+    if (skipToggled_ || skipHeld_) SkipStep();
     // An error leaves Timer2 off: the story stops, the window goes on.
     Guarded([this] { story_.Timer2Timer(); });
+}
+
+bool TForm1::Skipping() const {
+    return skipToggled_ || (skipHeld_ && skipHeldFor_.isValid() && skipHeldFor_.elapsed() >= kSkipHoldMilliseconds);
+}
+
+void TForm1::SkipStep() {
+    if (!Skipping()) return;
+    if (!story_.Scenario || waits_.Waiting() || history_.Browsing()) return;
+    if (story_.ChoiceMade == 0) {
+        skipToggled_ = false;  // every choice is the player's
+        return;
+    }
+    if (story_.ClickReceived != 0) return;
+    const QPoint scene = Image1->geometry().center();
+    if (RouteAt(scene) == PressRoute::None) return;  // where no press reaches the story
+    if (!settings_.skipUnread && !(read_ && read_->Contains(story_.ScenarioDigest(), story_.WaitLine))) {
+        skipToggled_ = false;  // a message not read before stops skipping
+        return;
+    }
+    Pressed(scene, Qt::LeftButton);
+}
+
+// ---- snapshots and the message history
+
+void TForm1::SetStoryFolder(const std::string& storyDirectory) {
+    storyId_ = StoryId(storyDirectory);
+    slotFolder_ = StoryDataDirectory(storyDirectory);
+    read_.emplace(slotFolder_);
+}
+
+void TForm1::ShowSlotList(bool saving) {
+    if (waits_.Closing() || waits_.DialogOpen()) return;
+    if (saving && !story_.AtPlayerWait()) return;
+    std::vector<SlotSummary> summaries;
+    for (int slot = 1; slot <= kSlotCount; ++slot) summaries.push_back(PeekSlot(slotFolder_, slot));
+    SlotList list(this, saving ? SlotList::Purpose::Save : SlotList::Purpose::Load, summaries);
+    // The story holds still while the list is open.
+    const bool pumping = Timer2->isActive();
+    Timer2->stop();
+    waits_.Run(list);
+    if (waits_.Closing()) return;
+    if (pumping) Timer2->start();
+    if (!list.Picked()) return;
+    if (saving) {
+        SaveSlot(*list.Picked());
+    } else {
+        LoadSlot(*list.Picked());
+    }
+}
+
+bool TForm1::SaveSlot(int slot) {
+    LeaveHistory();
+    try {
+        Snapshot snapshot = story_.CaptureSnapshot();
+        snapshot.storyId = storyId_;
+        snapshot.savedAt = QDateTime::currentSecsSinceEpoch();
+        WriteSlot(slotFolder_, slot, snapshot);
+        return true;
+    } catch (const std::exception& error) {
+        ShowErrorBox(ErrorText(error));
+        return false;
+    }
+}
+
+bool TForm1::LoadSlot(int slot) {
+    LeaveHistory();
+    skipToggled_ = false;
+    std::vector<std::string> warnings;
+    try {
+        // Read and checked whole first: a refused file changes nothing.
+        const Snapshot snapshot = ReadSlot(slotFolder_, slot, storyId_);
+        warnings = story_.RestoreSnapshot(snapshot);
+    } catch (const StoryInterrupted&) {
+        return false;
+    } catch (const std::exception& error) {
+        ShowErrorBox(ErrorText(error));
+        return false;
+    }
+    for (const std::string& warning : warnings) {
+        if (waits_.Closing()) break;
+        QMessageBox box(QMessageBox::Warning, QString::fromUtf16(kGameTitle), Shown(warning), QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        waits_.Run(box);
+    }
+    return true;
+}
+
+bool TForm1::HistoryStep(bool back) {
+    if (!story_.AtPlayerWait() || waits_.Waiting()) return false;
+    const std::deque<HistoryEntry>& history = story_.Shown().history;
+    if (!history_.Browsing()) {
+        if (!back) return false;
+        const bool newestShown = !history.empty() && story_.Shown().message == history.back().text;
+        if (!history_.Back(history.size(), newestShown)) return false;
+        heldMessage_ = Label1->text();
+        heldPortrait_ = Image2->Image();
+    } else if (back) {
+        history_.Back(history.size(), false);
+    } else if (!history_.Forward()) {
+        // Past the newest: the game as it was.
+        Label1->setText(heldMessage_);
+        Image2->SetImage(heldPortrait_);
+        Image2->repaint();
+        return true;
+    }
+    const HistoryEntry& entry = history[*history_.At()];
+    Label1->setText(Shown(entry.text));
+    Image2->SetImage(Pictures().PortraitPicture(entry.portrait));
+    Image2->repaint();
+    return true;
+}
+
+void TForm1::LeaveHistory() {
+    if (!history_.Browsing()) return;
+    history_.Leave();
+    Label1->setText(heldMessage_);
+    Image2->SetImage(heldPortrait_);
+    Image2->repaint();
 }
 
 // ---- Host: the pump, the pointer, the screens and the menu
@@ -518,6 +700,7 @@ void TForm1::WaitPage() { waits_.Wait(kPageMilliseconds); }
 
 void TForm1::ShowFinishMessage(const std::string& caption, const std::string& text) {
     waits_.ThrowIfClosing();
+    skipToggled_ = false;
     QMessageBox box(QMessageBox::NoIcon, Shown(caption), Shown(text), QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     waits_.Run(box);
@@ -526,12 +709,41 @@ void TForm1::ShowFinishMessage(const std::string& caption, const std::string& te
 
 std::optional<std::string> TForm1::ChooseItem(const std::vector<std::string>& rows) {
     waits_.ThrowIfClosing();
+    skipToggled_ = false;
     TForm2 Form2(this);
     Form2.move(frameGeometry().topLeft() + QPoint(20, 20));
     Form2.SetRows(rows);
     waits_.Run(Form2);
     waits_.ThrowIfClosing();
     return Form2.Picked();
+}
+
+// ---- Host: snapshots
+
+std::optional<ScenePixels> TForm1::CaptureScene() {
+    if (!pictures_) return std::nullopt;
+    return pictures_->CaptureScene();
+}
+
+void TForm1::RestoreScene(const std::optional<ScenePixels>& scene) {
+    Pictures().RestoreScene(scene);
+    const QImage* shown = Pictures().Scene();
+    Image1->SetImage(shown ? *shown : QImage());
+    Image1->repaint();
+}
+
+void TForm1::ClearPortrait() {
+    if (pictures_) pictures_->ClearPortrait();
+    Image2->SetImage(QImage());
+    Image2->repaint();
+}
+
+void TForm1::ShowOpeningScreen() {
+    for (QWidget* control : std::initializer_list<QWidget*>{Image1, Image2, Label1, Label2, Label3, ListBox1}) {
+        control->hide();
+    }
+    Label4->hide();
+    Label4->setText(QString());
 }
 
 }  // namespace zantera

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QImage>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,7 +17,9 @@
 #include "engine/host.h"
 #include "engine/story.h"
 #include "progress/progress_place.h"
+#include "progress/read_messages.h"
 #include "screen/media_player.h"
+#include "screen/message_history.h"
 #include "screen/game_keys.h"
 #include "screen/modal_waits.h"
 #include "screen/picture_area.h"
@@ -90,6 +93,23 @@ public:
     ScaledView* View() const { return view_; }
     bool ClickPointerShown() const { return clickPointerShown_; }
 
+    // ---- snapshots, the message history and skipping
+    // The story's folder: its snapshot slots and the messages read in it
+    // lie in its data folder (StoryDataDirectory). By default the current
+    // folder when the window was made.
+    void SetStoryFolder(const std::string& storyDirectory);
+    const std::string& SlotFolder() const { return slotFolder_; }
+    // Saves a snapshot into slot 1 to 10 at a click or choice wait; loads
+    // one (also from the title screen). Errors and warnings are shown in a
+    // box; false when nothing was saved or loaded.
+    bool SaveSlot(int slot);
+    bool LoadSlot(int slot);
+    bool InHistory() const { return history_.Browsing(); }
+    // Skipping now: Ctrl held on its own for a moment (not as part of
+    // Ctrl+S or Ctrl+L), or switched on by Tab.
+    bool Skipping() const;
+    static constexpr int kSkipHoldMilliseconds = 250;
+
     // ---- the elements, by the names the stories' authors know them by
     PictureView* Image1 = nullptr;
     AccessKeyLabel* Label1 = nullptr;
@@ -133,6 +153,10 @@ public:
     void WaitPage() override;
     void ShowFinishMessage(const std::string& caption, const std::string& text) override;
     std::optional<std::string> ChooseItem(const std::vector<std::string>& rows) override;
+    std::optional<ScenePixels> CaptureScene() override;
+    void RestoreScene(const std::optional<ScenePixels>& scene) override;
+    void ClearPortrait() override;
+    void ShowOpeningScreen() override;
 
 protected:
     // The close box ends the program at once, without the question; a wait
@@ -156,6 +180,16 @@ private:
     void ShowKeysBox();
     template <typename Handler>
     void Guarded(Handler&& handler);
+    void ShowSlotList(bool saving);
+    // Page Up / Page Down: one message back or on; false when nothing changed.
+    bool HistoryStep(bool back);
+    void LeaveHistory();
+    // A press that reaches the story; a left press that ends a click wait
+    // marks the message read.
+    void StoryMouseDown(MouseButton button);
+    // Before a pump step while skipping: ends a click wait as a press on
+    // the scene would, where skipping may pass it.
+    void SkipStep();
 
     ClientArea* client_ = nullptr;
     // Made on first use: neither is needed before a game begins, and
@@ -173,6 +207,15 @@ private:
     PlayerSettings settings_;
     bool rememberSettings_ = false;
     ScaledView* view_ = nullptr;
+    std::string storyId_;
+    std::string slotFolder_;
+    std::optional<ReadMessages> read_;
+    MessageHistory history_;
+    QString heldMessage_;  // what the message area showed before looking back
+    QImage heldPortrait_;
+    bool skipHeld_ = false;
+    QElapsedTimer skipHeldFor_;
+    bool skipToggled_ = false;
     Story story_;
 };
 

@@ -16,6 +16,13 @@ enum class KeyAction {
     VolumeDown,        // minus
     VolumeUp,          // plus
     ShowKeys,          // F1
+    SaveSlots,         // F5, Ctrl+S: the slot list, to save
+    LoadSlots,         // F9, Ctrl+L: the slot list, to load
+    HistoryBack,       // Page Up (and the wheel up): an earlier message
+    HistoryForward,    // Page Down (and the wheel down): a later one, then the game
+    HistoryLeave,      // Escape: back to the game from the history
+    SkipWhileHeld,     // Ctrl, while held: skip messages
+    ToggleSkip,        // Tab: skip messages until a choice, a dialog or an unread message
 };
 
 struct KeyCommand {

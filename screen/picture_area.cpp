@@ -79,4 +79,48 @@ bool PictureArea::ShowPortrait(int n) {
     return true;
 }
 
+std::optional<ScenePixels> PictureArea::CaptureScene() const {
+    if (!scene_) return std::nullopt;
+    ScenePixels out;
+    out.width = std::min(scene_->width(), kCellWidth);
+    out.height = std::min(scene_->height(), kCellHeight);
+    out.rgb.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 3);
+    std::uint8_t* to = out.rgb.data();
+    for (int y = 0; y < out.height; ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(scene_->constScanLine(y));
+        for (int x = 0; x < out.width; ++x) {
+            *to++ = static_cast<std::uint8_t>(qRed(in[x]));
+            *to++ = static_cast<std::uint8_t>(qGreen(in[x]));
+            *to++ = static_cast<std::uint8_t>(qBlue(in[x]));
+        }
+    }
+    return out;
+}
+
+void PictureArea::RestoreScene(const std::optional<ScenePixels>& scene) {
+    const bool whole = scene && scene->width > 0 && scene->height > 0 &&
+                       scene->rgb.size() == static_cast<std::size_t>(scene->width) *
+                                                static_cast<std::size_t>(scene->height) * 3;
+    if (!whole) {
+        scene_.reset();
+        return;
+    }
+    QImage image(scene->width, scene->height, QImage::Format_RGB32);
+    const std::uint8_t* from = scene->rgb.data();
+    for (int y = 0; y < scene->height; ++y) {
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < scene->width; ++x, from += 3) out[x] = qRgb(from[0], from[1], from[2]);
+    }
+    scene_ = std::move(image);
+}
+
+QImage PictureArea::PortraitPicture(int n) const {
+    QImage portrait = BlankPicture(kPortraitWidth, kPortraitHeight);
+    if (n >= 0 && n < kPortraitCount) {
+        CopyBlock(strip_, n % kPortraitsPerRow * kPortraitWidth, n / kPortraitsPerRow * kPortraitHeight,
+                  kPortraitWidth, kPortraitHeight, portrait);
+    }
+    return portrait;
+}
+
 }  // namespace zantera

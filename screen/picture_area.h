@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/host.h"
+
 namespace zantera {
 
 // Reads and decodes a picture file named by scenario bytes (opened byte for
@@ -45,6 +47,16 @@ public:
     // Draws portrait n (0 to 23); other numbers draw nothing. Returns whether
     // it drew.
     bool ShowPortrait(int n);
+
+    // For snapshots: the scene as the area shows it (its top-left 440 x
+    // 280 at most: the rest is never seen and no cell reaches it), and back.
+    std::optional<ScenePixels> CaptureScene() const;
+    void RestoreScene(const std::optional<ScenePixels>& scene);
+    // The portrait area without a picture, as at start-up.
+    void ClearPortrait() { portrait_.reset(); }
+    // Portrait n drawn on its own, for looking back at earlier messages;
+    // a blank one for numbers outside 0 to 23.
+    QImage PortraitPicture(int n) const;
 
     // Null while the area holds no picture.
     const QImage* Scene() const { return scene_ ? &*scene_ : nullptr; }

@@ -14,6 +14,7 @@ PlayerSettings PlayerSettings::Load() {
     s.fullScreen = store.value("window/fullScreen", false).toBool();
     s.volume = std::clamp(store.value("sound/volume", 100).toInt(), 0, 100);
     s.muted = store.value("sound/muted", false).toBool();
+    s.skipUnread = store.value("play/skipUnread", false).toBool();
     return s;
 }
 
@@ -23,6 +24,7 @@ void PlayerSettings::Save() const {
     store.setValue("window/fullScreen", fullScreen);
     store.setValue("sound/volume", volume);
     store.setValue("sound/muted", muted);
+    store.setValue("play/skipUnread", skipUnread);
 }
 
 }  // namespace zantera

@@ -9,6 +9,9 @@ struct PlayerSettings {
     bool fullScreen = false;
     int volume = 100;         // per cent
     bool muted = false;
+    // Skipping passes messages never read before, too (by default it stops
+    // at the first one).
+    bool skipUnread = false;
 
     static constexpr int kVolumeStep = 10;
 

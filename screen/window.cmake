@@ -14,8 +14,10 @@ add_library(zantera_window STATIC
   modal_waits.cpp
   picture_view.cpp
   player_language.cpp
+  message_history.cpp
   player_settings.cpp
   scaled_view.cpp
+  slot_list.cpp
   ${PROJECT_SOURCE_DIR}/inventory/item_dialog.cpp)
 target_link_libraries(zantera_window
   PUBLIC Qt6::Widgets zantera_core zantera_pictures zantera_media zantera_assets

@@ -43,6 +43,17 @@ TEST(KeyMap, KeysStandForTheirActions) {
         {Qt::Key_Plus, Qt::ShiftModifier, KeyAction::VolumeUp, -1},
         {Qt::Key_F1, Qt::NoModifier, KeyAction::ShowKeys, -1},
         {Qt::Key_M, Qt::ControlModifier, KeyAction::None, -1},
+        {Qt::Key_F5, Qt::NoModifier, KeyAction::SaveSlots, -1},
+        {Qt::Key_S, Qt::ControlModifier, KeyAction::SaveSlots, -1},
+        {Qt::Key_S, Qt::NoModifier, KeyAction::None, -1},
+        {Qt::Key_F9, Qt::NoModifier, KeyAction::LoadSlots, -1},
+        {Qt::Key_L, Qt::ControlModifier, KeyAction::LoadSlots, -1},
+        {Qt::Key_L, Qt::AltModifier, KeyAction::None, -1},
+        {Qt::Key_PageUp, Qt::NoModifier, KeyAction::HistoryBack, -1},
+        {Qt::Key_PageDown, Qt::NoModifier, KeyAction::HistoryForward, -1},
+        {Qt::Key_Escape, Qt::NoModifier, KeyAction::HistoryLeave, -1},
+        {Qt::Key_Control, Qt::ControlModifier, KeyAction::SkipWhileHeld, -1},
+        {Qt::Key_Tab, Qt::NoModifier, KeyAction::ToggleSkip, -1},
         {Qt::Key_G, Qt::AltModifier, KeyAction::None, -1},  // the menu's
     };
     for (const Case& c : cases) {

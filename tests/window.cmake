@@ -10,7 +10,8 @@ target_link_libraries(zantera_window_test_support
 
 set(_zantera_window_env "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy")
 
-add_executable(window_tests window_test.cpp item_dialog_test.cpp closing_test.cpp keys_test.cpp)
+add_executable(window_tests window_test.cpp item_dialog_test.cpp closing_test.cpp keys_test.cpp
+  comforts_window_test.cpp)
 target_link_libraries(window_tests PRIVATE zantera_window_test_support zantera_warnings)
 gtest_discover_tests(window_tests DISCOVERY_TIMEOUT 60
   PROPERTIES ENVIRONMENT "${_zantera_window_env}" TIMEOUT 120)

@@ -2,7 +2,7 @@
 """Writes the Japanese forms into zantera_ja.ts, after lupdate has listed the
 program's own texts:
 
-    /usr/lib/qt6/bin/lupdate screen/player_language.cpp screen/form1.cpp screen/command_line.cpp \
+    /usr/lib/qt6/bin/lupdate screen/player_language.cpp screen/form1.cpp screen/command_line.cpp screen/slot_list.cpp \
         -target-language ja -ts screen/translations/zantera_ja.ts
     python3 screen/translations/fill_ja.py screen/translations/zantera_ja.ts
 
@@ -34,6 +34,12 @@ JA = {
     "zantera: no sound device (%1); playing silently": "zantera: サウンドデバイスがありません（%1）。音を出さずに続けます",
     "zantera: no General MIDI sound font found; MIDI music plays silently":
         "zantera: General MIDI のサウンドフォントが見つかりません。MIDI の音楽は鳴りません",
+    "(empty)": "（空き）",
+    "(unreadable)": "（読めません）",
+    "Save": "セーブ",
+    "Load": "ロード",
+    "Save into which slot?": "どのスロットにセーブしますか？",
+    "Load which slot?": "どのスロットからロードしますか？",
     "zantera: cannot load the sound font %1; MIDI music plays silently":
         "zantera: サウンドフォント %1 を読み込めません。MIDI の音楽は鳴りません",
 }
@@ -46,6 +52,9 @@ JA_BY_BEGINNING = {
         "F11、Alt+Enter: 全画面の切り替え\n"
         "M: 音を消す・戻す\n"
         "- と +: 音を小さく・大きく\n"
+        "F5、Ctrl+S: スロットにセーブ　F9、Ctrl+L: スロットからロード\n"
+        "Page Up、Page Down、ホイール: 前のメッセージ　Escape: 戻る\n"
+        "Ctrl を押したまま、Tab: 読んだメッセージをスキップ\n"
         "F1: この一覧",
     "usage: zantera [GAME_DIR]":
         "使い方: zantera [GAME_DIR]\n"

@@ -98,34 +98,19 @@
         <translation>標準 MIDI ファイルではありません%1</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="127" />
+        <location filename="../player_language.cpp" line="141" />
         <source>zantera: no sound device (%1); playing silently</source>
         <translation>zantera: サウンドデバイスがありません（%1）。音を出さずに続けます</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="132" />
+        <location filename="../player_language.cpp" line="146" />
         <source>zantera: no General MIDI sound font found; MIDI music plays silently</source>
         <translation>zantera: General MIDI のサウンドフォントが見つかりません。MIDI の音楽は鳴りません</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="135" />
+        <location filename="../player_language.cpp" line="149" />
         <source>zantera: cannot load the sound font %1; MIDI music plays silently</source>
         <translation>zantera: サウンドフォント %1 を読み込めません。MIDI の音楽は鳴りません</translation>
-    </message>
-    <message>
-        <location filename="../form1.cpp" line="303" />
-        <source>Enter, Space: go on after a message
-1 to 9: pick that row of the command list
-F11, Alt+Enter: full screen on and off
-M: sound off and on
-- and +: sound softer and louder
-F1: this list</source>
-        <translation>Enter、スペース: メッセージの先へ進む
-1 から 9: コマンド一覧のその行を選ぶ
-F11、Alt+Enter: 全画面の切り替え
-M: 音を消す・戻す
-- と +: 音を小さく・大きく
-F1: この一覧</translation>
     </message>
     <message>
         <location filename="../command_line.cpp" line="77" />
@@ -159,6 +144,57 @@ F11 か Alt+Enter で全画面を切り替え、M で音を消す・戻す、
 進行ファイル Zantel.ini は物語のフォルダに置かれます。そのフォルダに書き込めないときは
 $XDG_DATA_HOME/zantera/（~/.local/share/zantera/）に置かれます。
 </translation>
+    </message>
+    <message>
+        <location filename="../form1.cpp" line="350" />
+        <source>Enter, Space: go on after a message
+1 to 9: pick that row of the command list
+F11, Alt+Enter: full screen on and off
+M: sound off and on
+- and +: sound softer and louder
+F5, Ctrl+S: save into a slot; F9, Ctrl+L: load a slot
+Page Up, Page Down, the wheel: earlier messages; Escape: back
+Ctrl held, Tab: skip messages already read
+F1: this list</source>
+        <translation>Enter、スペース: メッセージの先へ進む
+1 から 9: コマンド一覧のその行を選ぶ
+F11、Alt+Enter: 全画面の切り替え
+M: 音を消す・戻す
+- と +: 音を小さく・大きく
+F5、Ctrl+S: スロットにセーブ　F9、Ctrl+L: スロットからロード
+Page Up、Page Down、ホイール: 前のメッセージ　Escape: 戻る
+Ctrl を押したまま、Tab: 読んだメッセージをスキップ
+F1: この一覧</translation>
+    </message>
+    <message>
+        <location filename="../slot_list.cpp" line="18" />
+        <source>(empty)</source>
+        <translation>（空き）</translation>
+    </message>
+    <message>
+        <location filename="../slot_list.cpp" line="19" />
+        <source>(unreadable)</source>
+        <translation>（読めません）</translation>
+    </message>
+    <message>
+        <location filename="../slot_list.cpp" line="33" />
+        <source>Save</source>
+        <translation>セーブ</translation>
+    </message>
+    <message>
+        <location filename="../slot_list.cpp" line="33" />
+        <source>Load</source>
+        <translation>ロード</translation>
+    </message>
+    <message>
+        <location filename="../slot_list.cpp" line="35" />
+        <source>Save into which slot?</source>
+        <translation>どのスロットにセーブしますか？</translation>
+    </message>
+    <message>
+        <location filename="../slot_list.cpp" line="36" />
+        <source>Load which slot?</source>
+        <translation>どのスロットからロードしますか？</translation>
     </message>
 </context>
 </TS>

@@ -219,6 +219,63 @@ CASES = [
         events=[ev("screen", to="game"), ev("portrait", n=2), ev("text", text="\nagain\n"), end("input", 5, flags=[3])],
         status=0),
     dict(
+        name="save-slot and load-slot: a click wait and a choice wait saved, played on, loaded back",
+        files={"Sinario00.txt": story(
+            "@STE", "@FON 03", "@BGM town.mid",                 # 0
+            "@TXT 1", "はじめ", "@END",                          # 3
+            "@CMD どうする？", "右,r", "左,l", "@END",            # 6
+            "@TXT 2", "おわり", "@END",                          # 10
+            "@TAG stay", "@JMP stay",                          # 13
+            "@SUB r", "@FON 05", "@ESB",                       # 15
+            "@SUB l", "@ESB"),                                 # 18
+            "town.mid": b"MThd\0\0\0\x06\0\0\0\x01\0\x60MTrk\0\0\0\x04\0\xff\x2f\0"},
+        input=["save-slot 2", "click", "save-slot 10", "pick 0", "load-slot 2", "click", "load-slot 10", "pick 1",
+               "click"],
+        data_home=True,
+        events=[
+            ev("screen", to="game"), ev("music", file="town.mid"),
+            ev("portrait", n=1), ev("text", text="\nはじめ\n"),
+            click("save-slot 2"), ev("slot-saved", slot=2),
+            click(), ev("text", text=""),
+            ev("menu", title="どうする？", rows=["右", "左"]),
+            click("save-slot 10"), ev("slot-saved", slot=10),
+            click("pick 0"), ev("text", text=""),
+            ev("portrait", n=2), ev("text", text="\nおわり\n"),
+            # Back at the first message: its screen, text, portrait and
+            # music (this piece is over at once, so it starts again).
+            click("load-slot 2"), ev("screen", to="game"), ev("text", text="\nはじめ\n"), ev("portrait", n=1),
+            ev("music", file="town.mid"), ev("slot-loaded", slot=2),
+            click(), ev("text", text=""),
+            ev("menu", title="どうする？", rows=["右", "左"]),
+            # Back at the choice: flag 5 of the first pick is gone again.
+            click("load-slot 10"), ev("screen", to="game"), ev("text", text=""), ev("portrait", n=1),
+            ev("music", file="town.mid"), ev("slot-loaded", slot=10),
+            ev("menu", title="どうする？", rows=["右", "左"]),
+            click("pick 1"), ev("text", text=""),
+            ev("portrait", n=2), ev("text", text="\nおわり\n"),
+            click(), ev("text", text=""),
+            end("steps", 14, flags=[3]),
+        ],
+        args=["--max-steps", "60"],
+        status=0),
+    dict(
+        name="load-slot of an empty, damaged or foreign slot shows the error and the story goes on as it was",
+        files={"Sinario00.txt": story("@STE", "@TXT 0", "a", "@END", "@TXT 0", "b", "@END")},
+        input=["load-slot 4", "load-slot 3", "load-slot 5", "click"],
+        data_home=True,
+        slot_files={3: b"ZSAV\x01\0\0\0cut short", 5: b"\x89PNG\r\n\x1a\n"},
+        events=[
+            ev("screen", to="game"), ev("portrait", n=0), ev("text", text="\na\n"),
+            click("load-slot 4"), ev("error", starts="Slot 4 is empty"),
+            click("load-slot 3"), ev("error", starts="Cannot load the snapshot", ends="it is damaged or incomplete"),
+            click("load-slot 5"), ev("error", starts="Cannot load the snapshot",
+                                     ends="it is not a Zantera snapshot"),
+            click(), ev("text", text=""),
+            ev("portrait", n=0), ev("text", text="\nb\n"),
+            end("input", 7),
+        ],
+        status=1),
+    dict(
         name="a failed start",
         files={},
         events=[ev("error", text="Cannot open file 'Sinario00.txt': No such file or directory"), end("stopped", 0)],
@@ -253,7 +310,22 @@ def run(folder, case):
             f.write("\n".join(case["input"]) + "\n")
         args += ["--input", "input.txt"]
     args.append(".")
-    result = subprocess.run(args, cwd=folder, capture_output=True, timeout=60)
+    env = dict(os.environ)
+    if case.get("data_home"):
+        # Snapshot slots go to the story's data folder: keep them here.
+        env["XDG_DATA_HOME"] = os.path.join(folder, "data-home")
+    for slot, data in case.get("slot_files", {}).items():
+        # Written where the runner will look: the story's data folder,
+        # "<folder name>-<12 hex digits of FNV-1a of its real path>".
+        path = os.path.realpath(folder)
+        h = 0xcbf29ce484222325
+        for byte in path.encode():
+            h = ((h ^ byte) * 0x100000001b3) & 0xFFFFFFFFFFFFFFFF
+        slots = os.path.join(env["XDG_DATA_HOME"], "zantera", f"{os.path.basename(path)}-{h:016x}"[:len(os.path.basename(path)) + 13])
+        os.makedirs(slots, exist_ok=True)
+        with open(os.path.join(slots, f"slot-{slot}.zsav"), "wb") as f:
+            f.write(data)
+    result = subprocess.run(args, cwd=folder, capture_output=True, timeout=60, env=env)
     events = [json.loads(line) for line in result.stdout.decode("utf-8").splitlines()]
     return result, events
 
@@ -265,7 +337,12 @@ def check(name, result, events, expected, status):
     if len(events) != len(expected):
         problems.append(f"{len(events)} events, expected {len(expected)}")
     for got, want in zip(events, expected):
-        if want.get("ev") == "error" and want.get("text") is None:
+        if "starts" in want:
+            # A message naming a path of the run's own temporary folder.
+            if got.get("ev") != want["ev"] or not got.get("text", "").startswith(want["starts"]) or \
+                    not got.get("text", "").endswith(want.get("ends", "")):
+                problems.append(f"got {got}, expected an {want['ev']} beginning '{want['starts']}'")
+        elif want.get("ev") == "error" and want.get("text") is None:
             # The media and picture layers word their own errors; the
             # message must still name the scenario file, the line and the file.
             if got.get("ev") != "error" or not got["text"].startswith("Sinario00.txt, line ") or \

@@ -1,5 +1,9 @@
 #include "tools/run/headless_host.h"
 
+#include <ctime>
+
+#include "engine/scenario_error.h"
+#include "progress/snapshot_file.h"
 #include "tools/run/json_lines.h"
 
 namespace zantera::run {
@@ -47,9 +51,42 @@ bool HeadlessHost::TakeWaitAction() {
                 ShowError(e.what());
             }
             return true;
+        case Action::Kind::SaveSlot:
+            SaveSlot(action->row);
+            return true;
+        case Action::Kind::LoadSlot:
+            LoadSlot(action->row);
+            return true;
         default:
             throw UsageError("'" + action->line + "' while no item dialog or message box is open");
     }
+}
+
+void HeadlessHost::SaveSlot(int slot) {
+    try {
+        Snapshot snapshot = story_->CaptureSnapshot();
+        snapshot.storyId = storyId_;
+        snapshot.savedAt = static_cast<std::int64_t>(std::time(nullptr));
+        WriteSlot(slotFolder_, slot, snapshot);
+        Emit(JsonObject("slot-saved").Number("slot", slot));
+    } catch (const ScenarioError& e) {
+        ShowError(e.what());
+    }
+}
+
+void HeadlessHost::LoadSlot(int slot) {
+    std::vector<std::string> warnings;
+    try {
+        // Read and checked whole before the story is touched.
+        const Snapshot snapshot = ReadSlot(slotFolder_, slot, storyId_);
+        warnings = story_->RestoreSnapshot(snapshot);
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+        return;
+    }
+    Emit(JsonObject("slot-loaded").Number("slot", slot));
+    for (const std::string& w : warnings) Emit(JsonObject("warning").Text("text", w));
+    if (story_->ChoiceMade == 0) Emit(JsonObject("menu").Text("title", title_).Texts("rows", rows_));
 }
 
 void HeadlessHost::ReportChoiceWait(std::uint8_t choiceMadeBefore) {
@@ -74,6 +111,7 @@ Action HeadlessHost::NextModalAction(Action::Kind wanted, Action::Kind alsoWante
 
 void HeadlessHost::ShowStaffRollScreen() { Emit(JsonObject("screen").Utf8("to", "staffroll")); }
 void HeadlessHost::ShowGameScreen() { Emit(JsonObject("screen").Utf8("to", "game")); }
+void HeadlessHost::ShowOpeningScreen() { Emit(JsonObject("screen").Utf8("to", "opening")); }
 
 void HeadlessHost::SetMessageText(const std::string& text) { Emit(JsonObject("text").Text("text", text)); }
 

@@ -23,6 +23,11 @@ public:
     HeadlessHost(std::FILE* out, InputScript& input, PictureArea& pictures, MediaPlayer& music,
                  EffectPlayer& effects);
     void Attach(Story& story) { story_ = &story; }
+    // Where save-slot and load-slot keep their snapshots, and the story's id.
+    void SetSlots(std::string dataDirectory, std::string storyId) {
+        slotFolder_ = std::move(dataDirectory);
+        storyId_ = std::move(storyId);
+    }
 
     bool Timer2Enabled() const { return timer2_; }
     bool ErrorShown() const { return errorShown_; }
@@ -64,6 +69,10 @@ public:
     void ShowFinishMessage(const std::string& caption, const std::string& text) override;
     std::optional<std::string> ChooseItem(const std::vector<std::string>& rows) override;
     void ProgressSaved(const std::string& next) override;
+    std::optional<ScenePixels> CaptureScene() override { return pictures_.CaptureScene(); }
+    void RestoreScene(const std::optional<ScenePixels>& scene) override { pictures_.RestoreScene(scene); }
+    void ClearPortrait() override { pictures_.ClearPortrait(); }
+    void ShowOpeningScreen() override;
 
 private:
     // Inside a modal wait: presses act as they would on the window and the
@@ -71,6 +80,8 @@ private:
     Action NextModalAction(Action::Kind wanted, Action::Kind alsoWanted, const char* waitName);
     void EmitInput(const Action& action) const;
     void Press(Action::Kind kind);
+    void SaveSlot(int slot);
+    void LoadSlot(int slot);
 
     std::FILE* out_;
     InputScript& input_;
@@ -84,6 +95,8 @@ private:
     std::vector<std::string> rows_;
     std::string rollText_;
     std::string musicFile_;
+    std::string slotFolder_;
+    std::string storyId_;
 };
 
 }  // namespace zantera::run

@@ -46,6 +46,13 @@ InputScript InputScript::FromText(const std::string& utf8, const std::string& na
             if (!n || *n < 0 || rest.empty() || rest.front() == ' ') throw bad("pick needs a row number from 0");
             action.kind = Action::Kind::Pick;
             action.row = *n;
+        } else if (word == "save-slot" || word == "load-slot") {
+            const auto n = ParseInteger(rest);
+            if (!n || *n < 1 || *n > 10 || rest.empty() || rest.front() == ' ') {
+                throw bad(word + " needs a slot number from 1 to 10");
+            }
+            action.kind = word == "save-slot" ? Action::Kind::SaveSlot : Action::Kind::LoadSlot;
+            action.row = *n;
         } else if (word == "item" && space != std::string::npos) {
             action.kind = Action::Kind::Item;
             if (!Utf8ToCp932(rest, action.itemText)) throw bad("the item text has no code page 932 form");

@@ -18,9 +18,9 @@ struct UsageError {
 };
 
 struct Action {
-    enum class Kind { Click, RClick, Pick, Item, ItemClose, Ok };
+    enum class Kind { Click, RClick, Pick, Item, ItemClose, Ok, SaveSlot, LoadSlot };
     Kind kind = Kind::Click;
-    int row = 0;           // pick
+    int row = 0;           // pick; save-slot and load-slot: the slot, 1 to 10
     std::string itemText;  // item: code page 932 bytes
     std::string line;      // the input line as written (UTF-8)
 };

@@ -136,6 +136,7 @@ int Run(int argc, char** argv) {
     // Without --progress-dir the progress file is where the game keeps it:
     // in the story's folder, or in the player's data folder when the story's
     // folder cannot be written.
+    const std::string storyDir = Absolute(options.gameDir);
     const ProgressPlace progress = options.progressDir.empty() ? ProgressPlaceForStory(Absolute(options.gameDir))
                                                                : FixedProgressPlace(Absolute(options.progressDir));
     if (::chdir(options.gameDir.c_str()) != 0) {
@@ -149,6 +150,8 @@ int Run(int argc, char** argv) {
     HeadlessHost host(stdout, input, pictures, music, effects);
     Story story(host, progress);
     host.Attach(story);
+    // Snapshots live where the game keeps them: the story's data folder.
+    host.SetSlots(StoryDataDirectory(storyDir), StoryId(storyDir));
 
     const char* why = nullptr;
     try {

@@ -1,0 +1,59 @@
+#include "progress/read_messages.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <fstream>
+
+namespace zantera {
+
+ReadMessages::ReadMessages(std::string dataDirectory) : directory_(std::move(dataDirectory)) {}
+
+void ReadMessages::Load() {
+    loaded_ = true;
+    std::ifstream in(Path());
+    std::string line;
+    while (std::getline(in, line)) {
+        std::uint64_t digest = 0;
+        std::int32_t at = 0;
+        char rest = 0;
+        // Exactly "<hex> <line>": anything else (a line cut short by a
+        // crash) is left out.
+        if (line.size() > 17 && line[16] == ' ' &&
+            std::sscanf(line.c_str(), "%16" SCNx64 " %" SCNd32 "%c", &digest, &at, &rest) == 2) {
+            read_.emplace(digest, at);
+        }
+    }
+}
+
+bool ReadMessages::Contains(std::uint64_t digest, std::int32_t line) {
+    if (!loaded_) Load();
+    return read_.count({digest, line}) != 0;
+}
+
+bool ReadMessages::Mark(std::uint64_t digest, std::int32_t line) {
+    if (Contains(digest, line)) return true;
+    read_.emplace(digest, line);
+    for (std::size_t slash = directory_.find('/', 1);; slash = directory_.find('/', slash + 1)) {
+        ::mkdir(directory_.substr(0, slash).c_str(), 0700);
+        if (slash == std::string::npos) break;
+    }
+    const int fd = ::open(Path().c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    // After a line cut short by a crash, a line of its own.
+    struct stat st {};
+    char last = '\n';
+    if (::fstat(fd, &st) == 0 && st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) != 1) last = '\n';
+    char text[48];
+    const int n = std::snprintf(text, sizeof text, "%s%016" PRIx64 " %" PRId32 "\n", last == '\n' ? "" : "\n",
+                                digest, line);
+    // One write of one whole line: appends from two games do not interleave.
+    const bool ok = ::write(fd, text, static_cast<std::size_t>(n)) == n;
+    return ::close(fd) == 0 && ok;
+}
+
+}  // namespace zantera

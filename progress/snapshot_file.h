@@ -1,0 +1,65 @@
+// Snapshot slots: ten per story, each one file slot-N.zsav in the story's
+// data folder (the folder StoryDataDirectory names), apart from the story's
+// own progress file, which they never touch.
+//
+// The file, all numbers little-endian:
+//
+//   "ZSAV"  u32 version (1)
+//   str story id   i64 saved at (seconds since 1970)   str caption
+//   str scenario file name   u64 digest of its lines
+//   i32 CurrentLine   u8 ClickReceived   u8 ChoiceMade   i32 the wait's line
+//   100 x u8 flags (0 or 1)
+//   u32 n (<= 500), n x i32: the pending calls, oldest first
+//   u32 n (<= 600), i32 the @CMD line, n x str: the choices' targets
+//   100 items and the selected item, each 4 x str
+//   u8 screen (1 black, 2 game, 3 staff roll)   u8 MENU01 shown
+//   str message   str title   u8 title enabled   u32 n (<= 600), n x str rows
+//   u8 list enabled   u8 portrait shown   i32 portrait (-1 to 23)
+//   str sheet   str music   u8 music plays   str staff-roll text
+//   u32 n (<= 200), n x (str text, i32 portrait): the message history
+//   u8 scene picture (0 or 1); if 1: u32 width (1 to 440), u32 height
+//     (1 to 280), width x height x 3 bytes red, green, blue, row by row
+//   u64 digest of every byte before it
+//
+// A str is a u32 length and that many bytes (code page 932, as the story
+// has them). A file is refused whole, with a message naming it, when
+// anything in it does not hold: nothing is half-read.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/snapshot.h"
+
+namespace zantera {
+
+inline constexpr std::uint32_t kSnapshotVersion = 1;
+inline constexpr int kSlotCount = 10;  // slots 1 to 10
+
+std::string EncodeSnapshot(const Snapshot& snapshot);
+// Throws ScenarioError saying what is wrong; storyId: the story reading it.
+Snapshot DecodeSnapshot(std::string_view bytes, std::string_view storyId);
+
+// dataDirectory/slot-N.zsav
+std::string SlotPath(const std::string& dataDirectory, int slot);
+
+// Replaces the slot whole: a temporary file beside it (always the same
+// name, so at most one is ever left behind), flushed to disk, renamed over
+// the slot. A crash at any moment leaves the earlier slot as it was.
+// Creates the folder. Throws ScenarioError naming the file.
+void WriteSlot(const std::string& dataDirectory, int slot, const Snapshot& snapshot);
+// Throws ScenarioError naming the file when it is missing, unreadable,
+// damaged, of another version or of another story.
+Snapshot ReadSlot(const std::string& dataDirectory, int slot, std::string_view storyId);
+
+// What a list of slots shows, read from the start of the file only.
+struct SlotSummary {
+    bool present = false;  // the file exists
+    bool readable = false;
+    std::int64_t savedAt = 0;
+    std::string caption;  // code page 932
+};
+SlotSummary PeekSlot(const std::string& dataDirectory, int slot);
+
+}  // namespace zantera
