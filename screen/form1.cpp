@@ -54,11 +54,11 @@ AccessKeyLabel* MakeLabel(QWidget* parent, QRect geometry, QFont font, QColor co
 
 }  // namespace
 
-TForm1::TForm1(AudioOpener openAudio, std::string progressDirectory)
+TForm1::TForm1(AudioOpener openAudio, ProgressPlace progress)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowCloseButtonHint),
       openAudio_(std::move(openAudio)),
-      story_(*this, std::move(progressDirectory)) {
+      story_(*this, std::move(progress)) {
     setWindowTitle(QString::fromUtf16(kGameTitle));
     setFont(GothicFont(Pitch::Proportional, 12, false));
     BuildElements();

@@ -15,6 +15,7 @@
 
 #include "engine/host.h"
 #include "engine/story.h"
+#include "progress/progress_place.h"
 #include "screen/media_player.h"
 #include "screen/modal_waits.h"
 #include "screen/picture_area.h"
@@ -40,9 +41,12 @@ public:
     // only when the story first plays something.
     using AudioOpener = std::function<AudioOutput&()>;
 
-    // progressDirectory: where the progress file lies (the executable's
-    // folder when the game is played).
-    TForm1(AudioOpener openAudio, std::string progressDirectory);
+    // progress: where the progress file lies (the story's folder, or the
+    // player's data folder when the story's folder cannot be written).
+    TForm1(AudioOpener openAudio, ProgressPlace progress);
+    // One fixed folder for the progress file.
+    TForm1(AudioOpener openAudio, std::string progressDirectory)
+        : TForm1(std::move(openAudio), FixedProgressPlace(progressDirectory)) {}
     ~TForm1() override;
 
     Story& story() { return story_; }

@@ -1,15 +1,18 @@
 // The zantera executable: the application, the one window, the event loop.
 #include <QApplication>
-#include <QFile>
+#include <QDir>
 #include <QIcon>
 #include <QPixmap>
 #include <QMessageBox>
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <optional>
 
 #include "engine/host.h"
 #include "resources/assets.h"
+#include "progress/progress_place.h"
+#include "screen/command_line.h"
 #include "screen/error_box.h"
 #include "screen/form1.h"
 #include "screen/media_player.h"
@@ -39,6 +42,24 @@ public:
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // The command line is read before the application object exists: --help
+    // and a wrong folder answer without a display.
+    try {
+        const zantera::GameOptions options = zantera::ParseGameOptions(argc, argv);
+        if (options.help) {
+            std::fputs(zantera::GameUsage().c_str(), stdout);
+            return 0;
+        }
+        if (options.version) {
+            std::printf("zantera %s\n", ZANTERA_VERSION);
+            return 0;
+        }
+        zantera::EnterGameFolder(options);
+    } catch (const zantera::CommandLineError& error) {
+        std::fprintf(stderr, "zantera: %s\n%s", error.message.c_str(), zantera::GameUsage().c_str());
+        return 2;
+    }
+
     GameApplication app(argc, argv);
     GameApplication::setApplicationName(QString::fromUtf16(zantera::kGameTitle));
     QPixmap icon;
@@ -51,10 +72,10 @@ int main(int argc, char* argv[]) {
             if (!audio) audio.emplace(zantera::AudioOutput::Kind::Speakers);
             return *audio;
         };
-        // The progress file lies beside the executable, wherever the game is
-        // started from; scenario, picture and sound files are found from the
-        // current directory.
-        zantera::TForm1 form(openAudio, QFile::encodeName(GameApplication::applicationDirPath()).toStdString());
+        // Scenario, picture and sound files are found from the story's
+        // folder, now the current directory; the progress file lies there too,
+        // or in the player's data folder when the story's folder is read-only.
+        zantera::TForm1 form(openAudio, zantera::ProgressPlaceForStory(QDir::currentPath().toStdString()));
         form.show();
         return GameApplication::exec();
     } catch (const std::exception& error) {

@@ -5,6 +5,7 @@ find_package(Fontconfig REQUIRED)
 add_library(zantera_window STATIC
   access_key_label.cpp
   client_area.cpp
+  command_line.cpp
   error_box.cpp
   form1.cpp
   game_fonts.cpp
@@ -18,6 +19,7 @@ target_link_libraries(zantera_window
 
 add_executable(zantera main.cpp)
 target_link_libraries(zantera PRIVATE zantera_window zantera_warnings)
+target_compile_definitions(zantera PRIVATE ZANTERA_VERSION="${PROJECT_VERSION}")
 # The installed folder is the game folder: the executable, its progress
 # file, and the story beside it.
 install(TARGETS zantera RUNTIME DESTINATION .)

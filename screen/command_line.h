@@ -1,0 +1,31 @@
+// The game's command line: zantera [GAME_DIR], read before any window opens,
+// so --help and --version answer on a machine without a display.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace zantera {
+
+struct GameOptions {
+    std::string gameDir;  // empty: the current folder
+    bool help = false;
+    bool version = false;
+};
+
+struct CommandLineError {
+    std::string message;
+};
+
+// Reads our options and leaves the toolkit's own (-platform NAME, -style
+// NAME, ...) for the application object. Throws CommandLineError.
+GameOptions ParseGameOptions(int argc, char** argv);
+
+// The text --help prints.
+std::string GameUsage();
+
+// Enters the story's folder and checks that it holds the first scenario file
+// in some letter case. Throws CommandLineError saying what is wrong.
+void EnterGameFolder(const GameOptions& options);
+
+}  // namespace zantera
