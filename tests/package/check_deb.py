@@ -18,13 +18,17 @@
 import glob
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 BUILD, SOURCE = (os.path.abspath(p) for p in sys.argv[1:3])
 DEMO_SOURCE = os.path.join(SOURCE, "examples", "demo")
+sys.path.insert(0, os.path.join(SOURCE, "tests", "wayland"))
+from weston_session import Probe, read_bmp, read_png, wait_for  # noqa: E402
 failures = []
 
 
@@ -178,35 +182,129 @@ def check_installed(root, appstream_id):
                 fail(f"{os.path.basename(page)} has no section {section}")
 
 
-def check_programs(root):
+class Player:
+    """A player who cannot write the installed files, with a home of his
+    own: as root (where every folder may be written), the user nobody;
+    otherwise this user, with the installed demo made read-only."""
+
+    def __init__(self, scratch, demo):
+        self.drop = os.geteuid() == 0
+        self.home = os.path.join(scratch, "home")
+        os.mkdir(self.home)
+        if self.drop:
+            os.chown(self.home, 65534, 65534)
+        else:
+            os.chmod(demo, 0o555)
+
+    def env(self, **extra):
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("LD_LIBRARY_PATH", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "DISPLAY",
+                            "WAYLAND_DISPLAY")}
+        env.update(HOME=self.home, QT_QPA_PLATFORM="offscreen", SDL_AUDIODRIVER="dummy", **extra)
+        return env
+
+    def argv(self, argv):
+        return (["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"] + argv) if self.drop else argv
+
+
+def check_programs(root, scratch):
     """The installed programs on the installed demo, with the system's
-    libraries only."""
-    env = {k: v for k, v in os.environ.items() if k != "LD_LIBRARY_PATH"}
-    env["QT_QPA_PLATFORM"] = "offscreen"
+    libraries only, run by a player who cannot write the installed files."""
     games = os.path.join(root, "usr/games")
     demo = os.path.join(root, "usr/share/games/zantera/demo")
     for program in ("zantera", "zantera-run", "zantera-lint"):
         needed = run(["readelf", "-d", os.path.join(games, program)]).stdout
         if re.search(r"\((RPATH|RUNPATH)\)", needed):
             fail(f"{program} carries a library search path: {needed}")
-    lint = run([os.path.join(games, "zantera-lint"), demo], env=env)
+    player = Player(scratch, demo)
+    lint = run(player.argv([os.path.join(games, "zantera-lint"), demo]), env=player.env())
     if lint.returncode != 0 or lint.stdout:
         fail(f"the installed demo does not lint clean: {lint.returncode}\n{lint.stdout}{lint.stderr}")
-    progress = tempfile.mkdtemp(prefix="zantera-progress-")
-    try:
-        play = subprocess.run([os.path.join(games, "zantera-run"), "--progress-dir", progress, "--input",
-                               os.path.join(DEMO_SOURCE, "playthrough.input")],
-                              cwd=demo, env=env, capture_output=True, timeout=300)
-        with open(os.path.join(DEMO_SOURCE, "playthrough.expected"), "rb") as f:
-            if play.returncode != 0 or play.stdout != f.read():
-                fail(f"the installed zantera-run does not play the installed demo to the committed events "
-                     f"(exit {play.returncode}): {play.stderr.decode(errors='replace')[:2000]}")
-        if not os.path.exists(os.path.join(progress, "Zantel.ini")):
-            fail("the play of the installed demo saved no progress")
-    finally:
-        shutil.rmtree(progress, ignore_errors=True)
-    if os.path.exists(os.path.join(demo, "Zantel.ini")):
+
+    # A whole play: the committed events, and the progress kept in the
+    # player's data folder, since the story's folder may not be written.
+    actions = os.path.join(scratch, "playthrough.input")
+    shutil.copy(os.path.join(DEMO_SOURCE, "playthrough.input"), actions)
+    play = subprocess.run(player.argv([os.path.join(games, "zantera-run"), "--input", actions]),
+                          cwd=demo, env=player.env(), capture_output=True, timeout=300)
+    with open(os.path.join(DEMO_SOURCE, "playthrough.expected"), "rb") as f:
+        if play.returncode != 0 or play.stdout != f.read():
+            fail(f"the installed zantera-run does not play the installed demo to the committed events "
+                 f"(exit {play.returncode}): {play.stderr.decode(errors='replace')[:2000]}")
+    saved = glob.glob(os.path.join(player.home, ".local/share/zantera/*/Zantel.ini"))
+    if [os.path.basename(os.path.dirname(p)) for p in saved if re.search(r"/demo-[0-9a-f]{12}/", p)] != \
+            [os.path.basename(os.path.dirname(p)) for p in saved] or len(saved) != 1:
+        fail(f"the play's progress is not in the player's data folder for the demo: {saved}")
+    elif "Sinario02.txt" not in open(saved[0], encoding="latin-1").read():
+        fail("the progress file in the player's data folder does not name the last chapter")
+    if glob.glob(os.path.join(demo, "[Zz][Aa][Nn][Tt][Ee][Ll].[Ii][Nn][Ii]")):
         fail("the play wrote a progress file into the installed demo")
+    return player
+
+
+def desktop_command(root):
+    """The menu entry's command as a desktop starts it with no file: the
+    argument list (its field codes dropped) and the folder it runs in."""
+    with open(os.path.join(root, "usr/share/applications/zantera.desktop"), encoding="utf-8") as f:
+        entry = dict(line.split("=", 1) for line in f.read().splitlines() if "=" in line)
+    argv = [a for a in shlex.split(entry["Exec"]) if not re.fullmatch(r"%[fFuU]", a)]
+    return argv, entry.get("Path")
+
+
+def check_menu_entry(root, player):
+    """The menu entry, started as a desktop does, plays the installed demo:
+    Continue, from the menu, goes on at the chapter that the play above
+    saved in the player's data folder."""
+    argv, path = desktop_command(root)
+    if not path:
+        fail("the menu entry names no folder to start in")
+        return
+    # A desktop finds the program on the PATH, which holds /usr/games.
+    program = shutil.which(argv[0], path=os.path.join(root, "usr/games"))
+    if not program:
+        fail(f"the menu entry's program {argv[0]} is not installed in /usr/games")
+        return
+    plugin = os.path.join(BUILD, "tests", "qt-plugins", "generic", "libzantera_input_probe.so")
+    if not os.path.exists(plugin):
+        fail(f"the input probe is not built ({plugin}): configure the build with its tests")
+        return
+    # The probe from a folder the player may read.
+    plugins = os.path.join(os.path.dirname(player.home), "qt-plugins")
+    os.makedirs(os.path.join(plugins, "generic"))
+    shutil.copy(plugin, os.path.join(plugins, "generic"))
+    for folder in (plugins, os.path.join(plugins, "generic")):
+        os.chmod(folder, 0o755)
+    probe = Probe(plugins, shared=True)
+    game = subprocess.Popen(player.argv([program] + argv[1:]), cwd=os.path.join(root, path.lstrip("/")),
+                            env=player.env(**probe.env()), stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    try:
+        try:
+            probe.ask("platform", timeout=30)
+        except RuntimeError:
+            fail(f"the menu entry's game did not start (exit {game.poll()})")
+            return
+        probe.ask("menu ゲーム(&G)")
+        time.sleep(0.5)
+        probe.ask("item 続きから")
+        _, _, sheet = read_bmp(os.path.join(DEMO_SOURCE, "sheet.bmp"))
+        grab = os.path.join(player.home, "window.png")
+        menu_h = int(probe.ask("window").split()[2]) - 426
+
+        def festival_shown():
+            # The last chapter opens on the festival, cell 8 of the sheet.
+            probe.ask("grab " + grab)
+            with open(grab, "rb") as f:
+                image = read_png(f.read())
+            return all(image.pixel(8 + x, menu_h + 6 + y) == sheet(880 + x, 560 + y)
+                       for y in range(0, 250, 10) for x in range(0, 440, 10))
+        if not wait_for(festival_shown, 20, step=0.5):
+            fail("Continue in the game started by the menu entry did not resume the saved chapter")
+    finally:
+        game.kill()
+        output = game.communicate(timeout=10)[0].decode(errors="replace")
+        probe.close()
+    if failures:
+        print("the game said:\n" + output)
 
 
 def main():
@@ -221,13 +319,17 @@ def main():
     check_fields(deb, version)
     check_contents(deb, appstream_id)
     check_lintian(deb)
-    root = tempfile.mkdtemp(prefix="zantera-root-")
+    scratch = tempfile.mkdtemp(prefix="zantera-package-")
+    os.chmod(scratch, 0o755)
+    root = os.path.join(scratch, "root")
     try:
         subprocess.run(["dpkg-deb", "-x", deb, root], check=True)
         check_installed(root, appstream_id)
-        check_programs(root)
+        player = check_programs(root, scratch)
+        check_menu_entry(root, player)
     finally:
-        shutil.rmtree(root, ignore_errors=True)
+        subprocess.run(["chmod", "-R", "u+w", scratch])
+        shutil.rmtree(scratch, ignore_errors=True)
 
     if failures:
         sys.exit(f"{len(failures)} problem(s) with {os.path.basename(deb)}")

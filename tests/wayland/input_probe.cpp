@@ -14,6 +14,8 @@
 //   menu TEXT           -> click on the menu bar's entry TEXT
 //   item TEXT           -> click on the entry TEXT of the open menu
 //   key KEYS            -> a key press, e.g. "Return", to the window in front
+//   grab FILE           -> the main window as Qt draws it, saved as PNG
+//                          (for platforms without a screen to read back)
 //
 // Every command is answered "ok ..." or "error ...". An input is answered
 // when it is queued, and given to Qt from the event loop right after: a
@@ -107,6 +109,10 @@ private:
         QWindow* window = main->windowHandle();
         if (command == QLatin1String("window")) {
             return QStringLiteral("window %1 %2").arg(window->width()).arg(window->height());
+        }
+        if (command == QLatin1String("grab")) {
+            if (!main->grab().save(argument, "PNG")) return QStringLiteral("error cannot write ") + argument;
+            return QStringLiteral("ok ") + line;
         }
         if (command == QLatin1String("click")) {
             const QStringList xy = argument.split(QLatin1Char(' '));

@@ -89,12 +89,17 @@ class Weston:
 class Probe:
     """The test's end of the input probe (tests/wayland/input_probe.cpp)."""
 
-    def __init__(self, plugin_root):
+    def __init__(self, plugin_root, shared=False):
+        """shared: the game may run as another user."""
         self.plugin_root = plugin_root
         self.folder = tempfile.mkdtemp(prefix="zantera-probe-")
         os.mkfifo(os.path.join(self.folder, "commands"))
         self.replies = os.path.join(self.folder, "replies")
         open(self.replies, "w").close()
+        if shared:
+            os.chmod(self.folder, 0o755)
+            for name in ("commands", "replies"):
+                os.chmod(os.path.join(self.folder, name), 0o666)
         self.answered = 0
         self.fd = None
 

@@ -68,7 +68,7 @@ def play_on_wayland(weston, exe, plugins, story, title, portraits, sheet, app_id
     # WAYLAND_DEBUG shows the requests the game sends the compositor.
     env = weston.env(SDL_AUDIODRIVER="dummy", WAYLAND_DEBUG="client", **probe.env())
     with open(log_path, "wb") as log:
-        game = subprocess.Popen([exe], cwd=story, env=env, stdout=log, stderr=subprocess.STDOUT)
+        game = subprocess.Popen([exe, story], cwd=work, env=env, stdout=log, stderr=subprocess.STDOUT)
     try:
         platform = first_answer(probe, game).split()[1]
         check(platform == "wayland", f"Qt chose the {platform} platform, not wayland")
