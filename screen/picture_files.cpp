@@ -14,7 +14,10 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "engine/file_limits.h"
+#include "engine/quoted.h"
 #include "engine/scenario_error.h"
 #include "screen/bitmap_header.h"
 #include "screen/picture_area.h"
@@ -22,11 +25,6 @@
 namespace zantera {
 
 namespace {
-
-// A picture file larger than this is not a picture this program could draw
-// (the largest bitmap allowed needs 64 MiB); refusing it early keeps a stray
-// name from reading a huge file into memory.
-constexpr off_t kMaxPictureFileBytes = off_t{256} << 20;
 
 std::string ErrnoText(int error) { return std::strerror(error); }
 
@@ -48,26 +46,26 @@ private:
 // conversion of its bytes, relative to the current directory.
 QByteArray ReadWholeFile(const std::string& fileName) {
     if (fileName.find('\0') != std::string::npos) {
-        throw ScenarioError("Cannot open picture file '" + fileName + "': the name holds a zero byte");
+        throw ScenarioError("Cannot open picture file " + Quoted(fileName) + ": the name holds a zero byte");
     }
     // Non-blocking, so that a name that turns out to be a pipe fails below
     // instead of waiting for a writer.
     FileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.Get() < 0) {
-        throw ScenarioError("Cannot open picture file '" + fileName + "': " + ErrnoText(errno));
+        throw ScenarioError("Cannot open picture file " + Quoted(fileName) + ": " + ErrnoText(errno));
     }
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0) {
-        throw ScenarioError("Cannot read picture file '" + fileName + "': " + ErrnoText(errno));
+        throw ScenarioError("Cannot read picture file " + Quoted(fileName) + ": " + ErrnoText(errno));
     }
     if (S_ISDIR(info.st_mode)) {
-        throw ScenarioError("Cannot read picture file '" + fileName + "': " + ErrnoText(EISDIR));
+        throw ScenarioError("Cannot read picture file " + Quoted(fileName) + ": " + ErrnoText(EISDIR));
     }
     if (!S_ISREG(info.st_mode)) {
-        throw ScenarioError("Cannot read picture file '" + fileName + "': it is not a regular file");
+        throw ScenarioError("Cannot read picture file " + Quoted(fileName) + ": it is not a regular file");
     }
-    if (info.st_size > kMaxPictureFileBytes) {
-        throw ScenarioError("Picture file '" + fileName + "' is too large (" + std::to_string(info.st_size) +
+    if (static_cast<std::uint64_t>(info.st_size) > kMaxPictureFileBytes) {
+        throw ScenarioError("Picture file " + Quoted(fileName) + " is too large (" + std::to_string(info.st_size) +
                             " bytes)");
     }
     QByteArray bytes;
@@ -77,11 +75,11 @@ QByteArray ReadWholeFile(const std::string& fileName) {
         const ssize_t got = ::read(file.Get(), chunk, sizeof chunk);
         if (got < 0) {
             if (errno == EINTR) continue;
-            throw ScenarioError("Cannot read picture file '" + fileName + "': " + ErrnoText(errno));
+            throw ScenarioError("Cannot read picture file " + Quoted(fileName) + ": " + ErrnoText(errno));
         }
         if (got == 0) break;
-        if (bytes.size() + got > kMaxPictureFileBytes) {
-            throw ScenarioError("Picture file '" + fileName + "' is too large");
+        if (static_cast<std::uint64_t>(bytes.size() + got) > kMaxPictureFileBytes) {
+            throw ScenarioError("Picture file " + Quoted(fileName) + " is too large");
         }
         bytes.append(chunk, got);
     }
@@ -131,8 +129,44 @@ std::optional<PictureKind> KindFromName(std::string_view name) {
     return std::nullopt;
 }
 
+// The image readers say why they failed only as warnings of the toolkit
+// ("libpng error: IDAT: CRC error", "Corrupt JPEG data: premature end of
+// data segment"), while their own error text is the same for every fault.
+// Collected while a picture decodes, they join its error.
+class DecoderWarnings {
+public:
+    DecoderWarnings() : outer_(active_), previous_(qInstallMessageHandler(&Collect)) { active_ = this; }
+    ~DecoderWarnings() {
+        qInstallMessageHandler(previous_);
+        active_ = outer_;
+    }
+    DecoderWarnings(const DecoderWarnings&) = delete;
+    DecoderWarnings& operator=(const DecoderWarnings&) = delete;
+
+    // What the readers said so far, or "" when they said nothing.
+    static std::string Said() {
+        if (active_ == nullptr || active_->said_.empty()) return {};
+        std::string out;
+        for (const std::string& line : active_->said_) out += (out.empty() ? "" : "; ") + line;
+        return out;
+    }
+
+private:
+    static void Collect(QtMsgType, const QMessageLogContext&, const QString& message) {
+        // A broken file can make a reader say the same thing for every row.
+        if (active_ != nullptr && active_->said_.size() < 4) active_->said_.push_back(message.trimmed().toStdString());
+    }
+
+    static inline DecoderWarnings* active_ = nullptr;
+    DecoderWarnings* outer_;
+    QtMessageHandler previous_;
+    std::vector<std::string> said_;
+};
+
 [[noreturn]] void CannotDecode(const std::string& name, const std::string& reason) {
-    throw ScenarioError("Picture file '" + name + "' cannot be decoded: " + reason);
+    const std::string said = DecoderWarnings::Said();
+    throw ScenarioError("Picture file " + Quoted(name) + " cannot be decoded: " + reason +
+                        (said.empty() || said == reason ? "" : " (" + said + ")"));
 }
 
 void CheckPictureSize(QSize size, const std::string& name) {
@@ -202,6 +236,7 @@ QImage OpaqueRgb32(QImage image, PictureKind kind) {
 // broken file draws the same pixels on every run, never leftover memory.
 QImage DecodeOntoBlack(const QByteArray& bytes, PictureKind kind, std::optional<QSize> knownSize,
                        const std::string& name) {
+    const DecoderWarnings warnings;
     QSize size;
     QImage::Format format = QImage::Format_Invalid;
     {
@@ -306,8 +341,8 @@ QImage DecodeBitmap(const QByteArray& bytes, const std::string& nameForErrors) {
 QImage LoadPictureFile(const std::string& fileName) {
     const std::optional<PictureKind> kind = KindFromName(fileName);
     if (!kind) {
-        throw ScenarioError("Picture file '" + fileName +
-                            "' is of no known kind: its name must end in .bmp, .dib, .png, .jpg, .jpeg or .gif");
+        throw ScenarioError("Picture file " + Quoted(fileName) +
+                            " is of no known kind: its name must end in .bmp, .dib, .png, .jpg, .jpeg or .gif");
     }
     const QByteArray bytes = ReadWholeFile(fileName);
     if (*kind == PictureKind::Bitmap) return DecodeBitmap(bytes, fileName);
