@@ -11,6 +11,7 @@ add_library(zantera_window STATIC
   list_box.cpp
   modal_waits.cpp
   picture_view.cpp
+  shown_text.cpp
   ${PROJECT_SOURCE_DIR}/inventory/item_dialog.cpp)
 target_link_libraries(zantera_window
   PUBLIC Qt6::Widgets zantera_core zantera_pictures zantera_media zantera_assets
