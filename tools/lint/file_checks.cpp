@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <optional>
 
 #include "engine/cp932.h"
+#include "engine/file_limits.h"
 #include "engine/line_bytes.h"
 #include "tools/lint/lint_rules.h"
 
@@ -68,6 +70,37 @@ std::string MissingHint(const std::string& gameDir, std::string_view name) {
     return "";
 }
 
+// The largest file the game reads for the line.
+zantera::FileRole LimitOf(FileRole role, std::string_view name) {
+    constexpr zantera::FileRole kPicture{"picture file", "a picture file", kMaxPictureFileBytes};
+    switch (role) {
+    case FileRole::Music: {
+        const std::size_t dot = name.rfind('.');
+        const std::string extension = dot == std::string_view::npos ? "" : AsciiLower(name.substr(dot + 1));
+        const bool midi = extension == "mid" || extension == "midi" || extension == "rmi";
+        return midi ? kMidiFileRole : kMusicFileRole;
+    }
+    case FileRole::Effect: return kEffectFileRole;
+    case FileRole::Picture:
+    case FileRole::Sheet: return kPicture;
+    case FileRole::NextScenario:
+    case FileRole::SavedScenario: break;
+    }
+    return kScenarioFileRole;
+}
+
+// Why the game could not read the named file, as it would open it.
+std::optional<FileError> ProblemOf(const StoryModel& story, FileRole role, const std::string& name) {
+    if (role == FileRole::NextScenario || role == FileRole::SavedScenario) {
+        // A scenario file that failed as the linter read it whole.
+        if (const auto it = story.unreadable.find(name); it != story.unreadable.end()) {
+            const std::optional<FileError> opened = FileProblem(story.gameDir, name, LimitOf(role, name));
+            return opened ? opened : FileError(it->second, FileError::Cause::Other, it->second);
+        }
+    }
+    return FileProblem(story.gameDir, name, LimitOf(role, name));
+}
+
 }  // namespace
 
 void CheckNamedFile(const StoryModel& story, const ScenarioFile& file, std::size_t line, FileRole role,
@@ -91,18 +124,33 @@ void CheckNamedFile(const StoryModel& story, const ScenarioFile& file, std::size
                            " begins with a blank; only one byte separates the name from " + text.opcode +
                            ", the rest is part of the name");
     }
-    if (StoryFileExists(story.gameDir, std::string(name))) return;
-    std::error_code ec;
-    const fs::path path = fs::path(story.gameDir) / fs::path(std::string(name));
+    const std::optional<FileError> problem = ProblemOf(story, role, std::string(name));
+    if (!problem) return;
+    Severity severity = text.missing;
     std::string what = " is missing; ";
-    if (fs::is_directory(path, ec)) {
+    std::string hint;
+    switch (problem->WhatCause()) {
+    case FileError::Cause::Missing:
+        hint = MissingHint(story.gameDir, name);
+        break;
+    case FileError::Cause::Folder:
         what = " is a folder, not a file; ";
-    } else if (fs::exists(path, ec)) {
-        what = " cannot be read; ";
+        break;
+    case FileError::Cause::NotPlain:
+        what = " is not a plain file (a pipe or a device); ";
+        break;
+    case FileError::Cause::TooLarge:
+        // Refused even where a missing file would be silence.
+        what = " is too large (" + problem->Reason() + "); ";
+        severity = Severity::Error;
+        break;
+    case FileError::Cause::Other:
+        what = " cannot be read (" + problem->Reason() + "); ";
+        break;
     }
-    report.Add(file.name, line + 1, text.missing,
-               std::string(text.what) + " " + Quote(name) + what + text.consequence +
-                   MissingHint(story.gameDir, name));
+    report.Add(file.name, line + 1, severity,
+               std::string(text.what) + " " + Quote(name) + what +
+                   (severity == text.missing ? text.consequence : "the story would stop with an error") + hint);
 }
 
 }  // namespace zantera::lint

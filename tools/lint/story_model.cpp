@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <new>
 
 #include "engine/columns.h"
+#include "engine/file_limits.h"
 #include "engine/line_bytes.h"
 #include "engine/story.h"
 #include "inventory/item_table.h"
@@ -35,52 +35,82 @@ const ScenarioFile* StoryModel::Find(const std::string& name) const {
     return nullptr;
 }
 
-bool StoryFileExists(const std::string& gameDir, const std::string& name) {
-    if (name.empty()) return false;
-    std::error_code ec;
-    const fs::path path = fs::path(gameDir) / fs::path(name);
-    if (!fs::is_regular_file(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    return static_cast<bool>(in);
+std::optional<FileError> FileProblem(const std::string& gameDir, const std::string& name,
+                                     const zantera::FileRole& role) {
+    // The game's own way of opening: a pipe, a device or a folder fails at
+    // once, and a file is read at least as far as its first byte (a file
+    // such as /proc/self/mem opens but cannot be read).
+    try {
+        PlainFile file((fs::path(gameDir) / fs::path(name)).string(), role);
+        char first = 0;
+        (void)file.ReadSome(&first, 1);
+    } catch (const FileError& error) {
+        return error;
+    }
+    return std::nullopt;
 }
+
+bool StoryFileExists(const std::string& gameDir, const std::string& name) {
+    return !name.empty() && !FileProblem(gameDir, name, kScenarioFileRole);
+}
+
+namespace {
+
+// Empty and indented lines, labels, "@END" and remarks only move on.
+bool OnlyMovesOn(const OpcodeInfo* op, std::string_view line) {
+    if (op) return op->handler == &AdvanceLine;
+    const std::string_view code = Opcode(line);
+    return code.empty() || code == "    ";
+}
+
+}  // namespace
 
 Walk WalkFrom(const ScenarioLines& lines, std::size_t entry) {
     Walk walk;
     walk.entry = entry;
-    if (entry < lines.Count()) walk.steps.reserve(lines.Count() - entry);
     std::size_t at = entry;
     while (at < lines.Count()) {
+        walk.last = at;
+        const std::string_view line = lines.LineAt(at);
         Step step;
-        step.line = at;
-        step.op = FindOpcode(lines.LineAt(at));
-        if (step.op && step.op->block != BlockKind::None) {
-            auto block = std::make_shared<BlockExtent>(ScanBlock(lines, at, step.op->block));
-            const bool closed = block->end.has_value();
-            const std::size_t next = closed ? block->Resume() : lines.Count();
-            step.block = std::move(block);
-            walk.steps.push_back(std::move(step));
-            if (!closed) break;
+        step.line = static_cast<std::uint32_t>(at);
+        step.op = FindOpcode(line);
+        if (step.OpensBlock()) {
+            const BlockExtent block = ScanBlock(lines, at, step.op->block);
+            walk.steps.push_back(step);
+            if (!block.end) {
+                walk.last = lines.Count() - 1;
+                break;
+            }
+            walk.steps.back().blockEnd = static_cast<std::uint32_t>(*block.end);
+            walk.last = *block.end;
             // A staff roll resumes on its closing line, which is a step of
             // its own; every other block resumes after its end line.
-            at = next;
+            at = block.Resume();
             continue;
         }
-        walk.steps.push_back(std::move(step));
+        if (!OnlyMovesOn(step.op, line)) walk.steps.push_back(step);
         ++at;
     }
+    walk.steps.shrink_to_fit();
     return walk;
 }
 
 namespace {
 
-std::optional<std::string> ReadWholeFile(const std::string& gameDir, const std::string& name) {
-    if (!StoryFileExists(gameDir, name)) return std::nullopt;
-    std::ifstream in(fs::path(gameDir) / fs::path(name), std::ios::binary);
-    std::string bytes;
-    char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) return std::nullopt;
-    return bytes;
+// The file's bytes; nothing when the game could not read it either, with
+// the reason kept for the line that names it.
+std::optional<std::string> ReadScenarioFile(StoryModel& story, const std::string& name) {
+    if (name.empty()) return std::nullopt;
+    try {
+        PlainFile file((fs::path(story.gameDir) / fs::path(name)).string(), kScenarioFileRole);
+        return file.ReadAll();
+    } catch (const FileError& error) {
+        story.unreadable.emplace(name, error.Reason());
+    } catch (const std::bad_alloc&) {
+        story.unreadable.emplace(name, "there is not enough memory to read it");
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -96,7 +126,7 @@ StoryModel LoadStory(const std::string& gameDir) {
         for (std::size_t i = 0; i < story.files.size(); ++i) {
             if (story.files[i].name == name) return i;
         }
-        std::optional<std::string> bytes = ReadWholeFile(gameDir, name);
+        std::optional<std::string> bytes = ReadScenarioFile(story, name);
         if (!bytes) return std::nullopt;
         ScenarioFile file;
         file.name = name;
@@ -111,7 +141,12 @@ StoryModel LoadStory(const std::string& gameDir) {
     auto enterAtSecondLine = [&](ScenarioFile& file) {
         for (const Walk& w : file.walks) {
             if (w.entry == 1) return;
-            if (w.steps.size() > 1 && w.steps[1].line == 1) return;
+            // From the first line the walk meets the second unless the first
+            // opens a block.
+            if (w.entry == 0 && file.lines.Count() > 1) {
+                const OpcodeInfo* first = FindOpcode(file.lines.LineAt(0));
+                if (!first || first->block == BlockKind::None) return;
+            }
         }
         file.walks.push_back(WalkFrom(file.lines, 1));
     };
@@ -158,8 +193,8 @@ StoryModel LoadStory(const std::string& gameDir) {
 
     for (const ScenarioFile& f : story.files) {
         for (const Step* step : f.Steps()) {
-            if (!step->op || step->op->op != Op::Iiz || !step->block || !step->block->end) continue;
-            for (std::size_t at = step->line + 1; at < *step->block->end; ++at) {
+            if (!step->op || step->op->op != Op::Iiz || !step->BlockEnd()) continue;
+            for (std::size_t at = step->line + 1; at < *step->BlockEnd(); ++at) {
                 story.itemNames.insert(CutItemLine(f.lines.LineAt(at)).Name);
             }
         }
