@@ -167,6 +167,11 @@ std::size_t ScenarioLines::BreakAt(std::size_t from) const {
     const char* data = text_.get();
     const std::size_t n = size_;
     std::size_t at = from;
+    // Most lines are short, and many are empty: a few bytes one by one
+    // first.
+    for (const std::size_t stop = std::min(n, from + 8); at < stop; ++at) {
+        if (data[at] == '\r' || data[at] == '\n') return at;
+    }
 #if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
@@ -187,20 +192,24 @@ std::size_t ScenarioLines::AfterBreak(std::size_t at) const {
 }
 
 std::string_view ScenarioLines::LineAt(std::size_t index) const {
-    if (index != cursor_.index) {
-        const std::size_t sample = index / kSampleEvery;
-        std::size_t at = sample * kSampleEvery;
-        std::size_t start = samples_[sample];
-        // Going on from the last line found is never further than from the
-        // sample, and usually only one line.
-        if (cursor_.index < index && cursor_.index >= at) {
-            at = cursor_.index + 1;
-            start = AfterBreak(cursor_.start + cursor_.length);
+    Found& slot = recent_[index % kRecent];
+    if (slot.index != index) {
+        const Found& before = recent_[(index + kRecent - 1) % kRecent];
+        if (index > 0 && before.index == index - 1) {
+            const std::size_t start = AfterBreak(before.start + before.length);
+            slot = {index, start, BreakAt(start) - start};
+        } else {
+            std::size_t at = index - index % kSampleEvery;
+            std::size_t start = samples_[index / kSampleEvery];
+            for (;; ++at) {
+                const std::size_t end = BreakAt(start);
+                recent_[at % kRecent] = {at, start, end - start};
+                if (at == index) break;
+                start = AfterBreak(end);
+            }
         }
-        for (; at < index; ++at) start = AfterBreak(BreakAt(start));
-        cursor_ = {index, start, BreakAt(start) - start};
     }
-    return std::string_view(text_.get() + cursor_.start, cursor_.length);
+    return std::string_view(text_.get() + slot.start, slot.length);
 }
 
 std::string_view ScenarioLines::Line(long long index) const {

@@ -2,6 +2,7 @@
 // the label lines that IndexScenario reads from it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -54,9 +55,9 @@ public:
     // Throws ScenarioError naming the line (as an editor counts it) when the
     // index lies outside the file.
     std::string_view Line(long long index) const;
-    // Unchecked: index must be below Count(). The next line, the same line
-    // again and any line a few lines on are found at once; a jump back or far
-    // ahead reads at most kSampleEvery - 1 lines from the nearest sample.
+    // Unchecked: index must be below Count(). A line read lately and the
+    // line after it are found at once; any other reads at most
+    // kSampleEvery - 1 lines from the nearest sample.
     std::string_view LineAt(std::size_t index) const;
 
     // The memory the lines hold: the file's bytes and the index into them.
@@ -80,15 +81,17 @@ private:
     std::size_t capacity_ = 0;
     std::vector<std::uint32_t> samples_;
     std::size_t count_ = 0;
-    // The line last found. Execution and the checks mostly go from one line
-    // to the next, which then costs one search for a line break. Not for use
-    // from two threads at once.
-    struct Cursor {
+    // Lines found lately, each in the slot of its number. Execution goes
+    // from one line to the next and round the same loops and subs, and the
+    // checks go through a file in order: most lines are found here, or just
+    // after one found here. Not for use from two threads at once.
+    struct Found {
         std::size_t index = std::numeric_limits<std::size_t>::max();
         std::size_t start = 0;
         std::size_t length = 0;
     };
-    mutable Cursor cursor_;
+    static constexpr std::size_t kRecent = 64;
+    mutable std::array<Found, kRecent> recent_{};
 };
 
 }  // namespace zantera

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
-#include <new>
 
 #include "engine/columns.h"
 #include "engine/file_limits.h"
@@ -98,17 +97,16 @@ Walk WalkFrom(const ScenarioLines& lines, std::size_t entry) {
 
 namespace {
 
-// The file's bytes; nothing when the game could not read it either, with
-// the reason kept for the line that names it.
-std::optional<std::string> ReadScenarioFile(StoryModel& story, const std::string& name) {
+// The file's lines, read as the game reads them; nothing when the game
+// could not read it either, with the reason kept for the line that names it.
+std::optional<ScenarioLines> ReadScenarioFile(StoryModel& story, const std::string& name) {
     if (name.empty()) return std::nullopt;
     try {
-        PlainFile file((fs::path(story.gameDir) / fs::path(name)).string(), kScenarioFileRole);
-        return file.ReadAll();
+        return ScenarioLines::FromFile((fs::path(story.gameDir) / fs::path(name)).string());
     } catch (const FileError& error) {
         story.unreadable.emplace(name, error.Reason());
-    } catch (const std::bad_alloc&) {
-        story.unreadable.emplace(name, "there is not enough memory to read it");
+    } catch (const ScenarioError& error) {
+        story.unreadable.emplace(name, error.what());
     }
     return std::nullopt;
 }
@@ -126,11 +124,11 @@ StoryModel LoadStory(const std::string& gameDir) {
         for (std::size_t i = 0; i < story.files.size(); ++i) {
             if (story.files[i].name == name) return i;
         }
-        std::optional<std::string> bytes = ReadScenarioFile(story, name);
-        if (!bytes) return std::nullopt;
+        std::optional<ScenarioLines> lines = ReadScenarioFile(story, name);
+        if (!lines) return std::nullopt;
         ScenarioFile file;
         file.name = name;
-        file.lines = ScenarioLines::FromBytes(std::move(*bytes));
+        file.lines = std::move(*lines);
         story.files.push_back(std::move(file));
         pending.push_back(story.files.size() - 1);
         return story.files.size() - 1;
