@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -129,44 +130,107 @@ std::optional<PictureKind> KindFromName(std::string_view name) {
     return std::nullopt;
 }
 
-// The image readers say why they failed only as warnings of the toolkit
-// ("libpng error: IDAT: CRC error", "Corrupt JPEG data: premature end of
-// data segment"), while their own error text is the same for every fault.
-// Collected while a picture decodes, they join its error.
-class DecoderWarnings {
+// The CRC-32 of PNG chunks.
+std::uint32_t Crc32(const unsigned char* bytes, std::size_t n) {
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i) c = table[(c ^ bytes[i]) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+std::uint32_t BigEndian32(const unsigned char* p) {
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+// Why a PNG file that failed to decode is broken, from its chunks: the
+// decoder checks no checksums and says the same for every fault. Empty when
+// the chunks look whole.
+std::string PngFault(const QByteArray& file) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(file.constData());
+    const auto size = static_cast<std::size_t>(file.size());
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < 8 || std::memcmp(bytes, kSignature, 8) != 0) return "it does not begin with the PNG signature";
+    for (std::size_t at = 8;;) {
+        if (at == size) return "the file ends at byte " + std::to_string(size) + ", before its IEND chunk";
+        if (size - at < 8) {
+            return "the file ends at byte " + std::to_string(size) + ", inside the head of a chunk at byte " +
+                   std::to_string(at);
+        }
+        const std::uint32_t length = BigEndian32(bytes + at);
+        const std::string type(reinterpret_cast<const char*>(bytes + at + 4), 4);
+        if (std::uint64_t{length} + 12 > size - at) {
+            return "the file ends at byte " + std::to_string(size) + ", inside its " + type + " chunk of " +
+                   std::to_string(length) + " bytes at byte " + std::to_string(at);
+        }
+        if (Crc32(bytes + at + 4, length + 4) != BigEndian32(bytes + at + 8 + length)) {
+            return "its " + type + " chunk at byte " + std::to_string(at) + " fails its CRC check";
+        }
+        if (type == "IEND") return {};
+        at += 12 + std::size_t{length};
+    }
+}
+
+// Why a picture failed, beyond the reader's own words, which are the same
+// for every fault: what the reader said as warnings of the toolkit (the
+// JPEG and GIF readers say why there), and for a PNG file what is wrong
+// with its chunks (that reader says why only on standard error). Gathered
+// while a picture decodes, it joins the error.
+class DecoderReasons {
 public:
-    DecoderWarnings() : outer_(active_), previous_(qInstallMessageHandler(&Collect)) { active_ = this; }
-    ~DecoderWarnings() {
+    DecoderReasons(const QByteArray& bytes, PictureKind kind)
+        : bytes_(bytes), kind_(kind), outer_(active_), previous_(qInstallMessageHandler(&Collect)) {
+        active_ = this;
+    }
+    ~DecoderReasons() {
         qInstallMessageHandler(previous_);
         active_ = outer_;
     }
-    DecoderWarnings(const DecoderWarnings&) = delete;
-    DecoderWarnings& operator=(const DecoderWarnings&) = delete;
+    DecoderReasons(const DecoderReasons&) = delete;
+    DecoderReasons& operator=(const DecoderReasons&) = delete;
 
-    // What the readers said so far, or "" when they said nothing.
-    static std::string Said() {
-        if (active_ == nullptr || active_->said_.empty()) return {};
+    // "; "-joined, or "" when there is nothing to add.
+    static std::string Why() {
+        if (active_ == nullptr) return {};
+        std::vector<std::string> reasons = active_->said_;
+        if (active_->kind_ == PictureKind::Png) {
+            if (std::string fault = PngFault(active_->bytes_); !fault.empty()) reasons.push_back(std::move(fault));
+        }
         std::string out;
-        for (const std::string& line : active_->said_) out += (out.empty() ? "" : "; ") + line;
+        for (const std::string& reason : reasons) out += (out.empty() ? "" : "; ") + reason;
         return out;
     }
 
 private:
     static void Collect(QtMsgType, const QMessageLogContext&, const QString& message) {
-        // A broken file can make a reader say the same thing for every row.
-        if (active_ != nullptr && active_->said_.size() < 4) active_->said_.push_back(message.trimmed().toStdString());
+        // The picture is decoded more than once, and a broken file can make
+        // a reader say the same thing for every row: each thing once.
+        if (active_ == nullptr || active_->said_.size() >= 4) return;
+        std::string line = message.trimmed().toStdString();
+        if (std::find(active_->said_.begin(), active_->said_.end(), line) == active_->said_.end()) {
+            active_->said_.push_back(std::move(line));
+        }
     }
 
-    static inline DecoderWarnings* active_ = nullptr;
-    DecoderWarnings* outer_;
+    static inline DecoderReasons* active_ = nullptr;
+    const QByteArray& bytes_;
+    PictureKind kind_;
+    DecoderReasons* outer_;
     QtMessageHandler previous_;
     std::vector<std::string> said_;
 };
 
 [[noreturn]] void CannotDecode(const std::string& name, const std::string& reason) {
-    const std::string said = DecoderWarnings::Said();
+    const std::string why = DecoderReasons::Why();
     throw ScenarioError("Picture file " + Quoted(name) + " cannot be decoded: " + reason +
-                        (said.empty() || said == reason ? "" : " (" + said + ")"));
+                        (why.empty() ? "" : " (" + why + ")"));
 }
 
 void CheckPictureSize(QSize size, const std::string& name) {
@@ -236,7 +300,7 @@ QImage OpaqueRgb32(QImage image, PictureKind kind) {
 // broken file draws the same pixels on every run, never leftover memory.
 QImage DecodeOntoBlack(const QByteArray& bytes, PictureKind kind, std::optional<QSize> knownSize,
                        const std::string& name) {
-    const DecoderWarnings warnings;
+    const DecoderReasons reasons(bytes, kind);
     QSize size;
     QImage::Format format = QImage::Format_Invalid;
     {
