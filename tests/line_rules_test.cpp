@@ -1,6 +1,8 @@
 // How a scenario file becomes lines, and how a line is cut into columns.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -140,6 +142,35 @@ TEST(LineBreaks, AFileThatCannotBeReadIsAnErrorNamingIt) {
     ::unlink(fifo.c_str());
     ::rmdir(dir.c_str());
 }
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Out of memory while a file is read: the error names the file (the address
+// space is limited in a child; the sanitizers need more of it to start).
+TEST(LineBreaks, AFileThereIsNoMemoryForIsAnErrorNamingIt) {
+    const std::string name = ::testing::TempDir() + "zantera-big-" + std::to_string(::getpid()) + ".txt";
+    std::ofstream(name) << std::string(64 << 20, '\n');
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        rlimit limit{48 << 20, 48 << 20};
+        ::setrlimit(RLIMIT_AS, &limit);
+        ::alarm(20);
+        try {
+            (void)ScenarioLines::FromFile(name);
+        } catch (const ScenarioError& e) {
+            const std::string expected =
+                "Cannot read file '" + name + "': there is not enough memory for its 67108864 bytes";
+            ::_exit(std::string(e.what()) == expected ? 0 : 1);
+        } catch (...) {
+            ::_exit(2);
+        }
+        ::_exit(3);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::unlink(name.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+#endif
 
 TEST(Quoting, NamesAreCutToAReadableLengthAndSayHowLongTheyAre) {
     const std::string kana = "\x82\xa0";  // あ

@@ -25,6 +25,15 @@ def bmp(width, height, top_down=False):
     return header + info + pixels
 
 
+def sparse(name, size):
+    """A file of that size that takes no room: its size is there, its bytes
+    are not."""
+    def make(folder):
+        with open(os.path.join(folder, name), "wb") as f:
+            f.truncate(size)
+    return make
+
+
 def story(*lines):
     return "".join(line + "\r\n" for line in lines).encode("cp932")
 
@@ -196,8 +205,8 @@ CASES = [
         status=1),
     dict(
         name="a scenario file over 256 MiB is refused before it is read",
-        files={"Sinario00.txt": b"@REM"},
-        setup=lambda d: os.truncate(os.path.join(d, "Sinario00.txt"), 300_000_000),
+        files={},
+        setup=sparse("Sinario00.txt", 300_000_000),
         events=[ev("error", text="Cannot open file 'Sinario00.txt': it holds 300000000 bytes, more than a "
                                  "scenario file may hold (256 MiB)"),
                 end("stopped", 0)],
@@ -235,6 +244,10 @@ HOSTILE = [
          stderr="zantera-run: Cannot open the input file '/tmp': it is a folder"),
     dict(name="an input file that is a device", files={}, args=["--input", "/dev/zero"], events=[], status=2,
          stderr="zantera-run: Cannot open the input file '/dev/zero': it is not a plain file"),
+    dict(name="an input file over 64 MiB", files={}, setup=sparse("big.txt", (64 << 20) + 1),
+         args=["--input", "big.txt"], events=[], status=2,
+         stderr="zantera-run: Cannot open the input file 'big.txt': it holds 67108865 bytes, more than an input "
+                "file may hold (64 MiB)"),
     dict(name="an input line longer than 4096 bytes", files={}, input=["click", "item " + "x" * 5000],
          events=[], status=2, stderr="input.txt:2: the line is longer than 4096 bytes"),
     dict(name="a step bound too large for a number", files={}, args=["--max-steps", "99999999999999999999999"],
