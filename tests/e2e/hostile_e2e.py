@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """The real zantera in a real X server, given files that used to hang it:
 a progress file that is a named pipe, a jump to a label of 50 MB, a
-scenario file too large to load, a message line of 50 MB. Each time the
-window must stay usable: the error box comes up within the screen, and a
-real close request (WM_DELETE_WINDOW, as a window manager's close box sends
-it) to the box and then to the window ends the program with 0.
+scenario file and an effect too large to load, a message line of 50 MB.
+Each time the window must stay usable: the error box comes up within the
+screen, and a real close request (WM_DELETE_WINDOW, as a window manager's
+close box sends it) to the box and then to the window ends the program
+with 0.
 
 The executable is copied into each game folder, so the progress file it
 keeps beside itself lies there too.
@@ -64,6 +65,12 @@ def huge_scenario(folder):
     os.truncate(path, 300_000_000)  # sparse: the size is there, the bytes are not
 
 
+def huge_effect(folder):
+    write_story(folder, [b"@SEM huge.wav", b"@TAG wait", b"@JMP wait"])
+    with open(os.path.join(folder, "huge.wav"), "wb") as f:
+        f.truncate(1 << 30)
+
+
 def long_message(folder):
     text = "あいうえお、かきくけこ。".encode("cp932")
     write_story(folder, [b"@TXT 0000000", text * (50_000_000 // len(text)), b"@END", b"@TAG wait", b"@JMP wait"])
@@ -75,6 +82,7 @@ CASES = [
     ("a jump to a label of 50 MB", long_label(50_000_000), ["alt+g", "s"], True),
     ("a jump to a label of 10 KB", long_label(10_000), ["alt+g", "s"], True),
     ("a scenario file of 300 MB", huge_scenario, ["alt+g", "s"], True),
+    ("an effect of 1 GB", huge_effect, ["alt+g", "s"], True),
     ("a message line of 50 MB", long_message, ["alt+g", "s"], False),
 ]
 
