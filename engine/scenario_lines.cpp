@@ -75,10 +75,6 @@ template <typename OnLine>
     return n;
 }
 
-}  // namespace
-
-namespace {
-
 [[gnu::always_inline]] inline void NoteLabel(LabelLines& labels, std::size_t index, std::string_view line) {
     if (line.size() < 4 || line[0] != '@') return;
     const std::string_view op = line.substr(0, 4);
