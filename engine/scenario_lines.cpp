@@ -100,17 +100,17 @@ void ScenarioLines::Split(LabelLines* labels) {
     samples_.reserve(size_ / kSampleEvery + 1);
     std::size_t count = 0;
     const char* data = text_.get();
-    auto sample = [&](std::size_t from) {
+    auto sample = [&](std::size_t from) __attribute__((always_inline)) {
         if (count % kSampleEvery == 0) samples_.push_back(static_cast<std::uint32_t>(from));
     };
     std::size_t end = 0;
     if (labels) {
-        end = SplitLines(data, size_, [&](std::size_t from, std::size_t to) {
+        end = SplitLines(data, size_, [&](std::size_t from, std::size_t to) __attribute__((always_inline)) {
             sample(from);
             NoteLabel(*labels, count++, std::string_view(data + from, to - from));
         });
     } else {
-        end = SplitLines(data, size_, [&](std::size_t from, std::size_t) {
+        end = SplitLines(data, size_, [&](std::size_t from, std::size_t) __attribute__((always_inline)) {
             sample(from);
             ++count;
         });
