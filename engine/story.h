@@ -20,11 +20,6 @@
 
 namespace zantera {
 
-struct LabelEntry {
-    std::string Name;
-    std::int32_t Line = 0;
-};
-
 inline constexpr std::size_t kTagCapacity = 600;
 inline constexpr std::size_t kSubCapacity = 500;
 inline constexpr std::size_t kReturnCapacity = 500;
@@ -99,7 +94,10 @@ public:
     // Loads a scenario file and indexes it; when the load fails or the file
     // has more labels than the tables hold, nothing is replaced.
     void LoadScenario(const std::string& fileName);
-    void IndexScenario();
+    // Writes TagTable and SubTable from the label lines noted as the file
+    // was split, from index 0 upward; later entries keep what earlier files
+    // left in them.
+    void IndexScenario(const LabelLines& labels);
     std::optional<std::size_t> FindLabel(LabelKind kind, std::string_view name) const;
     // The line of the label, or an error naming it.
     std::int32_t LabelLine(LabelKind kind, std::string_view name) const;

@@ -26,6 +26,7 @@
 #include "screen/picture_view.h"
 #include "screen/player_language.h"
 #include "screen/scaled_view.h"
+#include "screen/shown_text.h"
 
 namespace zantera {
 
@@ -423,10 +424,10 @@ void TForm1::SetMenuEntryVisible(MenuEntry entry, bool visible) {
 
 // ---- Host: message text and the command list
 
-void TForm1::SetMessageText(const std::string& text) { Label1->setText(Shown(text)); }
+void TForm1::SetMessageText(const std::string& text) { Label1->setText(ShownText(text, kMessageAreaShows)); }
 
 void TForm1::SetCommandTitle(const std::string& text, bool enabled) {
-    Label2->setText(Shown(text));
+    Label2->setText(ShownText(text, kOneLineShows));
     Label2->setEnabled(enabled);
 }
 
@@ -435,7 +436,7 @@ void TForm1::EnableCommandList(bool enabled) { ListBox1->setEnabled(enabled); }
 void TForm1::SetCommandRows(const std::vector<std::string>& rows) {
     QStringList shown;
     shown.reserve(static_cast<qsizetype>(rows.size()));
-    for (const std::string& row : rows) shown.append(Shown(row));
+    for (const std::string& row : rows) shown.append(ShownText(row, kOneLineShows));
     ListBox1->SetRows(shown);
 }
 
@@ -512,7 +513,7 @@ void TForm1::PlaySoundEffect(const std::string& fileName) {
 
 // ---- Host: the staff roll and the modal waits
 
-void TForm1::SetStaffRollText(const std::string& text) { Label4->setText(Shown(text)); }
+void TForm1::SetStaffRollText(const std::string& text) { Label4->setText(ShownText(text, kStaffRollShows)); }
 
 void TForm1::WaitPage() { waits_.Wait(kPageMilliseconds); }
 

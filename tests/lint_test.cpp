@@ -1,6 +1,7 @@
 // zantera-lint run on small broken stories: every message line is checked
 // whole (file, line, severity, text), and the exit status with it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -373,6 +374,65 @@ TEST_F(LintTest, AFolderMadeOnWindows) {
         "case): the game opens 'Pics/GATE.BMP'; write the name exactly as 'Pics/GATE.BMP', so that it does not "
         "depend on that",
     });
+}
+
+// Files the game would refuse though they are there: the linter opens each
+// the way the game does, so it says what the game would say.
+TEST_F(LintTest, FilesTheGameCannotRead) {
+    const auto sparse = [&](const std::string& name, std::uintmax_t size) {
+        Touch(name);
+        fs::resize_file(dir_ / name, size);
+    };
+    sparse("huge.bmp", (256u << 20) + 1);
+    sparse("huge.mid", (16u << 20) + 1);
+    sparse("huge.wav", (32u << 20) + 1);
+    sparse("huge.txt", (256u << 20) + 1);
+    ASSERT_EQ(::mkfifo((dir_ / "pipe.ogg").c_str(), 0600), 0);
+    const fs::path elsewhere = dir_ / "elsewhere.txt";
+    Write("elsewhere.txt", Crlf({"@REM", "@JMP nowhere"}));
+    Write("Sinario00.txt", Crlf({
+                               "@REM files",               // 1
+                               "@BGS huge.bmp",            // 2
+                               "@BGM huge.mid",            // 3
+                               "@SEM huge.wav",            // 4 too large: an error, not silence
+                               "@BGM pipe.ogg",            // 5
+                               "@SAV /proc/self/mem",      // 6 opens, but cannot be read
+                               "@SAV huge.txt",            // 7
+                               "@NXT " + elsewhere.string(),  // 8 an absolute name
+                           }));
+    const std::string stop = "; the story would stop with an error";
+    ExpectLint({
+        "Sinario00.txt:2: error: picture file 'huge.bmp' is too large (it holds 268435457 bytes, more than a picture "
+        "file may hold (256 MiB))" + stop,
+        "Sinario00.txt:3: error: music file 'huge.mid' is too large (it holds 16777217 bytes, more than a MIDI file "
+        "may hold (16 MiB))" + stop,
+        "Sinario00.txt:4: error: effect file 'huge.wav' is too large (it holds 33554433 bytes, more than an effect "
+        "file may hold (32 MiB))" + stop,
+        "Sinario00.txt:5: error: music file 'pipe.ogg' is not a plain file (a pipe or a device)" + stop,
+        "Sinario00.txt:6: error: scenario file to continue from '/proc/self/mem' cannot be read (Input/output "
+        "error); Continue would fail",
+        "Sinario00.txt:7: error: scenario file to continue from 'huge.txt' is too large (it holds 268435457 bytes, "
+        "more than a scenario file may hold (256 MiB)); Continue would fail",
+        // Printed as it is, not joined to the folder.
+        elsewhere.string() + ":2: error: @JMP names the @TAG label 'nowhere', which this file does not define",
+    });
+}
+
+// A file of a million stray lines must not print, or hold, a million
+// messages: the first thousand, then a count of the rest.
+TEST_F(LintTest, AThousandProblemsAFileAreListed) {
+    std::vector<std::string> lines = {"@REM"};
+    for (int i = 0; i < 1500; ++i) lines.push_back("stray");
+    lines.push_back("@TAG end");
+    lines.push_back("@JMP end");
+    Write("Sinario00.txt", Crlf(lines));
+    const LintOutput out = RunLint(dir_);
+    ASSERT_EQ(out.lines.size(), 1001u);
+    EXPECT_EQ(out.lines[999].rfind("Sinario00.txt:1001: error: this line is no command", 0), 0u) << out.lines[999];
+    EXPECT_EQ(out.lines[1000],
+              "Sinario00.txt: error: 500 more problems in this file (500 of them errors) are not listed; only the "
+              "first 1000 are");
+    EXPECT_EQ(out.status, 1);
 }
 
 TEST_F(LintTest, ItemsOfTheWholeStory) {

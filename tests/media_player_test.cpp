@@ -426,6 +426,10 @@ TEST_F(MediaFiles, OpenFailuresNameTheFile) {
     Put("song.rmi", std::string("RIFF\x10\0\0\0RMIDdata\x04\0\0\0junk", 24));
     std::filesystem::create_directory(dir_ + "/folder.mid");
     ASSERT_EQ(::mkfifo((dir_ + "/pipe.ogg").c_str(), 0600), 0);
+    // Sizes past the limits, without the bytes (the files are sparse): a
+    // MIDI file is read whole, other music is played from the file.
+    std::filesystem::resize_file(Put("huge.mid", "MThd"), (16u << 20) + 1);
+    std::filesystem::resize_file(Put("huge.ogg", "OggS"), (256u << 20) + 1);
     struct Case {
         std::string name;
         std::string reason;  // part of the message after the name
@@ -435,9 +439,11 @@ TEST_F(MediaFiles, OpenFailuresNameTheFile) {
         {dir_ + "/fake.mid", "not a standard MIDI file"},
         {dir_ + "/song.rmi", "not a standard MIDI file"},
         {dir_ + "/noise.wav", ""},
-        {dir_ + "/folder.mid", "not a plain file"},
+        {dir_ + "/folder.mid", "it is a folder"},
         // Opening a pipe with no writer would wait for ever.
-        {dir_ + "/pipe.ogg", "not a plain file"},
+        {dir_ + "/pipe.ogg", "it is not a plain file"},
+        {dir_ + "/huge.mid", "it holds 16777217 bytes, more than a MIDI file may hold (16 MiB)"},
+        {dir_ + "/huge.ogg", "it holds 268435457 bytes, more than a music file may hold (256 MiB)"},
         // The name is used byte for byte: trailing spaces are part of it.
         {dir_ + "/tone.wav  ", "No such file or directory"},
         {"", "No such file or directory"},
@@ -451,13 +457,55 @@ TEST_F(MediaFiles, OpenFailuresNameTheFile) {
             ADD_FAILURE() << "opened";
         } catch (const ScenarioError& error) {
             const std::string message = error.what();
-            EXPECT_NE(message.find("\"" + c.name + "\""), std::string::npos) << message;
+            EXPECT_NE(message.find("'" + c.name + "'"), std::string::npos) << message;
             EXPECT_NE(message.find(c.reason), std::string::npos) << message;
             // Always some text from the layer after the name.
-            EXPECT_GT(message.size(), message.find("\"" + c.name + "\"") + c.name.size() + 4) << message;
+            EXPECT_GT(message.size(), message.find("'" + c.name + "'") + c.name.size() + 4) << message;
         }
         EXPECT_FALSE(music.IsPlaying());
     }
+}
+
+// A silent 8-bit mono WAV at 8000 Hz: long to play, small on disk.
+std::string SilentWav(double seconds) {
+    const auto samples = static_cast<std::uint32_t>(seconds * 8000);
+    auto le = [](std::uint32_t v, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+        return out;
+    };
+    return "RIFF" + le(36 + samples, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(8000, 4) + le(8000, 4) +
+           le(1, 2) + le(8, 2) + "data" + le(samples, 4) + std::string(samples, '\x80');
+}
+
+// An effect is decoded whole before it plays: one too large for that is an
+// error naming it, though a missing or broken effect is silence.
+TEST_F(MediaFiles, AnEffectTooLargeToDecodeIsAnErrorNamingIt) {
+    std::filesystem::resize_file(Put("huge.wav", "RIFF"), (32u << 20) + 1);
+    const std::string longest = Put("three minutes.wav", SilentWav(179));
+    struct Case {
+        std::string name;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {dir_ + "/huge.wav", "it holds 33554433 bytes, more than an effect file may hold (32 MiB)"},
+        // 1.5 MB on disk, but 32 MB of 16-bit stereo at the output's rate.
+        {Put("too long.wav", SilentWav(181)), "it plays for 181 seconds, longer than an effect may (180 seconds)"},
+    };
+    AudioOutput output(AudioOutput::Kind::Silent);
+    EffectPlayer effects(output);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            effects.Play(c.name);
+            ADD_FAILURE() << "played";
+        } catch (const ScenarioError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find("'" + c.name + "'"), std::string::npos) << message;
+            EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+        }
+    }
+    EXPECT_TRUE(effects.Play(longest)) << "an effect just within the limit plays";
 }
 
 TEST(AudioOutputStart, SilentOutputNeverOpensADevice) {

@@ -1,7 +1,9 @@
 // zantera-lint: checks a story folder the way the game will read it, and
 // reports each problem as FILE:LINE: error|warning: message.
 #include <cstdio>
+#include <exception>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -40,7 +42,16 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const zantera::lint::LintResult result = zantera::lint::LintStory(gameDir);
+    zantera::lint::LintResult result;
+    try {
+        result = zantera::lint::LintStory(gameDir);
+    } catch (const std::bad_alloc&) {
+        std::fputs("zantera-lint: there is not enough memory to check this story\n", stderr);
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zantera-lint: %s\n", e.what());
+        return 2;
+    }
     // Names are printed under the folder as it was given, so an editor
     // started in the same place can open them.
     std::string prefix;

@@ -1,7 +1,8 @@
 // The player's actions for a headless run, one a line.
 #pragma once
 
-#include <deque>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -27,15 +28,28 @@ struct Action {
 
 class InputScript {
 public:
-    InputScript() = default;
-    // Reads and checks every line; throws UsageError naming the bad line.
+    // An input file may hold this much; a line of it this much.
+    static constexpr std::uint64_t kMaxFileBytes = std::uint64_t{64} << 20;
+    static constexpr std::size_t kMaxLineBytes = 4096;
+
+    // No actions at all.
+    InputScript();
+    ~InputScript();
+    InputScript(InputScript&&) noexcept;
+    InputScript& operator=(InputScript&&) noexcept;
+
+    // Opens a plain file and checks every line of it, reading it once; the
+    // run then reads the actions again one at a time as it takes them, so
+    // the file is never held whole. Throws UsageError naming the file (and
+    // the line) when it cannot be read, is no plain file, is too large, or
+    // holds a line that is no action.
     static InputScript FromFile(const std::string& path);
-    static InputScript FromText(const std::string& utf8, const std::string& nameForErrors);
 
     std::optional<Action> Next();
 
 private:
-    std::deque<Action> actions_;
+    struct Reader;
+    std::unique_ptr<Reader> reader_;
 };
 
 }  // namespace zantera::run

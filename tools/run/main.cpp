@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,18 @@ struct Options {
     std::string gameDir = ".";
 };
 
+long long ParseMaxSteps(const std::string& v) {
+    const bool digitsOnly = !v.empty() && v.find_first_not_of("0123456789") == std::string::npos;
+    if (!digitsOnly) throw UsageError("--max-steps needs a whole number of steps, not '" + v + "'");
+    char* end = nullptr;
+    errno = 0;
+    const long long steps = std::strtoll(v.c_str(), &end, 10);
+    if (errno == ERANGE) {
+        throw UsageError("--max-steps " + v + " is too large: at most " + std::to_string(LLONG_MAX) + " steps");
+    }
+    return steps;
+}
+
 Options ParseOptions(int argc, char** argv) {
     Options o;
     bool haveGameDir = false;
@@ -52,13 +66,7 @@ Options ParseOptions(int argc, char** argv) {
         } else if (arg == "--input") {
             o.inputFile = value();
         } else if (arg == "--max-steps") {
-            const std::string v = value();
-            char* end = nullptr;
-            errno = 0;
-            o.maxSteps = std::strtoll(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0' || errno != 0 || o.maxSteps < 0) {
-                throw UsageError("--max-steps needs a whole number of steps, not '" + v + "'");
-            }
+            o.maxSteps = ParseMaxSteps(value());
         } else if (arg == "-h" || arg == "--help") {
             std::fputs(kUsage, stdout);
             std::exit(0);
@@ -177,6 +185,12 @@ int main(int argc, char** argv) {
         return zantera::run::Run(argc, argv);
     } catch (const zantera::run::UsageError& e) {
         std::fprintf(stderr, "zantera-run: %s\n%s", e.message.c_str(), zantera::run::kUsage);
+        return 2;
+    } catch (const std::bad_alloc&) {
+        std::fputs("zantera-run: there is not enough memory for the run\n", stderr);
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zantera-run: %s\n", e.what());
         return 2;
     }
 }
