@@ -17,7 +17,7 @@ JA = {
     "there is no @TAG label '%1' in '%2'": "'%2' に @TAG ラベル '%1' がありません",
     "there is no @SUB label '%1' in '%2'": "'%2' に @SUB ラベル '%1' がありません",
     "line %1 is past the end of the file (%2 lines)": "%1 行目はファイルの終わりより後です（ファイルは %2 行）",
-    'Cannot open the music file "%1": %2': "音楽ファイル \"%1\" を開けません: %2",
+    "Cannot open the music file '%1': %2": "音楽ファイル '%1' を開けません: %2",
     "Cannot open picture file '%1': %2": "画像ファイル '%1' を開けません: %2",
     "Cannot read picture file '%1': %2": "画像ファイル '%1' を読めません: %2",
     "Picture file '%1' cannot be decoded: %2": "画像ファイル '%1' を読み取れません: %2",

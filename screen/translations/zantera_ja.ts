@@ -34,8 +34,8 @@
     </message>
     <message>
         <location filename="../player_language.cpp" line="31" />
-        <source>Cannot open the music file "%1": %2</source>
-        <translation>音楽ファイル "%1" を開けません: %2</translation>
+        <source>Cannot open the music file '%1': %2</source>
+        <translation>音楽ファイル '%1' を開けません: %2</translation>
     </message>
     <message>
         <location filename="../player_language.cpp" line="32" />
@@ -98,22 +98,22 @@
         <translation>標準 MIDI ファイルではありません%1</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="127" />
+        <location filename="../player_language.cpp" line="141" />
         <source>zantera: no sound device (%1); playing silently</source>
         <translation>zantera: サウンドデバイスがありません（%1）。音を出さずに続けます</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="132" />
+        <location filename="../player_language.cpp" line="146" />
         <source>zantera: no General MIDI sound font found; MIDI music plays silently</source>
         <translation>zantera: General MIDI のサウンドフォントが見つかりません。MIDI の音楽は鳴りません</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="135" />
+        <location filename="../player_language.cpp" line="149" />
         <source>zantera: cannot load the sound font %1; MIDI music plays silently</source>
         <translation>zantera: サウンドフォント %1 を読み込めません。MIDI の音楽は鳴りません</translation>
     </message>
     <message>
-        <location filename="../form1.cpp" line="303" />
+        <location filename="../form1.cpp" line="304" />
         <source>Enter, Space: go on after a message
 1 to 9: pick that row of the command list
 F11, Alt+Enter: full screen on and off

@@ -196,7 +196,7 @@ CASES = [
                 ev("picture", file="Same.bmp", width=5, height=5),
                 ev("picture", file="same.bmp", width=6, height=6),
                 ev("picture", file="pics\\..\\pics\\GATE.bmp", width=4, height=3),
-                ev("error", text="Sinario00.txt, line 8: Cannot open the music file \"bgm\\Town.mid\": "
+                ev("error", text="Sinario00.txt, line 8: Cannot open the music file 'bgm\\Town.mid': "
                                  "not a standard MIDI file"),
                 end("stopped", 7)],
         status=1),
