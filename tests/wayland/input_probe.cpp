@@ -26,6 +26,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QGenericPlugin>
 #include <QKeySequence>
@@ -143,6 +144,11 @@ private:
             if (keys.isEmpty()) return QStringLiteral("error no key ") + argument;
             QWidget* front = QApplication::activePopupWidget();
             if (!front) front = QApplication::activeModalWidget();
+            // The game's own boxes block the window's input themselves and
+            // are not modal to the toolkit: the box that is open is in front.
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (!front && top != main && top->isVisible() && qobject_cast<QDialog*>(top)) front = top;
+            }
             if (!front) front = main;
             if (!front->windowHandle()) return QStringLiteral("error the window in front has no handle");
             const QKeyCombination key = keys[0];
