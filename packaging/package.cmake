@@ -26,9 +26,9 @@ set(ZANTERA_SCREENSHOT_URL "https://zantera.example/screenshots" CACHE STRING
 set(ZANTERA_MAINTAINER "Zantera developers <maintainers@users.noreply.c-seed-6ab6c469.example>" CACHE STRING
     "Maintainer of the Debian package")
 
-# Dates in the changelog, the copyright and the AppStream release: those of the sources
-# (SOURCE_DATE_EPOCH, else the last commit), so the same sources give the
-# same package; today's only outside a git checkout.
+# Dates in the changelog, the copyright and the AppStream release: those of
+# the sources (SOURCE_DATE_EPOCH, else the last commit), so the same sources
+# give the same package; today's only outside a git checkout.
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
   find_package(Git QUIET)
   if(GIT_FOUND)
@@ -71,7 +71,8 @@ zantera_gzip(${_pkg}/changelog ${_pkg}/changelog.gz)
 zantera_gzip(${PROJECT_SOURCE_DIR}/README.md ${_pkg}/README.md.gz)
 list(APPEND _generated ${_pkg}/changelog.gz ${_pkg}/README.md.gz)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright.in ${_pkg}/copyright @ONLY)
-install(FILES ${_pkg}/changelog.gz ${_pkg}/README.md.gz ${_pkg}/copyright DESTINATION share/doc/zantera ${_system})
+install(FILES ${_pkg}/changelog.gz ${_pkg}/README.md.gz ${_pkg}/copyright
+        DESTINATION share/doc/zantera ${_system})
 
 find_package(Qt6 REQUIRED COMPONENTS Gui)
 add_executable(zantera-icon-sizes ${CMAKE_CURRENT_LIST_DIR}/icon_sizes.cpp)

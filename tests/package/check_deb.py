@@ -166,6 +166,10 @@ def check_installed(root, appstream_id):
         fail("appstreamcli validate: " + done.stdout + done.stderr)
     else:
         print("appstreamcli validate: " + done.stdout.strip().replace("\n", " | "))
+    # The whole tree: the metadata's launchable is the installed menu entry.
+    done = run(["appstreamcli", "validate-tree", "--no-net", "--no-color", root])
+    if done.returncode != 0:
+        fail("appstreamcli validate-tree: " + done.stdout + done.stderr)
 
     env = dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80")
     for page in glob.glob(os.path.join(root, "usr/share/man/man*/*.gz")):

@@ -67,6 +67,11 @@ def play_on_wayland(weston, exe, plugins, story, title, portraits, sheet, app_id
     log_path = os.path.join(work, "zantera.log")
     # WAYLAND_DEBUG shows the requests the game sends the compositor.
     env = weston.env(SDL_AUDIODRIVER="dummy", WAYLAND_DEBUG="client", **probe.env())
+    if "ASAN_OPTIONS" in env:
+        # What Qt's Wayland platform keeps until the end is allocated in
+        # system libraries built without frame pointers: only a full unwind
+        # reaches the frames the leak suppressions name.
+        env["ASAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
     with open(log_path, "wb") as log:
         game = subprocess.Popen([exe, story], cwd=work, env=env, stdout=log, stderr=subprocess.STDOUT)
     try:
