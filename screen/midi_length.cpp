@@ -135,7 +135,8 @@ std::optional<std::string_view> StandardMidiBytes(std::string_view file) {
         return std::nullopt;
     }
     std::size_t at = 12;
-    while (file.size() - at >= 8) {
+    // The padding byte of an odd chunk at the very end may lie past the end.
+    while (at <= file.size() && file.size() - at >= 8) {
         const std::uint32_t length = LittleEndian32(file, at + 4);
         const std::size_t body = at + 8;
         if (file.substr(at, 4) == "data") {

@@ -87,6 +87,8 @@ std::vector<LengthCase> LengthCases() {
         {"zero time division", MidiFile(0).Track().EndOfTrack(0).Bytes(), std::nullopt},
         {"a header and no track", MidiFile(480).Bytes(), std::nullopt},
         {"RMID whose data is not MIDI", Rmid("nothing here"), std::nullopt},
+        {"RMID ending in an odd chunk without its padding byte",
+         "RIFF" + LittleEndian32(15) + "RMID" + "LIST" + LittleEndian32(3) + "abc", std::nullopt},
     };
 }
 
