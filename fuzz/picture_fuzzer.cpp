@@ -82,6 +82,9 @@ void EnterWorkFolder() {
     static char name[] = "picture_fuzzer";
     static char* argv[] = {name, nullptr};
     static QGuiApplication app(argc, argv);
+    // Broken files are the point here; the decoders' complaints about them
+    // would only drown the fuzzer's own output.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     zantera::fuzz::EnterWorkFolder("picture");
     for (const char* linkName : kNames) {
         if (::symlink("picture", linkName) != 0) std::abort();
