@@ -5,7 +5,7 @@
 //
 // Every character the "&" rule leaves is drawn once, in order, and nothing
 // else; a drawn line is no wider than its label unless it holds a single
-// character; laying out and painting the same text twice gives the same lines
+// character (Unicode's grapheme cluster: a line never breaks inside one); laying out and painting the same text twice gives the same lines
 // and the same pixels.
 #include <QApplication>
 #include <QImage>
@@ -51,9 +51,18 @@ QString Drawable(const QString& text) {
     return all;
 }
 
+// Whether a line that overflows its label could not have been broken: what
+// it draws is one character (one grapheme cluster, however many marks it
+// carries, such as a run of half-width voiced sound marks), beside blanks and
+// invisible control and format characters.
 bool OneCharacter(const QString& text) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    return finder.toNextBoundary() >= text.size();
+    QString visible;
+    for (QChar c : text) {
+        const QChar::Category category = c.category();
+        if (category != QChar::Other_Control && category != QChar::Other_Format && !c.isSpace()) visible += c;
+    }
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, visible);
+    return finder.toNextBoundary() >= visible.size();
 }
 
 QImage Painted(zantera::AccessKeyLabel& label) {
@@ -72,7 +81,7 @@ void CheckLabel(zantera::AccessKeyLabel& label, const QString& text, bool wraps)
                                std::isfinite(line.rect.width()) && std::isfinite(line.rect.height()),
                            "a line is placed nowhere");
         if (wraps && line.rect.width() > label.width() + 0.5) {
-            ZANTERA_FUZZ_CHECK(OneCharacter(line.text.trimmed()), "a wrapped line is wider than its label");
+            ZANTERA_FUZZ_CHECK(OneCharacter(line.text), "a wrapped line is wider than its label");
         }
     }
     ZANTERA_FUZZ_CHECK(drawn == Drawable(text), "the lines drawn are not the text's characters");
