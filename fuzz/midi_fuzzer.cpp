@@ -5,8 +5,8 @@
 //
 // The reader must find the standard MIDI bytes inside the file, time them to
 // a finite, non-negative length, and give the same answer every time; the
-// synthesiser must take any file the reader accepts and play it without a
-// fault.
+// piece it writes afresh for the synthesiser must time the same; the
+// synthesiser must take that piece and play it without a fault or a hang.
 #include <fluidsynth.h>
 
 #include <array>
@@ -64,12 +64,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ZANTERA_FUZZ_CHECK(std::isfinite(*seconds) && *seconds >= 0, "a piece's length is not a length");
         ZANTERA_FUZZ_CHECK(zantera::MidiPlayingSeconds(*smf) == seconds, "timing the same bytes twice differs");
     }
-    // The game opens only what the reader accepts.
+    // The game opens only what the reader accepts, and gives the synthesiser
+    // the piece as the reader understood it, which must time the same.
+    const std::optional<std::string> piece = smf ? zantera::MidiForSynthesiser(*smf) : std::nullopt;
+    ZANTERA_FUZZ_CHECK(piece.has_value() == seconds.has_value(), "a piece the reader times is not rewritten");
     if (!seconds) return 0;
+    ZANTERA_FUZZ_CHECK(zantera::MidiPlayingSeconds(*piece) == seconds, "the rewritten piece times differently");
 
     zantera::MidiSynth* synth = Synthesiser();
     if (synth == nullptr) return 0;
-    if (!synth->Load(*smf)) return 0;
+    if (!synth->Load(*piece)) return 0;
     synth->Play();
     std::array<std::int16_t, 2 * 1200> buffer{};
     for (int played = 0; played < kFramesPlayed; played += 1200) synth->Render(buffer.data(), 1200);
