@@ -91,8 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckOnlyTheKeyLineChanged(ini, written, value);
     ZANTERA_FUZZ_CHECK(zantera::IniWithValue(written, "Game", "Next", value) == written,
                        "writing the same value again changes the file");
-    // The value the file held before can be written back over the new one.
-    if (old) {
+    // The value the file held before can be written back over the new one,
+    // when @SAV could have written it (a scenario line holds no line break).
+    if (old && old->find_first_of("\r\n") == std::string::npos) {
         const std::string again = zantera::IniWithValue(written, "Game", "Next", *old);
         ZANTERA_FUZZ_CHECK(zantera::IniValue(again, "Game", "Next") == *old, "the earlier value does not read back");
     }
