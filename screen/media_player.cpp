@@ -295,7 +295,10 @@ void MediaPlayer::Open(const std::string& fileName) {
     // timed all the same, so the loop and the story run as they would with sound.
     MidiSynth* synth = impl_->output.Synth();
     if (synth != nullptr && synth->Ready()) {
-        if (!synth->Load(*smf)) FailOpen(fileName, "the synthesiser did not take it");
+        // The piece as the game reads it, never the file's own bytes: see
+        // MidiForSynthesiser.
+        const std::optional<std::string> piece = MidiForSynthesiser(*smf);
+        if (!piece || !synth->Load(*piece)) FailOpen(fileName, "the synthesiser did not take it");
         impl_->synthesised = true;
     }
     impl_->midiSeconds = seconds;

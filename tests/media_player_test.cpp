@@ -99,6 +99,22 @@ TEST_F(MediaTest, MidiAndWavMusicAreHeard) {
 // The loop poll of the game: every 1000 ms, a play request when the music
 // is not playing. A one-second piece must start again at a tick within about
 // a second of its end, not after the synthesiser's release tail.
+// FluidSynth's own reader spins for ever on this file, on the audio thread,
+// and the next music command would then wait for that thread for ever: the
+// game gives it the piece rewritten (a hang here ends in the test's time-out).
+TEST_F(MediaTest, MidiTheSynthesiserWouldSpinOnIsHeard) {
+    const std::string path = Put("spin.mid", probe::NegativeChunkMidi());
+    const Capture heard = Record([&](MediaPlayer& music, EffectPlayer&) {
+        music.Open(path);
+        music.Play();
+        Sleep(500ms);
+        music.Stop();
+    });
+    const auto start = heard.FirstSound();
+    ASSERT_TRUE(start.has_value()) << "nothing but silence";
+    EXPECT_GT(heard.Tone(440, *start + 0.1, 0.3), 10 * heard.Tone(660, *start + 0.1, 0.3));
+}
+
 TEST_F(MediaTest, EndedPieceIsHeardAgainAtTheNextLoopTick) {
     const std::vector<Piece> pieces = {
         {"loop.mid", probe::OneNoteMidi(80, 69, 0.25, 1.0)},
