@@ -165,7 +165,8 @@ void MidiSynth::Render(std::int16_t* stereo, int frames) {
         std::fill_n(stereo, std::size_t{2} * static_cast<std::size_t>(frames), std::int16_t{0});
         return;
     }
-    MixerHook(impl_->synth, reinterpret_cast<Uint8*>(stereo), frames * 4);
+    impl_->hook.synth = impl_->synth;
+    MixerHook(&impl_->hook, reinterpret_cast<Uint8*>(stereo), frames * 4);
 }
 
 }  // namespace zantera
