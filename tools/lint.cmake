@@ -5,9 +5,14 @@ add_library(zantera_lint STATIC
   lint/diagnostics.cpp
   lint/encoding_checks.cpp
   lint/file_checks.cpp
+  lint/flag_width_checks.cpp
   lint/label_checks.cpp
   lint/line_checks.cpp
+  lint/missing_end_checks.cpp
+  lint/nul_checks.cpp
   lint/lint.cpp
+  lint/opening_checks.cpp
+  lint/sound_format_checks.cpp
   lint/story_model.cpp)
 target_link_libraries(zantera_lint PUBLIC zantera_core PRIVATE zantera_warnings)
 

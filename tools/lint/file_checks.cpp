@@ -91,6 +91,9 @@ void CheckNamedFile(const StoryModel& story, const ScenarioFile& file, std::size
                            " begins with a blank; only one byte separates the name from " + text.opcode +
                            ", the rest is part of the name");
     }
+    if (role == FileRole::Music || role == FileRole::Effect) {
+        CheckSoundFormat(file, line, role == FileRole::Music, name, report);
+    }
     if (StoryFileExists(story.gameDir, std::string(name))) return;
     std::error_code ec;
     const fs::path path = fs::path(story.gameDir) / fs::path(std::string(name));

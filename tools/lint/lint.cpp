@@ -20,10 +20,12 @@ LintResult LintStory(const std::string& gameDir) {
         report.Error(std::string(kFirstScenario), 0,
                      "the story's first scenario file is missing or cannot be read; Start would fail");
     }
+    CheckOpeningScreen(story, report);
     std::vector<std::string> order;
     for (const ScenarioFile& file : story.files) {
         order.push_back(file.name);
         CheckEncoding(file, report);
+        CheckNulByte(file, report);
         CheckLabelTables(file, report);
         CheckEntryLines(file, report);
         CheckSteps(story, file, report);

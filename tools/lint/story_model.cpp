@@ -71,6 +71,25 @@ Walk WalkFrom(const ScenarioLines& lines, std::size_t entry) {
     return walk;
 }
 
+std::optional<NulByte> FindNulByte(std::string_view bytes) {
+    const std::size_t at = bytes.find('\0');
+    if (at == std::string_view::npos) return std::nullopt;
+    // The breaks before it, counted as the game splits lines: CR LF, a lone
+    // CR and a lone LF each end one.
+    std::size_t breaks = 0;
+    for (std::size_t i = 0; i < at; ++i) {
+        if (bytes[i] == '\r') {
+            ++breaks;
+            if (i + 1 < at && bytes[i + 1] == '\n') ++i;
+        } else if (bytes[i] == '\n') {
+            ++breaks;
+        }
+    }
+    // After k breaks the NUL stands on line k from 0, whether it begins that
+    // line or ends it.
+    return NulByte{breaks, bytes.size() - at - 1};
+}
+
 namespace {
 
 std::optional<std::string> ReadWholeFile(const std::string& gameDir, const std::string& name) {
@@ -100,6 +119,7 @@ StoryModel LoadStory(const std::string& gameDir) {
         if (!bytes) return std::nullopt;
         ScenarioFile file;
         file.name = name;
+        file.nul = FindNulByte(*bytes);
         file.lines = ScenarioLines::FromBytes(std::move(*bytes));
         story.files.push_back(std::move(file));
         pending.push_back(story.files.size() - 1);
