@@ -2,10 +2,10 @@
 //
 // Music goes to MediaPlayer (MIDI on the game's own synthesiser, the rest on
 // the mixer's music decoders), effects to EffectPlayer (the mixer's sample
-// decoders). The media tests hear a file of every kind listed here that can
-// be made on the build machine and check the mixer's decoders for the rest;
-// the linter warns about any other extension. Header only, so the linter
-// needs no audio library to read it.
+// decoders). Only kinds the media tests play are listed: they hear a file of
+// every kind that the build machine can write and check that the mixer
+// carries the decoder for the rest. The linter warns about any other
+// extension. Header only, so the linter needs no audio library to read it.
 #pragma once
 
 #include <algorithm>
@@ -22,22 +22,16 @@ struct SoundFormat {
     bool effect;                 // @SEM plays it
 };
 
-inline constexpr std::array<SoundFormat, 15> kSoundFormats = {{
+inline constexpr std::array<SoundFormat, 9> kSoundFormats = {{
     {"mid", true, true},
     {"midi", true, true},
     {"rmi", true, false},
     {"wav", true, true},
     {"aif", true, true},
     {"aiff", true, true},
-    {"voc", false, true},
     {"ogg", true, true},
-    {"opus", true, true},
     {"flac", true, true},
     {"mp3", true, true},
-    {"mod", true, true},
-    {"xm", true, true},
-    {"s3m", true, true},
-    {"it", true, true},
 }};
 
 // The extension of a file name, lower case, without the dot; empty when the

@@ -622,8 +622,8 @@ TEST_F(LintTest, FlagNumbersWiderThanTheirColumn) {
 }
 
 TEST_F(LintTest, SoundFilesOfAKindTheGameCannotPlay) {
-    for (const char* name : {"theme.wma", "theme.ogg", "THEME.MID", "theme", "click.m4a", "click.mp3", "click.voc",
-                             "theme.voc"}) {
+    for (const char* name : {"theme.wma", "theme.ogg", "THEME.MID", "theme", "click.m4a", "click.mp3", "click.mid",
+                             "theme.rmi"}) {
         Touch(name);
     }
     Write("Sinario00.txt", Crlf({
@@ -634,20 +634,21 @@ TEST_F(LintTest, SoundFilesOfAKindTheGameCannotPlay) {
                                "@BGM theme",      // 5 fine: judged by its content when played
                                "@SEM click.m4a",  // 6
                                "@SEM click.mp3",  // 7 fine
-                               "@SEM click.voc",  // 8 fine as an effect
-                               "@BGM theme.voc",  // 9 but not as music
+                               "@BGM theme.rmi",  // 8 fine as music
+                               "@SEM theme.rmi",  // 9 but not as an effect
                                "@TAG fin",        // 10
                                "@JMP fin",        // 11
                            }));
     const std::string music =
-        " (music: .mid, .midi, .rmi, .wav, .aif, .aiff, .ogg, .opus, .flac, .mp3, .mod, .xm, .s3m, .it)";
+        " (music: .mid, .midi, .rmi, .wav, .aif, .aiff, .ogg, .flac, .mp3)";
+    const std::string effects = " (effects: .mid, .midi, .wav, .aif, .aiff, .ogg, .flac, .mp3)";
     ExpectLint({
         "Sinario00.txt:2: warning: music file 'theme.wma' is a kind of file the game cannot play, by its extension "
         "'.wma'" + music,
         "Sinario00.txt:6: warning: effect file 'click.m4a' is a kind of file the game cannot play, by its extension "
-        "'.m4a' (effects: .mid, .midi, .wav, .aif, .aiff, .voc, .ogg, .opus, .flac, .mp3, .mod, .xm, .s3m, .it)",
-        "Sinario00.txt:9: warning: music file 'theme.voc' is a kind of file the game cannot play, by its extension "
-        "'.voc'" + music,
+        "'.m4a'" + effects,
+        "Sinario00.txt:9: warning: effect file 'theme.rmi' is a kind of file the game cannot play, by its extension "
+        "'.rmi'" + effects,
     });
 }
 
