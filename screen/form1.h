@@ -15,6 +15,7 @@
 
 #include "engine/host.h"
 #include "engine/story.h"
+#include "screen/game_layout.h"
 #include "screen/media_player.h"
 #include "screen/modal_waits.h"
 #include "screen/picture_area.h"
@@ -32,8 +33,8 @@ class PictureView;
 
 class TForm1 : public QMainWindow, public Host {
 public:
-    static constexpr int kClientWidth = 632;
-    static constexpr int kClientHeight = 426;
+    static constexpr int kClientWidth = layout::kClientWidth;
+    static constexpr int kClientHeight = layout::kClientHeight;
     static constexpr int kPageMilliseconds = 4000;
 
     // Opens the sound output, the first time it is asked; the window asks

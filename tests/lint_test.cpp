@@ -494,7 +494,10 @@ TEST_F(LintTest, CommandsInsideABlockWhoseEndIsMissing) {
          {"@TXT 0000001", Sj("鍵を拾った。"), "@ITM", "@ISJ " + Sj("鍵") + ",s", "@ESB", "@TXT 0000002", "ok", "@END",
           "@TAG fin", "@JMP fin", "@SUB s", "@ESB"},
          {"Sinario00.txt:4: warning: this line is the command @ITM, but it stands inside the @TXT block of line 2, "
-          "which shows it to the player as text, and 3 more command lines after it too" + missing}},
+          "which shows it to the player as text, and 3 more command lines after it too" + missing,
+          "Sinario00.txt:8: warning: the message area cuts this message off from here: it takes 7 lines (the first "
+          "is the empty line before every message) and the area shows 6 whole, so 1 line is cut off, the last 7 px "
+          "below the area"}},
         {"command list",
          {"@CMD " + Sj("どうする？"), "look,s", "@GSB s", "@JMP fin", "@END", "@TAG fin", "@JMP fin", "@SUB s", "@ESB"},
          {"Sinario00.txt:4: warning: this line is the command @GSB, but it stands inside the @CMD block of line 2, "
@@ -649,6 +652,45 @@ TEST_F(LintTest, SoundFilesOfAKindTheGameCannotPlay) {
         "'.m4a'" + effects,
         "Sinario00.txt:9: warning: effect file 'theme.rmi' is a kind of file the game cannot play, by its extension "
         "'.rmi'" + effects,
+    });
+}
+
+// Measured with the game's own layout and its IPA gothic faces, which the
+// project's set-up installs: five text lines under the empty first one,
+// a title box of 169 pixels, rows of the same width less the list's frame.
+TEST_F(LintTest, TextTheWindowWouldCutOff) {
+    Write("Sinario00.txt", Crlf({
+                               "@STE",                                        // 1
+                               "@TXT 0000001",                                // 2 fits: five lines
+                               "1", "2", "3", "4", "5",                       // 3-7
+                               "@END",                                        // 8
+                               "@TXT 0000001",                                // 9
+                               "1", "2", "3", "4", "5", "6", "7",             // 10-16: two too many
+                               "@END",                                        // 17
+                               "@TXT 0000001",                                // 18
+                               Sj("あいうえおかきくけこさしすせそたちつてとなにぬね"),  // 19: 24 wide letters, 23 to a line
+                               "2", "3", "4", "5",                            // 20-23
+                               "@END",                                        // 24
+                               "@CMD " + Sj("どちらへ行きますか、旅の人"),    // 25
+                               Sj("北の山道をゆっくりと登る") + ",s",         // 26
+                               Sj("南へ") + ",s",                             // 27 fits
+                               "@END",                                        // 28
+                               "@TAG fin",                                    // 29
+                               "@JMP fin",                                    // 30
+                               "@SUB s",                                      // 31
+                               "@ESB",                                        // 32
+                           }));
+    ExpectLint({
+        "Sinario00.txt:15: warning: the message area cuts this message off from here: it takes 8 lines (the first is "
+        "the empty line before every message) and the area shows 6 whole, so 2 lines are cut off, the last 28 px "
+        "below the area",
+        "Sinario00.txt:23: warning: the message area cuts this message off from here: it takes 7 lines (the first is "
+        "the empty line before every message) and the area shows 6 whole, so 1 line is cut off, the last 7 px below "
+        "the area",
+        "Sinario00.txt:25: warning: the command-list title is wider than its box: 18 px are cut off at the left and "
+        "21 px at the right",
+        "Sinario00.txt:26: warning: this command-list row is wider than the list: 39 px of it are cut off at the "
+        "right",
     });
 }
 

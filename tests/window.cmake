@@ -10,8 +10,11 @@ target_link_libraries(zantera_window_test_support
 
 set(_zantera_window_env "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy")
 
-add_executable(window_tests window_test.cpp item_dialog_test.cpp closing_test.cpp)
+add_executable(window_tests window_test.cpp item_dialog_test.cpp closing_test.cpp clip_window_test.cpp)
 target_link_libraries(window_tests PRIVATE zantera_window_test_support zantera_warnings)
+# The clipping test lints a story and plays it in the window.
+target_compile_definitions(window_tests PRIVATE ZANTERA_LINT_EXE="$<TARGET_FILE:zantera-lint>")
+add_dependencies(window_tests zantera-lint)
 gtest_discover_tests(window_tests DISCOVERY_TIMEOUT 60
   PROPERTIES ENVIRONMENT "${_zantera_window_env}" TIMEOUT 120)
 

@@ -21,6 +21,9 @@ LintResult LintStory(const std::string& gameDir) {
                      "the story's first scenario file is missing or cannot be read; Start would fail");
     }
     CheckOpeningScreen(story, report);
+#if ZANTERA_LINT_LAYOUT
+    ClipCheck clipping;
+#endif
     std::vector<std::string> order;
     for (const ScenarioFile& file : story.files) {
         order.push_back(file.name);
@@ -30,6 +33,9 @@ LintResult LintStory(const std::string& gameDir) {
         CheckEntryLines(file, report);
         CheckSteps(story, file, report);
         CheckFallThrough(file, report);
+#if ZANTERA_LINT_LAYOUT
+        clipping.CheckFile(file, report);
+#endif
     }
     return {report.Sorted(order), story.files.size()};
 }

@@ -9,6 +9,11 @@
 
 #include "engine/story.h"
 #include "tools/lint/diagnostics.h"
+#if ZANTERA_LINT_LAYOUT
+#include <memory>
+
+#include "screen/text_fit.h"
+#endif
 #include "tools/lint/story_model.h"
 
 namespace zantera::lint {
@@ -71,6 +76,25 @@ void CheckFlagDigits(const ScenarioFile& file, std::size_t line, const OpcodeInf
 void CheckLooseEnd(const ScenarioFile& file, std::size_t line, std::string_view where, Report& report);
 void CheckBlock(const StoryModel& story, const ScenarioFile& file, const LabelIndex& labels, const Step& step,
                 Report& report);
+
+// clip_checks.cpp: text the game screen would cut off, measured with the
+// window's own layout, made once for a whole lint (it needs a QApplication).
+// Built only with the window's libraries.
+#if ZANTERA_LINT_LAYOUT
+class ClipCheck {
+public:
+    ClipCheck();
+    ~ClipCheck();
+    void CheckFile(const ScenarioFile& file, Report& report);
+
+private:
+    void CheckMessage(const ScenarioFile& file, const Step& step, Report& report);
+    void CheckCommandList(const ScenarioFile& file, const Step& step, Report& report);
+
+    std::unique_ptr<TextFit> fit_;
+    std::map<std::string, MessageFit, std::less<>> messages_;
+};
+#endif
 
 // missing_end_checks.cpp: whole command lines that a closed @TXT, @CMD or
 // staff-roll page shows as text, because an "@END" above was forgotten.
