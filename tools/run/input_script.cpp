@@ -30,6 +30,7 @@ InputScript InputScript::FromText(const std::string& utf8, const std::string& na
         };
         Action action;
         action.line = raw;
+        action.number = number;
         const std::size_t space = raw.find(' ');
         const std::string word = raw.substr(0, space);
         const std::string rest = space == std::string::npos ? std::string() : raw.substr(space + 1);

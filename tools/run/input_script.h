@@ -23,6 +23,7 @@ struct Action {
     int row = 0;           // pick
     std::string itemText;  // item: code page 932 bytes
     std::string line;      // the input line as written (UTF-8)
+    int number = 0;        // its line number in the input file, from 1
 };
 
 class InputScript {
@@ -33,6 +34,9 @@ public:
     static InputScript FromText(const std::string& utf8, const std::string& nameForErrors);
 
     std::optional<Action> Next();
+    // The actions not taken yet, and the first of them.
+    std::size_t Left() const { return actions_.size(); }
+    const Action* Upcoming() const { return actions_.empty() ? nullptr : &actions_.front(); }
 
 private:
     std::deque<Action> actions_;
