@@ -4,13 +4,16 @@
 #include <utility>
 
 #include "engine/line_bytes.h"
+#include "engine/name_resolver.h"
 #include "engine/opcodes.h"
 #include "engine/scenario_error.h"
 
 namespace zantera {
 
 Story::Story(Host& h, std::string progressDirectory)
-    : host(h), progressDirectory_(std::move(progressDirectory)) {}
+    : host(h), progress_(FixedProgressPlace(progressDirectory)) {}
+
+Story::Story(Host& h, ProgressPlace progress) : host(h), progress_(std::move(progress)) {}
 
 void Story::Timer2Timer() {
     host.SetTimer2Enabled(false);
@@ -48,7 +51,16 @@ bool Story::IsStuck() const {
 }
 
 void Story::LoadScenario(const std::string& fileName) {
-    ScenarioLines lines = ScenarioLines::FromFile(fileName);
+    const ResolvedName resolved = ResolveName(fileName);
+    ScenarioLines lines = [&] {
+        try {
+            return ScenarioLines::FromFile(resolved.path);
+        } catch (const ScenarioError& e) {
+            // The error names the file as written; say what the search found.
+            if (resolved.match != NameMatch::Missing) throw;
+            throw ScenarioError(e.what() + MissingNameHint(fileName));
+        }
+    }();
     std::size_t tags = 0;
     std::size_t subs = 0;
     for (std::size_t i = 0; i < lines.Count(); ++i) {

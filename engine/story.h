@@ -16,6 +16,7 @@
 #include "engine/host.h"
 #include "engine/scenario_lines.h"
 #include "inventory/item_entry.h"
+#include "progress/progress_place.h"
 
 namespace zantera {
 
@@ -38,9 +39,10 @@ enum class MouseButton { Left, Right, Middle };
 
 class Story {
 public:
-    // progressDirectory: the folder of the progress file (the executable's
-    // folder in play).
+    // progressDirectory: the one folder of the progress file.
     Story(Host& host, std::string progressDirectory);
+    // progress: the story's folder, or its data folder (see ProgressPlace).
+    Story(Host& host, ProgressPlace progress);
     Story(const Story&) = delete;
     Story& operator=(const Story&) = delete;
 
@@ -107,11 +109,11 @@ public:
     // "FILE, line N: ": where an error arose, as an editor counts lines.
     std::string Where(std::int64_t lineIndex) const;
     void AwaitClick();
-    // The folder of the progress file.
-    const std::string& ProgressDirectory() const { return progressDirectory_; }
+    // Where the progress file is read and written.
+    const ProgressPlace& Progress() const { return progress_; }
 
 private:
-    std::string progressDirectory_;
+    ProgressPlace progress_;
 };
 
 // The handlers that only move on: @END, @TAG, @SUB and @REM met in sequence.

@@ -4,8 +4,8 @@
 #
 #   cmake --install <build dir> --prefix <folder>
 #
-# The game writes its progress file beside the executable, so the folder
-# must stay writable by the player.
+# The demo's progress file lies in the folder beside it when the player can
+# write there, else in the player's data folder.
 
 # The story's scenario files and media; not the sources they are built from.
 install(DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/demo/ DESTINATION .

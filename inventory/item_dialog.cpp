@@ -57,9 +57,20 @@ void TForm2::ListBox21Click() {
 }
 
 void TForm2::keyPressEvent(QKeyEvent* event) {
-    // Only a pick or the close box ends the dialog; Escape is not a way out.
+    // Escape is the close box's key: no pick. Enter picks the row the
+    // keyboard stands on, as a click on it would.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
+        reject();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        const int row = ListBox21->currentRow();
+        if (row >= 0 && static_cast<std::size_t>(row) < rows_.size()) {
+            picked_ = rows_[static_cast<std::size_t>(row)];
+            accept();
+        }
         return;
     }
     QDialog::keyPressEvent(event);

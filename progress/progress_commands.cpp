@@ -10,13 +10,13 @@ namespace zantera {
 
 void SaveProgress(Story& story, std::string_view line) {
     const std::string next(FileNameColumn(line));
-    WriteProgress(story.ProgressDirectory(), next);
+    WriteProgress(story.Progress(), next);
     story.host.ProgressSaved(next);
     ++story.CurrentLine;
 }
 
 void Story::ContinueGame() {
-    BeginGame(ReadProgress(ProgressDirectory()));
+    BeginGame(ReadProgress(Progress()));
     // The game screen at once, and line 1 next: like a file entered by @NXT.
     EndStaffRoll(*this, {});
 }

@@ -1,6 +1,5 @@
 #include "progress/progress_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/name_resolver.h"
 #include "engine/scenario_error.h"
 #include "engine/story.h"
 
@@ -97,10 +97,6 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     return bytes;
 }
 
-std::string JoinPath(const std::string& directory, std::string_view name) {
-    if (directory.empty()) return std::string(name);
-    return directory.back() == '/' ? directory + std::string(name) : directory + "/" + std::string(name);
-}
 
 }  // namespace
 
@@ -181,18 +177,9 @@ std::string IniWithValue(std::string_view ini, std::string_view section, std::st
 }
 
 std::string ProgressFilePath(const std::string& directory) {
-    // The game has always reached this file under two spellings; on a
-    // case-sensitive file system both must still find the same file.
-    const std::string exact = JoinPath(directory, kProgressFileName);
-    struct stat st {};
-    if (::stat(exact.c_str(), &st) == 0) return exact;
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(directory.empty() ? "." : directory.c_str()), ::closedir);
-    if (dir) {
-        while (const dirent* entry = ::readdir(dir.get())) {
-            if (EqualsIgnoringCase(entry->d_name, kProgressFileName)) return JoinPath(directory, entry->d_name);
-        }
-    }
-    return exact;
+    // The game has always reached this file under two spellings ("Zantel.ini"
+    // to write, "zantel.ini" to read); both find the same file.
+    return ResolveName(kProgressFileName, directory).path;
 }
 
 std::string ReadProgress(const std::string& directory) {
@@ -202,13 +189,55 @@ std::string ReadProgress(const std::string& directory) {
     return std::string(kFirstScenario);
 }
 
+namespace {
+
+bool ProgressFileIn(const std::string& directory) {
+    return ResolveName(kProgressFileName, directory).match != NameMatch::Missing;
+}
+
+// Creates directory and the folders above it, for the player only.
+void MakeFolders(const std::string& directory) {
+    for (std::size_t slash = directory.find('/', 1);; slash = directory.find('/', slash + 1)) {
+        const std::string prefix = directory.substr(0, slash);
+        if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) {
+            throw ScenarioError("Cannot write the progress file in '" + directory + "': cannot create '" + prefix +
+                                "': " + std::strerror(errno));
+        }
+        if (slash == std::string::npos) break;
+    }
+}
+
+void WriteProgressFrom(const std::string& directory, const std::string& seedPath, std::string_view next);
+
+}  // namespace
+
+std::string ReadProgress(const ProgressPlace& place) {
+    if (!place.seedDirectory.empty() && !ProgressFileIn(place.directory)) return ReadProgress(place.seedDirectory);
+    return ReadProgress(place.directory);
+}
+
+void WriteProgress(const ProgressPlace& place, std::string_view next) {
+    if (place.seedDirectory.empty()) return WriteProgress(place.directory, next);
+    MakeFolders(place.directory);
+    const bool seeded = !ProgressFileIn(place.directory) && ProgressFileIn(place.seedDirectory);
+    WriteProgressFrom(place.directory, seeded ? ProgressFilePath(place.seedDirectory) : std::string(), next);
+}
+
 void WriteProgress(const std::string& directory, std::string_view next) {
+    WriteProgressFrom(directory, std::string(), next);
+}
+
+namespace {
+
+// Writes the file of directory with Next set, keeping the other keys of the
+// file at seedPath (or, when that is empty, of the file it replaces).
+void WriteProgressFrom(const std::string& directory, const std::string& seedPath, std::string_view next) {
     const std::string path = ProgressFilePath(directory);
     auto fail = [&](const char* what, int err) {
         throw ScenarioError(std::string("Cannot write the progress file '") + path + "' (" + what +
                             "): " + std::strerror(err));
     };
-    const std::optional<std::string> old = ReadWholeFile(path);
+    const std::optional<std::string> old = ReadWholeFile(seedPath.empty() ? path : seedPath);
     const std::string text = IniWithValue(old ? std::string_view(*old) : std::string_view(), "Game", "Next", next);
 
     std::string temp = path + ".XXXXXX";
@@ -254,5 +283,7 @@ void WriteProgress(const std::string& directory, std::string_view next) {
         ::close(dirFd);
     }
 }
+
+}  // namespace
 
 }  // namespace zantera

@@ -9,12 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "progress/progress_place.h"
+
 namespace zantera {
 
 inline constexpr std::string_view kProgressFileName = "Zantel.ini";
 
-// The progress file in directory: the existing file whose name equals
-// "Zantel.ini" regardless of letter case, or directory/"Zantel.ini".
+// The progress file in directory: the existing file the name "Zantel.ini"
+// resolves to (any letter case), or directory/"Zantel.ini".
 std::string ProgressFilePath(const std::string& directory);
 
 // [Game] Next, or "Sinario00.txt" when the file, the section or the key is
@@ -26,6 +28,12 @@ std::string ReadProgress(const std::string& directory);
 // full disk leaves the earlier file as it was. Throws ScenarioError naming
 // the file when it cannot be written.
 void WriteProgress(const std::string& directory, std::string_view next);
+
+// The same for a story's place: read from its folder, or, while that holds
+// no progress file, from the seed folder; the first write to a place that
+// has a seed keeps the seed file's other keys, and creates the folder.
+std::string ReadProgress(const ProgressPlace& place);
+void WriteProgress(const ProgressPlace& place, std::string_view next);
 
 // The text transforms behind the two, on the file's bytes.
 std::optional<std::string> IniValue(std::string_view ini, std::string_view section, std::string_view key);

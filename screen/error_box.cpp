@@ -2,13 +2,11 @@
 
 #include <QMessageBox>
 
-#include "engine/cp932.h"
+#include "screen/player_language.h"
 
 namespace zantera {
 
-QString ErrorText(const std::exception& error) {
-    return QString::fromStdString(Cp932ToUtf8(error.what()));
-}
+QString ErrorText(const std::exception& error) { return PlayerErrorText(error.what()); }
 
 QMessageBox* MakeErrorBox(QWidget* parent, const QString& text) {
     auto* box = new QMessageBox(QMessageBox::Critical, QString::fromUtf16(kGameTitle), text, QMessageBox::Ok, parent);

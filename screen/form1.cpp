@@ -1,12 +1,17 @@
 #include "screen/form1.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
+#include <cstdio>
 #include <initializer_list>
 #include <memory>
 
@@ -19,6 +24,8 @@
 #include "screen/game_layout.h"
 #include "screen/list_box.h"
 #include "screen/picture_view.h"
+#include "screen/player_language.h"
+#include "screen/scaled_view.h"
 
 namespace zantera {
 
@@ -53,11 +60,11 @@ AccessKeyLabel* MakeLabel(QWidget* parent, QRect geometry, QFont font, QColor co
 
 }  // namespace
 
-TForm1::TForm1(AudioOpener openAudio, std::string progressDirectory)
+TForm1::TForm1(AudioOpener openAudio, ProgressPlace progress)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowCloseButtonHint),
       openAudio_(std::move(openAudio)),
-      story_(*this, std::move(progressDirectory)) {
+      story_(*this, std::move(progress)) {
     setWindowTitle(QString::fromUtf16(kGameTitle));
     setFont(layout::FormFont());
     BuildElements();
@@ -78,6 +85,7 @@ TForm1::TForm1(AudioOpener openAudio, std::string progressDirectory)
     Timer2->setTimerType(Qt::PreciseTimer);
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
     Timer2->start();
+    qApp->installEventFilter(this);
 }
 
 TForm1::~TForm1() { FormDestroy(); }
@@ -182,6 +190,125 @@ void TForm1::closeEvent(QCloseEvent* event) {
     Timer2->stop();
     if (music_) music_->Stop();
     event->accept();
+}
+
+// ---- the player's comforts
+
+void TForm1::SetPlayerSettings(const PlayerSettings& settings, bool remember) {
+    settings_ = settings;
+    rememberSettings_ = remember;
+    ApplySoundLevel();
+}
+
+void TForm1::SettingsChanged() {
+    if (rememberSettings_) settings_.Save();
+}
+
+void TForm1::ApplySoundLevel() {
+    if (music_) openAudio_().SetLevel(settings_.Level());
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const KeyCommand command = KeyCommandFor(key->key(), key->modifiers());
+            // Held down, a key stands for one press, not a stream of them.
+            const bool press = command.action == KeyAction::Advance || command.action == KeyAction::PickRow;
+            if (command.action != KeyAction::None && !(press && key->isAutoRepeat())) {
+                KeyPressed(command);
+                return true;
+            }
+            if (command.action != KeyAction::None) return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TForm1::KeyPressed(KeyCommand command) {
+    switch (command.action) {
+        case KeyAction::None: return false;
+        case KeyAction::Advance: {
+            // Only at a click wait, and only where a press on the scene
+            // picture would reach the story: never over the title or a page.
+            if (!story_.Scenario || story_.ClickReceived != 0 || waits_.Waiting()) return false;
+            const QPoint scene = Image1->geometry().center();
+            if (RouteAt(scene) == PressRoute::None) return false;
+            Pressed(scene, Qt::LeftButton);
+            return true;
+        }
+        case KeyAction::PickRow: {
+            if (!story_.Scenario || story_.ChoiceMade != 0 || waits_.Waiting()) return false;
+            if (!ListBox1->isVisibleTo(client_) || !ListBox1->isEnabled()) return false;
+            if (command.row < 0 || command.row >= ListBox1->count()) return false;
+            // As a click on the row: the list's own selection runs the pick.
+            ListBox1->setCurrentRow(command.row);
+            return true;
+        }
+        case KeyAction::ToggleFullScreen:
+            SetFullScreen(!FullScreen());
+            settings_.fullScreen = FullScreen();
+            SettingsChanged();
+            return true;
+        case KeyAction::ToggleMute:
+            settings_.muted = !settings_.muted;
+            break;
+        case KeyAction::VolumeDown:
+            settings_.volume = std::max(0, settings_.volume - PlayerSettings::kVolumeStep);
+            settings_.muted = false;
+            break;
+        case KeyAction::VolumeUp:
+            settings_.volume = std::min(100, settings_.volume + PlayerSettings::kVolumeStep);
+            settings_.muted = false;
+            break;
+        case KeyAction::ShowKeys:
+            QMetaObject::invokeMethod(this, [this] { ShowKeysBox(); }, Qt::QueuedConnection);
+            return true;
+    }
+    ApplySoundLevel();
+    SettingsChanged();
+    return true;
+}
+
+void TForm1::SetFullScreen(bool on) {
+    if (on == FullScreen()) return;
+    if (on) {
+        takeCentralWidget();
+        view_ = new ScaledView(client_, this);
+        setCentralWidget(view_);
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        showFullScreen();
+        // Without a window manager nothing else makes the window fill the
+        // screen; with one, this is what it does anyway.
+        if (QScreen* where = screen()) setGeometry(where->geometry());
+        view_->setFocus();
+    } else {
+        takeCentralWidget();
+        QWidget* content = view_->Release();
+        delete view_;
+        view_ = nullptr;
+        setCentralWidget(content);
+        content->show();
+        showNormal();
+        setFixedSize(kClientWidth, kClientHeight + menuBar()->height());
+    }
+}
+
+void TForm1::ShowKeysBox() {
+    if (waits_.Closing() || waits_.DialogOpen()) return;
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf16(kGameTitle),
+                    PlayerText(QT_TRANSLATE_NOOP("zantera",
+                                                 "Enter, Space: go on after a message\n"
+                                                 "1 to 9: pick that row of the command list\n"
+                                                 "F11, Alt+Enter: full screen on and off\n"
+                                                 "M: sound off and on\n"
+                                                 "- and +: sound softer and louder\n"
+                                                 "F1: this list")),
+                    QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    waits_.Run(box);
 }
 
 // ---- presses and picks
@@ -347,6 +474,7 @@ void TForm1::ShowPortrait(int n) {
 void TForm1::OpenAudio() {
     if (music_) return;
     AudioOutput& output = openAudio_();
+    output.SetLevel(settings_.Level());
     music_ = std::make_unique<MediaPlayer>(output);
     effects_ = std::make_unique<EffectPlayer>(output);
 }

@@ -15,10 +15,13 @@
 
 #include "engine/host.h"
 #include "engine/story.h"
+#include "progress/progress_place.h"
+#include "screen/game_keys.h"
 #include "screen/game_layout.h"
 #include "screen/media_player.h"
 #include "screen/modal_waits.h"
 #include "screen/picture_area.h"
+#include "screen/player_settings.h"
 
 class QAction;
 class QMenu;
@@ -30,6 +33,7 @@ class AccessKeyLabel;
 class ClientArea;
 class ListBox;
 class PictureView;
+class ScaledView;
 
 class TForm1 : public QMainWindow, public Host {
 public:
@@ -41,9 +45,12 @@ public:
     // only when the story first plays something.
     using AudioOpener = std::function<AudioOutput&()>;
 
-    // progressDirectory: where the progress file lies (the executable's
-    // folder when the game is played).
-    TForm1(AudioOpener openAudio, std::string progressDirectory);
+    // progress: where the progress file lies (the story's folder, or the
+    // player's data folder when the story's folder cannot be written).
+    TForm1(AudioOpener openAudio, ProgressPlace progress);
+    // One fixed folder for the progress file.
+    TForm1(AudioOpener openAudio, std::string progressDirectory)
+        : TForm1(std::move(openAudio), FixedProgressPlace(progressDirectory)) {}
     ~TForm1() override;
 
     Story& story() { return story_; }
@@ -70,6 +77,18 @@ public:
 
     // The client area (for the tests and the measurements).
     ClientArea* Client() const { return client_; }
+
+    // ---- the player's comforts: keys, full screen and sound
+    // Takes the player's settings; remember: save every change for the next
+    // start (the game does, the tests do not).
+    void SetPlayerSettings(const PlayerSettings& settings, bool remember);
+    const PlayerSettings& Settings() const { return settings_; }
+    // Does what the key stands for; false when it stands for nothing now.
+    bool KeyPressed(KeyCommand command);
+    void SetFullScreen(bool on);
+    bool FullScreen() const { return view_ != nullptr; }
+    // The full-screen view, while full screen is on.
+    ScaledView* View() const { return view_; }
     bool ClickPointerShown() const { return clickPointerShown_; }
 
     // ---- the elements, by the names the stories' authors know them by
@@ -120,6 +139,8 @@ protected:
     // The close box ends the program at once, without the question; a wait
     // under way ends first.
     void closeEvent(QCloseEvent* event) override;
+    // The player's keys, seen before the element with the focus takes them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildElements();
@@ -131,6 +152,9 @@ private:
     void ReportError(const std::exception& error);
     void ShowErrorBox(const QString& text);
     void ShowScene();
+    void ApplySoundLevel();
+    void SettingsChanged();
+    void ShowKeysBox();
     template <typename Handler>
     void Guarded(Handler&& handler);
 
@@ -144,9 +168,12 @@ private:
     AudioOpener openAudio_;
     std::unique_ptr<MediaPlayer> music_;
     std::unique_ptr<EffectPlayer> effects_;
-    ModalWaits waits_;
+    ModalWaits waits_{this};
     std::optional<QCursor> clickCursor_;
     bool clickPointerShown_ = false;
+    PlayerSettings settings_;
+    bool rememberSettings_ = false;
+    ScaledView* view_ = nullptr;
     Story story_;
 };
 

@@ -1,18 +1,23 @@
 // The zantera executable: the application, the one window, the event loop.
 #include <QApplication>
-#include <QFile>
+#include <QDir>
 #include <QIcon>
 #include <QPixmap>
 #include <QMessageBox>
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <optional>
 
 #include "engine/host.h"
 #include "resources/assets.h"
+#include "progress/progress_place.h"
+#include "screen/command_line.h"
 #include "screen/error_box.h"
 #include "screen/form1.h"
 #include "screen/media_player.h"
+#include "screen/player_language.h"
+#include "screen/player_settings.h"
 
 namespace {
 
@@ -39,7 +44,38 @@ public:
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // The command line is read before the application object exists: --help
+    // and a wrong folder answer without a display.
+    zantera::PlayerSettings settings = zantera::PlayerSettings::Load();
+    try {
+        const zantera::GameOptions options = zantera::ParseGameOptions(argc, argv);
+        if (options.help) {
+            std::fputs(zantera::PlayerText(zantera::GameUsage().c_str()).toLocal8Bit().constData(), stdout);
+            return 0;
+        }
+        if (options.version) {
+            std::printf("zantera %s\n", ZANTERA_VERSION);
+            return 0;
+        }
+        zantera::EnterGameFolder(options);
+        if (options.scale) {
+            settings.scale = *options.scale;
+            settings.Save();
+        }
+    } catch (const zantera::CommandLineError& error) {
+        std::fprintf(stderr, "zantera: %s\n%s", error.message.c_str(),
+                     zantera::PlayerText(zantera::GameUsage().c_str()).toLocal8Bit().constData());
+        return 2;
+    }
+
+    // The toolkit draws every element, its text and its pictures at the
+    // scale: sharp text, and presses land where they do at size 1.
+    if (settings.scale != 1.0) {
+        const double outer = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
+        qputenv("QT_SCALE_FACTOR", QByteArray::number((outer > 0 ? outer : 1.0) * settings.scale));
+    }
     GameApplication app(argc, argv);
+    zantera::InstallPlayerLanguage(app);
     GameApplication::setApplicationName(QString::fromUtf16(zantera::kGameTitle));
     QPixmap icon;
     icon.loadFromData(zantera::assets::IconPng(), "PNG");
@@ -51,11 +87,13 @@ int main(int argc, char* argv[]) {
             if (!audio) audio.emplace(zantera::AudioOutput::Kind::Speakers);
             return *audio;
         };
-        // The progress file lies beside the executable, wherever the game is
-        // started from; scenario, picture and sound files are found from the
-        // current directory.
-        zantera::TForm1 form(openAudio, QFile::encodeName(GameApplication::applicationDirPath()).toStdString());
+        // Scenario, picture and sound files are found from the story's
+        // folder, now the current directory; the progress file lies there too,
+        // or in the player's data folder when the story's folder is read-only.
+        zantera::TForm1 form(openAudio, zantera::ProgressPlaceForStory(QDir::currentPath().toStdString()));
+        form.SetPlayerSettings(settings, true);
         form.show();
+        if (settings.fullScreen) form.SetFullScreen(true);
         return GameApplication::exec();
     } catch (const std::exception& error) {
         // An error that escapes the event loop ends the program, after the box.

@@ -7,6 +7,7 @@ pkg_check_modules(FLUIDSYNTH REQUIRED IMPORTED_TARGET GLOBAL fluidsynth)
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET GLOBAL alsa)
 
 add_library(zantera_media STATIC
+  audio_notice.cpp
   media_player.cpp
   midi_length.cpp
   midi_synth.cpp

@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "engine/name_resolver.h"
+#include "screen/audio_notice.h"
 #include "engine/scenario_error.h"
 #include "screen/midi_length.h"
 #include "screen/midi_synth.h"
@@ -86,9 +88,9 @@ bool IsSomethingElseThanAFile(const std::string& fileName) {
     throw ScenarioError("Cannot open the music file \"" + fileName + "\": " + reason);
 }
 
-// Reads the whole file; the name is used byte for byte.
-std::string ReadWholeFile(const std::string& fileName) {
-    std::FILE* file = std::fopen(fileName.c_str(), "rb");
+// Reads the whole file at path; errors name fileName, as the story wrote it.
+std::string ReadWholeFile(const std::string& path, const std::string& fileName) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) FailOpen(fileName, std::strerror(errno));
     std::string bytes;
     char buffer[65536];
@@ -102,9 +104,9 @@ std::string ReadWholeFile(const std::string& fileName) {
 }
 
 // The first bytes of the file, enough to recognise a MIDI file.
-std::string ReadHead(const std::string& fileName) {
-    std::FILE* file = std::fopen(fileName.c_str(), "rb");
-    if (file == nullptr) FailOpen(fileName, std::strerror(errno));
+std::string ReadHead(const std::string& path, const std::string& fileName) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) FailOpen(fileName, std::strerror(errno) + MissingNameHint(fileName));
     char buffer[12];
     const std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
     const bool failed = std::ferror(file) != 0;
@@ -124,6 +126,7 @@ bool LooksLikeMidi(const std::string& head) {
 // ---- AudioOutput
 
 struct AudioOutput::Impl {
+    int level = MIX_MAX_VOLUME;
     bool hasDevice = false;
     std::string soundFont;
     std::unique_ptr<MidiSynth> synth;
@@ -170,12 +173,12 @@ AudioOutput::AudioOutput(Kind kind, const std::vector<std::string>& soundFontCan
             throw std::runtime_error("cannot start even silent audio: " + dummyReason);
         }
         if (kind == Kind::Speakers) {
-            std::fprintf(stderr, "zantera: no sound device (%s); playing silently\n", reason.c_str());
+            WriteAudioNotice(AudioNotice::NoDevice, reason);
         }
     }
     if (impl_->hasDevice) {
         if (impl_->soundFont.empty()) {
-            std::fputs("zantera: no General MIDI sound font found; MIDI music plays silently\n", stderr);
+            WriteAudioNotice(AudioNotice::NoSoundFont, {});
         } else {
             impl_->synth = std::make_unique<MidiSynth>(impl_->soundFont, kRate);
         }
@@ -197,6 +200,15 @@ bool AudioOutput::HasDevice() const { return impl_->hasDevice; }
 const std::string& AudioOutput::SoundFont() const { return impl_->soundFont; }
 
 MidiSynth* AudioOutput::Synth() { return impl_->synth.get(); }
+
+void AudioOutput::SetLevel(int level) {
+    impl_->level = std::clamp(level, 0, MIX_MAX_VOLUME);
+    Mix_VolumeMusic(impl_->level);
+    Mix_Volume(kEffectChannel, impl_->level);
+    if (impl_->synth) impl_->synth->SetLevel(impl_->level);
+}
+
+int AudioOutput::Level() const { return impl_->level; }
 
 // ---- MediaPlayer
 
@@ -253,12 +265,15 @@ void MediaPlayer::Stop() {
 void MediaPlayer::Open(const std::string& fileName) {
     impl_->Close();
 
-    if (IsSomethingElseThanAFile(fileName)) FailOpen(fileName, "not a plain file");
+    // Found as Windows finds a name (letter case, "\"); errors name the file
+    // as the story wrote it.
+    const std::string path = OpenablePath(fileName);
+    if (IsSomethingElseThanAFile(path)) FailOpen(fileName, "not a plain file");
     const std::string extension = LowerExtension(fileName);
     const bool midiByName = extension == "mid" || extension == "midi" || extension == "rmi";
-    const std::string head = ReadHead(fileName);
+    const std::string head = ReadHead(path, fileName);
     if (!midiByName && !LooksLikeMidi(head)) {
-        impl_->music = Mix_LoadMUS(fileName.c_str());
+        impl_->music = Mix_LoadMUS(path.c_str());
         if (impl_->music == nullptr) FailOpen(fileName, Mix_GetError());
         impl_->open = true;
         return;
@@ -266,7 +281,7 @@ void MediaPlayer::Open(const std::string& fileName) {
 
     // A MIDI file is checked here: the synthesiser accepts any bytes and
     // then plays nothing.
-    const std::string bytes = ReadWholeFile(fileName);
+    const std::string bytes = ReadWholeFile(path, fileName);
     const auto smf = StandardMidiBytes(bytes);
     const auto seconds = smf ? MidiPlayingSeconds(*smf) : std::nullopt;
     if (!seconds) FailOpen(fileName, "not a standard MIDI file");
@@ -307,8 +322,9 @@ struct EffectPlayer::Impl {
     }
 };
 
-EffectPlayer::EffectPlayer(AudioOutput& /*output*/) : impl_(std::make_unique<Impl>()) {
+EffectPlayer::EffectPlayer(AudioOutput& output) : impl_(std::make_unique<Impl>()) {
     Mix_ReserveChannels(kEffectChannel + 1);
+    Mix_Volume(kEffectChannel, output.Level());
 }
 
 EffectPlayer::~EffectPlayer() { impl_->Release(); }
@@ -317,8 +333,10 @@ bool EffectPlayer::Play(const std::string& fileName) {
     // Every effect line cuts the one still sounding, even when its own file
     // cannot be played: the new line has taken the effect's place.
     impl_->Release();
-    if (fileName.empty() || IsSomethingElseThanAFile(fileName)) return false;
-    impl_->chunk = Mix_LoadWAV(fileName.c_str());
+    if (fileName.empty()) return false;
+    const std::string path = OpenablePath(fileName);
+    if (IsSomethingElseThanAFile(path)) return false;
+    impl_->chunk = Mix_LoadWAV(path.c_str());
     if (impl_->chunk == nullptr) return false;
     return Mix_PlayChannel(kEffectChannel, impl_->chunk, 0) == kEffectChannel;
 }

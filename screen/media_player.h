@@ -38,8 +38,14 @@ public:
     // Where a General MIDI sound font is looked for, most wanted first.
     static std::vector<std::string> DefaultSoundFonts();
 
+    // The player's level for music and effects alike: 0 is silence, 128
+    // plays them as they are. Music keeps its time at every level.
+    void SetLevel(int level);
+    int Level() const;
+
 private:
     friend class MediaPlayer;
+    friend class EffectPlayer;
     // The synthesiser for MIDI music; none without a device or a font.
     MidiSynth* Synth();
 

@@ -4,6 +4,9 @@
 #include <SDL_mixer.h>
 #include <fluidsynth.h>
 
+#include "screen/audio_notice.h"
+
+#include <atomic>
 #include <cstdio>
 #include <thread>
 #include <utility>
@@ -12,10 +15,22 @@ namespace zantera {
 
 namespace {
 
+// What the audio thread reads: the synthesiser and the player's level.
+struct HookData {
+    fluid_synth_t* synth = nullptr;
+    std::atomic<int> level{MIX_MAX_VOLUME};
+};
+
 // Runs on the audio thread, first in every buffer, before the effects are
-// mixed in on top.
-void SDLCALL Render(void* synth, Uint8* stream, int length) {
-    fluid_synth_write_s16(static_cast<fluid_synth_t*>(synth), length / 4, stream, 0, 2, stream, 1, 2);
+// mixed in on top. The synthesiser runs on at every level, so a piece keeps
+// its time while the player has the sound turned down or off.
+void SDLCALL Render(void* data, Uint8* stream, int length) {
+    auto* hook = static_cast<HookData*>(data);
+    fluid_synth_write_s16(hook->synth, length / 4, stream, 0, 2, stream, 1, 2);
+    const int level = hook->level.load(std::memory_order_relaxed);
+    if (level >= MIX_MAX_VOLUME) return;
+    auto* samples = reinterpret_cast<Sint16*>(stream);
+    for (int i = 0; i < length / 2; ++i) samples[i] = static_cast<Sint16>(samples[i] * level / MIX_MAX_VOLUME);
 }
 
 }  // namespace
@@ -30,6 +45,7 @@ struct MidiSynth::Impl {
     std::thread loader;
     bool joined = false;
     bool hooked = false;
+    HookData hook;
 
     void Load() {
         settings = new_fluid_settings();
@@ -57,7 +73,8 @@ struct MidiSynth::Impl {
         hooked = false;
     }
     void Hook() {
-        Mix_HookMusic(Render, synth);
+        hook.synth = synth;
+        Mix_HookMusic(Render, &hook);
         hooked = true;
     }
 };
@@ -82,8 +99,7 @@ bool MidiSynth::Ready() {
         impl_->loader.join();
         impl_->joined = true;
         if (!impl_->loaded) {
-            std::fprintf(stderr, "zantera: cannot load the sound font %s; MIDI music plays silently\n",
-                         impl_->soundFont.c_str());
+            WriteAudioNotice(AudioNotice::SoundFontUnreadable, impl_->soundFont);
         }
     }
     return impl_->loaded;
@@ -104,6 +120,8 @@ bool MidiSynth::Load(std::string_view smf) {
     impl_->Hook();
     return true;
 }
+
+void MidiSynth::SetLevel(int level) { impl_->hook.level.store(level, std::memory_order_relaxed); }
 
 void MidiSynth::Play() {
     if (impl_->player == nullptr) return;

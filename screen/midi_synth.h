@@ -33,6 +33,8 @@ public:
     void Play();
     // Silence at once.
     void Stop();
+    // The player's level, 0 (silent) to 128 (as written); any thread.
+    void SetLevel(int level);
     // No piece any more: the mixer's own music can play again.
     void Unload();
 

@@ -7,14 +7,24 @@
 
 #include <QPointer>
 #include <QDialog>
+#include <memory>
 #include <vector>
 
 class QEventLoop;
 
 namespace zantera {
 
+class InputBlock;
+
+// The game's dialogs are modal to the player but not to the window system:
+// a window blocked by a system-modal dialog never hears its close box, and
+// the player must always be able to close the game. So a dialog runs in a
+// loop of its own while every input to the owner window is dropped.
 class ModalWaits {
 public:
+    explicit ModalWaits(QWidget* owner);
+    ~ModalWaits();
+
     // Keeps the thread's events going for at least milliseconds, without
     // keeping a processor busy. Throws StoryInterrupted when the window
     // began closing meanwhile (or before).
@@ -32,8 +42,15 @@ public:
     void BeginClosing();
     bool Closing() const { return closing_; }
     bool Waiting() const { return loop_ != nullptr || !dialogs_.empty(); }
+    // Whether a dialog of the game is open now (the owner takes no input).
+    bool DialogOpen() const { return !dialogs_.empty(); }
+
+    // The innermost dialog open in any window of the program, if any.
+    static QDialog* Innermost();
 
 private:
+    QWidget* owner_;
+    std::unique_ptr<InputBlock> block_;
     bool closing_ = false;
     QEventLoop* loop_ = nullptr;
     std::vector<QPointer<QDialog>> dialogs_;

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/name_resolver.h"
 #include "engine/scenario_error.h"
 #include "screen/bitmap_header.h"
 #include "screen/picture_area.h"
@@ -44,17 +45,21 @@ private:
     int fd_;
 };
 
-// The name is used exactly as the scenario wrote it: no trimming, no
-// conversion of its bytes, relative to the current directory.
+// The name is used as the scenario wrote it, no trimming, relative to the
+// current directory, and found as Windows finds it (letter case, "\").
+// Errors name it as written.
 QByteArray ReadWholeFile(const std::string& fileName) {
     if (fileName.find('\0') != std::string::npos) {
         throw ScenarioError("Cannot open picture file '" + fileName + "': the name holds a zero byte");
     }
     // Non-blocking, so that a name that turns out to be a pipe fails below
     // instead of waiting for a writer.
-    FileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    const ResolvedName resolved = ResolveName(fileName);
+    FileDescriptor file(::open(resolved.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.Get() < 0) {
-        throw ScenarioError("Cannot open picture file '" + fileName + "': " + ErrnoText(errno));
+        const int error = errno;
+        throw ScenarioError("Cannot open picture file '" + fileName + "': " + ErrnoText(error) +
+                            (resolved.match == NameMatch::Missing ? MissingNameHint(fileName) : std::string()));
     }
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0) {

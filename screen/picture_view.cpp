@@ -20,6 +20,9 @@ void PictureView::SetImage(const QImage& image) {
 void PictureView::paintEvent(QPaintEvent* event) {
     if (image_.isNull()) return;
     QPainter painter(this);
+    // Scaled (full screen, --scale, a high-density screen) a picture is
+    // smoothed; at its own size every pixel stays as it is.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setClipRect(event->rect());
     painter.drawImage(QPoint(0, 0), image_);
 }

@@ -3,17 +3,31 @@
 add_library(zantera_window STATIC
   access_key_label.cpp
   client_area.cpp
+  command_line.cpp
   error_box.cpp
   form1.cpp
+  game_keys.cpp
   modal_waits.cpp
   picture_view.cpp
+  player_language.cpp
+  player_settings.cpp
+  scaled_view.cpp
   ${PROJECT_SOURCE_DIR}/inventory/item_dialog.cpp)
 target_link_libraries(zantera_window
   PUBLIC Qt6::Widgets zantera_layout zantera_core zantera_pictures zantera_media zantera_assets
   PRIVATE zantera_warnings)
 
+# The player's language: the Japanese forms of the program's own texts,
+# compiled from the .ts source and carried inside the window's library.
+find_package(Qt6 REQUIRED COMPONENTS LinguistTools)
+qt_add_translations(zantera_window
+  TS_FILES ${CMAKE_CURRENT_SOURCE_DIR}/translations/zantera_ja.ts
+  RESOURCE_PREFIX /i18n
+  LUPDATE_OPTIONS -no-obsolete)
+
 add_executable(zantera main.cpp)
 target_link_libraries(zantera PRIVATE zantera_window zantera_warnings)
+target_compile_definitions(zantera PRIVATE ZANTERA_VERSION="${PROJECT_VERSION}")
 # The installed folder is the game folder: the executable, its progress
 # file, and the story beside it.
 install(TARGETS zantera RUNTIME DESTINATION .)

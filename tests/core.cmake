@@ -7,7 +7,8 @@ add_executable(core_tests
   screen_commands_test.cpp
   staff_roll_test.cpp
   item_commands_test.cpp
-  progress_file_test.cpp)
+  progress_file_test.cpp
+  name_resolver_test.cpp)
 target_include_directories(core_tests PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(core_tests PRIVATE zantera_core GTest::gtest_main zantera_warnings)
 gtest_discover_tests(core_tests DISCOVERY_TIMEOUT 60)

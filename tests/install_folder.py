@@ -120,9 +120,11 @@ def main():
                 if game.poll() is not None:
                     break
                 try:
+                    # The game enters the story's folder itself, just after it starts.
                     if os.path.basename(os.readlink(f"/proc/{game.pid}/exe")) == "zantera":
                         cwd = os.readlink(f"/proc/{game.pid}/cwd")
-                        break
+                        if cwd == moved:
+                            break
                 except OSError:
                     pass
             if cwd != moved:
@@ -135,7 +137,7 @@ def main():
                 except subprocess.TimeoutExpired:
                     game.kill()
                     game.wait()
-        if os.path.exists(os.path.join(moved, "Zantel.ini")):
+        if any(name.lower() == "zantel.ini" for name in os.listdir(moved)):
             fail("starting the game wrote a progress file before any @SAV")
 
     if failures:

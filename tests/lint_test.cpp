@@ -288,7 +288,7 @@ TEST_F(LintTest, FilesTheStoryNames) {
     Touch("pic.bmp");
     Touch("music.mid");
     Touch(Sj("森.bmp"));  // the name's code page 932 bytes: what the game opens
-    Touch("夜.bmp");      // saved in UTF-8: not what the game opens
+    Touch("夜.bmp");      // saved in UTF-8: found as Windows would find it
     fs::create_directories(dir_ / "folder.bmp");
     Write("Sinario00.txt", Crlf({
                                "@REM files",               // 1
@@ -309,16 +309,20 @@ TEST_F(LintTest, FilesTheStoryNames) {
                            }));
     const std::string stop = "; the story would stop with an error";
     ExpectLint({
-        "Sinario00.txt:4: error: picture file 'nopic.bmp' is missing" + stop,
+        "Sinario00.txt:4: error: picture file 'nopic.bmp' is missing" + stop +
+            " (no file of that name in any letter case; near names: 'pic.bmp')",
         "Sinario00.txt:5: error: picture sheet 'nosheet.bmp' is missing" + stop,
-        "Sinario00.txt:6: error: music file 'nomusic.mid' is missing" + stop,
+        "Sinario00.txt:6: error: music file 'nomusic.mid' is missing" + stop +
+            " (no file of that name in any letter case; near names: 'music.mid')",
         "Sinario00.txt:7: warning: effect file 'noeffect.wav' is missing; it would play as silence",
         "Sinario00.txt:8: warning: picture file name 'pic.bmp  ' ends in blanks; they are part of the name the game "
         "opens",
         "Sinario00.txt:8: error: picture file 'pic.bmp  ' is missing" + stop + " ('pic.bmp' without the blanks is there)",
-        "Sinario00.txt:9: error: music file 'Music.MID' is missing" + stop + " (there is 'music.mid', but letter case counts)",
-        "Sinario00.txt:10: error: picture file '夜.bmp' is missing" + stop +
-            " (a file of that name saved in UTF-8 is there, but the game opens the name's code page 932 bytes)",
+        "Sinario00.txt:9: warning: music file 'Music.MID' is found only as Windows finds names (other letter case): "
+        "the game opens 'music.mid'; write the name exactly as 'music.mid', so that it does not depend on that",
+        "Sinario00.txt:10: warning: picture file '夜.bmp' is found only as Windows finds names (a name stored in "
+        "UTF-8): the game opens '夜.bmp'; rename the file to the name's code page 932 bytes, so that it does not "
+        "depend on that",
         "Sinario00.txt:11: error: scenario file to continue from 'nosave.txt' is missing; Continue would fail",
         "Sinario00.txt:12: error: @BGS names no file" + stop,
         "Sinario00.txt:13: warning: @SEM names no file; it would play as silence",
@@ -326,6 +330,51 @@ TEST_F(LintTest, FilesTheStoryNames) {
         "Sinario00.txt:15: warning: next scenario file name ' nonext.txt' begins with a blank; only one byte "
         "separates the name from @NXT, the rest is part of the name",
         "Sinario00.txt:15: error: next scenario file ' nonext.txt' is missing" + stop,
+    });
+}
+
+// A folder as it comes from Windows: the game finds every name, and the
+// linter says which file it found and how to name it exactly.
+TEST_F(LintTest, AFolderMadeOnWindows) {
+    fs::create_directories(dir_ / "Pics");
+    Touch("Pics/GATE.BMP");
+    Touch("Town.MID");
+    Touch("a.wav");
+    Touch("A.WAV");
+    Write("SINARIO00.TXT", Crlf({
+                               "@REM first",              // 1
+                               "@BGS pics\\gate.bmp",     // 2
+                               "@BGM town.mid",           // 3
+                               "@SEM A.wav",              // 4 two entries match, neither exactly
+                               "@BGS pics\\gates.bmp",    // 5
+                               "@SAV chapter2.txt",       // 6
+                               "@NXT chapter2.txt",       // 7
+                           }));
+    Write("Chapter2.TXT", Crlf({"@REM second", "@BGS PICS/Gate.bmp", "@NXT SINARIO00.TXT"}));
+    const std::string stop = "; the story would stop with an error";
+    ExpectLint({
+        "SINARIO00.TXT: warning: the first scenario file is found only as Windows finds names: the game opens it "
+        "for 'Sinario00.txt'; rename it so, so that it does not depend on that",
+        "SINARIO00.TXT:2: warning: picture file 'pics\\gate.bmp' is found only as Windows finds names ('\\' between "
+        "folders, other letter case): the game opens 'Pics/GATE.BMP'; write the name exactly as 'Pics/GATE.BMP', "
+        "so that it does not depend on that",
+        "SINARIO00.TXT:3: warning: music file 'town.mid' is found only as Windows finds names (other letter case): "
+        "the game opens 'Town.MID'; write the name exactly as 'Town.MID', so that it does not depend on that",
+        "SINARIO00.TXT:4: warning: effect file 'A.wav' is found only as Windows finds names (other letter case): the "
+        "game opens 'A.WAV'; write the name exactly as 'A.WAV', so that it does not depend on that",
+        "SINARIO00.TXT:4: warning: effect file 'A.wav' matches several entries that differ only in letter case or "
+        "encoding ('A.WAV', 'a.wav'); the game takes 'A.WAV'",
+        "SINARIO00.TXT:5: error: picture file 'pics\\gates.bmp' is missing" + stop +
+            " (no file of that name in 'Pics' in any letter case; near names: 'GATE.BMP')",
+        "SINARIO00.TXT:6: warning: scenario file to continue from 'chapter2.txt' is found only as Windows finds "
+        "names (other letter case): the game opens 'Chapter2.TXT'; write the name exactly as 'Chapter2.TXT', so "
+        "that it does not depend on that",
+        "SINARIO00.TXT:7: warning: next scenario file 'chapter2.txt' is found only as Windows finds names (other "
+        "letter case): the game opens 'Chapter2.TXT'; write the name exactly as 'Chapter2.TXT', so that it does "
+        "not depend on that",
+        "Chapter2.TXT:2: warning: picture file 'PICS/Gate.bmp' is found only as Windows finds names (other letter "
+        "case): the game opens 'Pics/GATE.BMP'; write the name exactly as 'Pics/GATE.BMP', so that it does not "
+        "depend on that",
     });
 }
 

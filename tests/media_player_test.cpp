@@ -56,9 +56,10 @@ protected:
     std::string PathOf(const std::string& name) const { return dir_ + "/" + name; }
 
     // Runs `script` on a speaker output (the disk driver) and returns what it heard.
-    Capture Record(const std::function<void(MediaPlayer&, EffectPlayer&)>& script) {
+    Capture Record(const std::function<void(MediaPlayer&, EffectPlayer&)>& script, int level = 128) {
         {
             AudioOutput output(AudioOutput::Kind::Speakers);
+            output.SetLevel(level);
             EXPECT_TRUE(output.HasDevice()) << "the disk driver did not open";
             MediaPlayer music(output);
             EffectPlayer effects(output);
@@ -128,6 +129,42 @@ TEST_F(MediaTest, EndedPieceIsHeardAgainAtTheNextLoopTick) {
         // clock on a busy machine. The synthesiser's tail would make it 4 s.
         EXPECT_GE(gap, 0.5);
         EXPECT_LE(gap, 2.3);
+    }
+}
+
+// The player's sound level: music and effects at half level are half as
+// loud; muted they are silent, and a piece still ends (and so loops) on time.
+TEST_F(MediaTest, TheLevelScalesMusicAndEffectsAndMuteKeepsTime) {
+    const std::vector<Piece> pieces = {
+        {"tone.wav", probe::SineWav(440, 1.0)},
+        {"piece.mid", probe::OneNoteMidi(80, 69, 1.0, 1.0)},
+    };
+    const std::string effect = Put("fx.wav", probe::SineWav(1000, 0.3));
+    for (const Piece& piece : pieces) {
+        SCOPED_TRACE(piece.name);
+        const std::string path = Put(piece.name, piece.bytes);
+        auto play = [&](MediaPlayer& music, EffectPlayer& effects) {
+            music.Open(path);
+            music.Play();
+            Sleep(500ms);
+            EXPECT_TRUE(music.IsPlaying());
+            effects.Play(effect);
+            Sleep(800ms);
+            EXPECT_FALSE(music.IsPlaying()) << "the piece ended on time";
+        };
+        const Capture full = Record(play, 128);
+        const Capture half = Record(play, 64);
+        const Capture muted = Record(play, 0);
+        // Each capture from its own first sound: on a busy machine the two
+        // time lines need not start alike. The window ends before the effect.
+        const auto fullStart = full.FirstSound();
+        const auto halfStart = half.FirstSound();
+        ASSERT_TRUE(fullStart.has_value());
+        ASSERT_TRUE(halfStart.has_value());
+        const double ratio = half.Rms(*halfStart + 0.05, 0.25) / full.Rms(*fullStart + 0.05, 0.25);
+        EXPECT_GT(ratio, 0.35);
+        EXPECT_LT(ratio, 0.65);
+        EXPECT_FALSE(muted.FirstSound(kSilence).has_value()) << "muted music and effects are silent";
     }
 }
 

@@ -10,7 +10,7 @@ target_link_libraries(zantera_window_test_support
 
 set(_zantera_window_env "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy")
 
-add_executable(window_tests window_test.cpp item_dialog_test.cpp closing_test.cpp clip_window_test.cpp)
+add_executable(window_tests window_test.cpp item_dialog_test.cpp closing_test.cpp keys_test.cpp clip_window_test.cpp)
 target_link_libraries(window_tests PRIVATE zantera_window_test_support zantera_warnings)
 # The clipping test lints a story and plays it in the window.
 target_compile_definitions(window_tests PRIVATE ZANTERA_LINT_EXE="$<TARGET_FILE:zantera-lint>")
@@ -35,6 +35,12 @@ if(Python3_Interpreter_FOUND AND ZANTERA_XVFB AND ZANTERA_XDOTOOL)
             ${PROJECT_SOURCE_DIR}/resources/portraits.bmp)
   set_tests_properties(window_e2e_xvfb PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE
     ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+  # The close request a window manager sends needs Debian's python3-xlib,
+  # which only the system's own interpreter has.
+  find_program(ZANTERA_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+  add_test(NAME comforts_e2e_xvfb
+    COMMAND ${ZANTERA_SYSTEM_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/comforts_e2e.py $<TARGET_FILE:zantera>)
+  set_tests_properties(comforts_e2e_xvfb PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
 else()
   message(WARNING "Xvfb, xdotool or python3 missing: the end-to-end window test is not registered")
 endif()

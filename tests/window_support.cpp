@@ -1,5 +1,7 @@
 #include "tests/window_support.h"
 
+#include "screen/modal_waits.h"
+
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QApplication>
@@ -47,7 +49,10 @@ ModalWatcher::ModalWatcher(Answer answer) : answer_(std::move(answer)) {
     timer_.start(10);
 }
 
-QWidget* ModalWatcher::Current() { return QApplication::activeModalWidget(); }
+QWidget* ModalWatcher::Current() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return ModalWaits::Innermost();
+}
 
 void ModalWatcher::Poll() {
     QWidget* modal = Current();

@@ -1,6 +1,7 @@
 // The game window on the offscreen platform: its elements and screens, the
 // menu, the presses and picks, the pictures, and the error box.
 #include <QAction>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -405,8 +406,8 @@ TEST_F(Presses, ClickWaitShowsTheClickPointerAndOnlyALeftPressEndsIt) {
     RunFor(150);
     EXPECT_EQ(f.story().ClickReceived, 0);
     EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
-    // No key ends it.
-    QTest::keyClick(form_.get(), Qt::Key_Return);
+    // A key that stands for no press does not end it.
+    QTest::keyClick(form_.get(), Qt::Key_A);
     RunFor(150);
     EXPECT_EQ(f.story().ClickReceived, 0);
 
@@ -651,6 +652,30 @@ TEST_F(MessageLayout, RowsOfTheCommandListDrawEveryCharacter) {
     TForm1& f = *form_;
     f.SetCommandRows({"A&B", "&&"});
     EXPECT_EQ(f.ListBox1->Rows(), (QStringList{U("A&B"), U("&&")}));
+}
+
+// ---------------------------------------------------------------- a folder made on Windows
+
+using WindowsFolder = WindowTest;
+
+// The names are written as on Windows; the files are stored as a Linux
+// unpacker leaves them: other letter case, a subfolder, the first file in
+// upper case.
+TEST_F(WindowsFolder, StartPlaysItWithItsPicturesFound) {
+    TForm1& f = *form_;
+    ASSERT_TRUE(QDir().mkdir(U("Pics")));
+    SaveBmp(Filled(40, 30, qRgb(10, 200, 60)), U("Pics/GATE.BMP"));
+    SaveBmp(Filled(30, 20, qRgb(250, 250, 0)), QString::fromUtf8("門.BMP"));  // a UTF-8 name
+    Write("SINARIO00.TXT", "@STE\r\n@BGS pics\\gate.bmp\r\n@TXT 0000002\r\nfound\r\n@END\r\n@BGS " + Sj("門.bmp") +
+                               "\r\n@TXT 0000002\r\nagain\r\n@END\r\n");
+    f.N1->trigger();
+    ASSERT_TRUE(RunUntilWaiting());
+    EXPECT_EQ(f.Label1->text(), U("\nfound\n"));
+    EXPECT_EQ(Client().pixel(8 + 39, 6 + 29), qRgb(10, 200, 60));
+    EXPECT_EQ(Client().pixel(8 + 40, 6 + 29), qRgb(0, 0, 0));
+    PressAt({100, 100});
+    ASSERT_TRUE(RunUntil([&] { return f.Label1->text() == U("\nagain\n"); }));
+    EXPECT_EQ(Client().pixel(8 + 29, 6 + 19), qRgb(250, 250, 0));
 }
 
 }  // namespace

@@ -8,13 +8,6 @@ import subprocess
 import time
 
 
-def find_free_display(first=90, last=199):
-    for n in range(first, last):
-        if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):
-            return f":{n}"
-    raise RuntimeError("no free X display number")
-
-
 class Xvfb:
     """Xvfb with a black root window, stopped when the block ends."""
 
@@ -24,18 +17,25 @@ class Xvfb:
         self.process = None
 
     def __enter__(self):
+        # Xvfb chooses a free display itself and tells it through a pipe:
+        # several X servers may be starting on this machine at once.
         for _ in range(5):
-            self.display = find_free_display()
+            read_end, write_end = os.pipe()
             self.process = subprocess.Popen(
-                ["Xvfb", self.display, "-screen", "0", f"{self.size[0]}x{self.size[1]}x24",
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{self.size[0]}x{self.size[1]}x24",
                  "-nolisten", "tcp", "-br"],
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            deadline = time.monotonic() + 10
-            while time.monotonic() < deadline and self.process.poll() is None:
-                if subprocess.run(["xdpyinfo", "-display", self.display],
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0:
-                    return self
-                time.sleep(0.05)
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,))
+            os.close(write_end)
+            with os.fdopen(read_end) as announced:
+                number = announced.readline().strip()
+            if number and self.process.poll() is None:
+                self.display = f":{number}"
+                deadline = time.monotonic() + 10
+                while time.monotonic() < deadline and self.process.poll() is None:
+                    if subprocess.run(["xdpyinfo", "-display", self.display],
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0:
+                        return self
+                    time.sleep(0.05)
             self.process.kill()
             self.process.wait()
         raise RuntimeError("Xvfb did not start")

@@ -198,6 +198,61 @@ CASES = [
                 end("stopped", 2, flags=[2])],
         status=1),
     dict(
+        # A folder as an unpacker leaves a story written on Windows: names in
+        # other letter case, "\\" between folders, one Japanese name kept as
+        # code page 932 bytes and one converted to UTF-8, two names that
+        # differ only in case. Events name the files as the lines write them.
+        name="a folder made on Windows plays from Start",
+        files={"SINARIO00.TXT": story(
+                   "@STE", "@BGS pics\\gate.bmp", "@BGS 門.bmp", "@BGS 夜.bmp", "@BGS Same.bmp", "@BGS same.bmp",
+                   "@BGS pics\\..\\pics\\GATE.bmp", "@BGM bgm\\Town.mid", "@SAV 第二章.txt", "@NXT 第二章.txt"),
+               "Pics/GATE.BMP": bmp(4, 3),
+               "門.BMP".encode("cp932").decode("latin-1"): bmp(2, 2),
+               "夜.bmp".encode("utf-8").decode("latin-1"): bmp(3, 3),
+               "SAME.BMP": bmp(5, 5), "same.bmp": bmp(6, 6),
+               "BGM/town.MID": b"not a standard MIDI file",
+               "第二章.TXT".encode("utf-8").decode("latin-1"): story("@REM chapter two", "@FON 03", "@BGS PICS/gate.BMP")},
+        args=["--progress-dir", "progress"],
+        mkdirs=["progress"],
+        events=[ev("screen", to="game"),
+                ev("picture", file="pics\\gate.bmp", width=4, height=3),
+                ev("picture", file="門.bmp", width=2, height=2),
+                ev("picture", file="夜.bmp", width=3, height=3),
+                ev("picture", file="Same.bmp", width=5, height=5),
+                ev("picture", file="same.bmp", width=6, height=6),
+                ev("picture", file="pics\\..\\pics\\GATE.bmp", width=4, height=3),
+                ev("error", text="Sinario00.txt, line 8: Cannot open the music file \"bgm\\Town.mid\": "
+                                 "not a standard MIDI file"),
+                end("stopped", 7)],
+        status=1),
+    dict(
+        name="a folder made on Windows: the chapter after the music",
+        files={"SINARIO00.TXT": story("@STE", "@SAV 第二章.txt", "@NXT 第二章.txt"),
+               "第二章.TXT".encode("utf-8").decode("latin-1"): story("@REM chapter two", "@FON 03", "@BGS PICS/gate.BMP"),
+               "Pics/GATE.BMP": bmp(4, 3)},
+        events=[ev("screen", to="game"), ev("save", next="第二章.txt"),
+                ev("picture", file="PICS/gate.BMP", width=4, height=3),
+                ev("error", text="第二章.txt, line 4: line 4 is past the end of the file (3 lines)"),
+                end("stopped", 3, flags=[3])],
+        status=1,
+        then=dict(
+            # Continue reads the progress file the save left in the story's folder.
+            args=["--continue"],
+            events=[ev("screen", to="game"),
+                    ev("picture", file="PICS/gate.BMP", width=4, height=3),
+                    ev("error", text="第二章.txt, line 4: line 4 is past the end of the file (3 lines)"),
+                    end("stopped", 3, flags=[3])],
+            status=1)),
+    dict(
+        name="a progress file copied from Windows, in upper case with a code page 932 value",
+        files={"SINARIO00.TXT": story("@STE", "@TXT 0", "new game", "@END"),
+               "ZANTEL.INI": "[Game]\r\nNext=第二章.txt\r\n".encode("cp932"),
+               "第二章.TXT".encode("utf-8").decode("latin-1"): story("@REM chapter two", "@FON 03", "@TXT 2", "again",
+                                                                     "@END")},
+        args=["--continue"],
+        events=[ev("screen", to="game"), ev("portrait", n=2), ev("text", text="\nagain\n"), end("input", 5, flags=[3])],
+        status=0),
+    dict(
         name="a failed start",
         files={},
         events=[ev("error", text="Cannot open file 'Sinario00.txt': No such file or directory"), end("stopped", 0)],
@@ -220,6 +275,7 @@ CASES = [
 def write_files(folder, files):
     for name, data in files.items():
         path = os.path.join(folder.encode(), name.encode("latin-1"))
+        os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as f:
             f.write(data)
 

@@ -1,12 +1,15 @@
-// Files that scenario lines name: the game opens each name's bytes exactly,
-// relative to the story's folder, so a blank at the end, a letter in the
-// other case or a name saved in another encoding is another file.
+// Files that scenario lines name: the game finds each name relative to the
+// story's folder as Windows would (letter case, "\" between folders, a
+// Japanese name stored as code page 932 or UTF-8), so such a name plays;
+// but a blank at the end is part of the name.
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <vector>
 
 #include "engine/cp932.h"
 #include "engine/line_bytes.h"
+#include "engine/name_resolver.h"
 #include "tools/lint/lint_rules.h"
 
 namespace zantera::lint {
@@ -40,10 +43,29 @@ RoleText TextOf(FileRole role) {
     return {"", "", "", Severity::Error};
 }
 
-std::string AsciiLower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
+bool IsUtf8Text(std::string_view s) {
+    // A name on disk that reads as UTF-8 and holds more than ASCII.
+    std::string back;
+    const bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return !ascii && Utf8ToCp932(s, back);
+}
+
+// A name as it is on disk, for a report in UTF-8.
+std::string QuoteOnDisk(std::string_view name) {
+    return IsUtf8Text(name) ? "'" + std::string(name) + "'" : Quote(name);
+}
+
+// Why the game finds a name that is not the entry's exact bytes.
+std::string HowFound(std::string_view written, const std::string& found) {
+    std::vector<std::string> ways;
+    if (written.find('\\') != std::string_view::npos) ways.emplace_back("'\\' between folders");
+    if (IsUtf8Text(found)) ways.emplace_back("a name stored in UTF-8");
+    std::string slashed(written);
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    if (!IsUtf8Text(found) && slashed != found) ways.emplace_back("other letter case");
+    std::string text;
+    for (std::size_t i = 0; i < ways.size(); ++i) text += (i == 0 ? "" : ", ") + ways[i];
+    return text;
 }
 
 // Why an author may believe the file is there.
@@ -52,20 +74,7 @@ std::string MissingHint(const std::string& gameDir, std::string_view name) {
     if (trimmed.size() != name.size() && StoryFileExists(gameDir, trimmed)) {
         return " (" + Quote(trimmed) + " without the blanks is there)";
     }
-    const std::string utf8 = Cp932ToUtf8(name);
-    if (utf8 != name && StoryFileExists(gameDir, utf8)) {
-        return " (a file of that name saved in UTF-8 is there, but the game opens the name's code page 932 bytes)";
-    }
-    const fs::path path = fs::path(gameDir) / fs::path(std::string(name));
-    std::error_code ec;
-    const std::string wanted = AsciiLower(path.filename().string());
-    for (fs::directory_iterator it(path.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string candidate = it->path().filename().string();
-        if (AsciiLower(candidate) == wanted && candidate != path.filename().string()) {
-            return " (there is " + Quote(candidate) + ", but letter case counts)";
-        }
-    }
-    return "";
+    return Cp932ToUtf8(MissingNameHint(name, gameDir));
 }
 
 }  // namespace
@@ -94,9 +103,28 @@ void CheckNamedFile(const StoryModel& story, const ScenarioFile& file, std::size
     if (role == FileRole::Music || role == FileRole::Effect) {
         CheckSoundFormat(file, line, role == FileRole::Music, name, report);
     }
-    if (StoryFileExists(story.gameDir, std::string(name))) return;
+    const ResolvedName resolved = ResolveName(name, story.gameDir);
+    if (resolved.match == NameMatch::Folded && ReadableFile(resolved.path)) {
+        std::string advice = IsUtf8Text(resolved.found)
+                                 ? "rename the file to the name's code page 932 bytes, so that it does not depend on that"
+                                 : "write the name exactly as " + QuoteOnDisk(resolved.found) +
+                                       ", so that it does not depend on that";
+        report.Warning(file.name, line + 1,
+                       std::string(text.what) + " " + Quote(name) + " is found only as Windows finds names (" +
+                           HowFound(name, resolved.found) + "): the game opens " + QuoteOnDisk(resolved.found) +
+                           "; " + advice);
+    }
+    if (!resolved.alsoMatching.empty() && ReadableFile(resolved.path)) {
+        std::string others;
+        for (const std::string& other : resolved.alsoMatching) others += ", " + QuoteOnDisk(other);
+        report.Warning(file.name, line + 1,
+                       std::string(text.what) + " " + Quote(name) + " matches several entries that differ only in " +
+                           "letter case or encoding (" + QuoteOnDisk(resolved.found) + others +
+                           "); the game takes " + QuoteOnDisk(resolved.found));
+    }
+    if (resolved.match != NameMatch::Missing && ReadableFile(resolved.path)) return;
     std::error_code ec;
-    const fs::path path = fs::path(story.gameDir) / fs::path(std::string(name));
+    const fs::path path(resolved.path);
     std::string what = " is missing; ";
     if (fs::is_directory(path, ec)) {
         what = " is a folder, not a file; ";

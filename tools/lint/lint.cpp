@@ -19,6 +19,10 @@ LintResult LintStory(const std::string& gameDir) {
     if (story.firstFileMissing) {
         report.Error(std::string(kFirstScenario), 0,
                      "the story's first scenario file is missing or cannot be read; Start would fail");
+    } else if (story.files.front().name != kFirstScenario) {
+        report.Warning(story.files.front().name, 0,
+                       "the first scenario file is found only as Windows finds names: the game opens it for '" +
+                           std::string(kFirstScenario) + "'; rename it so, so that it does not depend on that");
     }
     CheckOpeningScreen(story, report);
 #if ZANTERA_LINT_LAYOUT

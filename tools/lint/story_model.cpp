@@ -8,6 +8,7 @@
 
 #include "engine/columns.h"
 #include "engine/line_bytes.h"
+#include "engine/name_resolver.h"
 #include "engine/story.h"
 #include "inventory/item_table.h"
 
@@ -36,10 +37,12 @@ const ScenarioFile* StoryModel::Find(const std::string& name) const {
 }
 
 bool StoryFileExists(const std::string& gameDir, const std::string& name) {
-    if (name.empty()) return false;
+    return ReadableFile(ResolveName(name, gameDir).path);
+}
+
+bool ReadableFile(const std::string& path) {
     std::error_code ec;
-    const fs::path path = fs::path(gameDir) / fs::path(name);
-    if (!fs::is_regular_file(path, ec)) return false;
+    if (path.empty() || !fs::is_regular_file(fs::path(path), ec)) return false;
     std::ifstream in(path, std::ios::binary);
     return static_cast<bool>(in);
 }
@@ -92,9 +95,9 @@ std::optional<NulByte> FindNulByte(std::string_view bytes) {
 
 namespace {
 
-std::optional<std::string> ReadWholeFile(const std::string& gameDir, const std::string& name) {
-    if (!StoryFileExists(gameDir, name)) return std::nullopt;
-    std::ifstream in(fs::path(gameDir) / fs::path(name), std::ios::binary);
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    if (!ReadableFile(path)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
     std::string bytes;
     char buffer[1 << 16];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
@@ -111,11 +114,16 @@ StoryModel LoadStory(const std::string& gameDir) {
 
     // Adds a file the first time it is named; returns its index, or nothing
     // when it cannot be read (the line naming it reports that).
-    auto reach = [&](const std::string& name) -> std::optional<std::size_t> {
+    // A file is known by the name it has in the folder, so two spellings of
+    // one name are one file, and reports name what an editor opens.
+    auto reach = [&](const std::string& written) -> std::optional<std::size_t> {
+        const ResolvedName resolved = ResolveName(written, gameDir);
+        if (resolved.match == NameMatch::Missing) return std::nullopt;
+        const std::string name = resolved.match == NameMatch::Exact ? written : resolved.found;
         for (std::size_t i = 0; i < story.files.size(); ++i) {
             if (story.files[i].name == name) return i;
         }
-        std::optional<std::string> bytes = ReadWholeFile(gameDir, name);
+        std::optional<std::string> bytes = ReadWholeFile(resolved.path);
         if (!bytes) return std::nullopt;
         ScenarioFile file;
         file.name = name;

@@ -65,9 +65,11 @@ struct StoryModel {
     const ScenarioFile* Find(const std::string& name) const;
 };
 
-// The file named by a scenario line, under the story's folder: the name's
-// bytes exactly as the game opens them. Whether it is there and readable.
+// The file named by a scenario line, under the story's folder, found as the
+// game finds it. Whether it is there and readable.
 bool StoryFileExists(const std::string& gameDir, const std::string& name);
+// Whether path is a plain file that opens for reading.
+bool ReadableFile(const std::string& path);
 
 // Reads "Sinario00.txt" and every file that @NXT and @SAV lines reach.
 StoryModel LoadStory(const std::string& gameDir);

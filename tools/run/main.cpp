@@ -15,6 +15,7 @@
 
 #include "engine/scenario_error.h"
 #include "engine/story.h"
+#include "progress/progress_place.h"
 #include "resources/assets.h"
 #include "screen/media_player.h"
 #include "screen/picture_area.h"
@@ -151,7 +152,11 @@ int Run(int argc, char** argv) {
     const Options options = ParseOptions(argc, argv);
     InputScript input;
     if (!options.inputFile.empty()) input = InputScript::FromFile(options.inputFile);
-    const std::string progressDir = Absolute(options.progressDir.empty() ? options.gameDir : options.progressDir);
+    // Without --progress-dir the progress file is where the game keeps it:
+    // in the story's folder, or in the player's data folder when the story's
+    // folder cannot be written.
+    const ProgressPlace progress = options.progressDir.empty() ? ProgressPlaceForStory(Absolute(options.gameDir))
+                                                               : FixedProgressPlace(Absolute(options.progressDir));
     if (::chdir(options.gameDir.c_str()) != 0) {
         throw UsageError("cannot enter the game folder '" + options.gameDir + "': " + std::strerror(errno));
     }
@@ -161,7 +166,7 @@ int Run(int argc, char** argv) {
     EffectPlayer effects(audio);
     PictureArea pictures(DecodeBitmap(assets::PortraitStripBmp(), "portraits"));
     HeadlessHost host(stdout, input, pictures, music, effects);
-    Story story(host, progressDir);
+    Story story(host, progress);
     host.Attach(story);
 
     const char* why = nullptr;

@@ -1,0 +1,74 @@
+#include "progress/progress_place.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/name_resolver.h"
+#include "progress/progress_file.h"
+
+namespace zantera {
+
+namespace {
+
+std::string Canonical(const std::string& directory) {
+    std::unique_ptr<char, void (*)(void*)> real(::realpath(directory.empty() ? "." : directory.c_str(), nullptr),
+                                               std::free);
+    return real ? std::string(real.get()) : directory;
+}
+
+std::string HomeDirectory() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
+    return "/tmp";
+}
+
+bool Writable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+
+}  // namespace
+
+ProgressPlace FixedProgressPlace(const std::string& directory) { return {directory, {}}; }
+
+ProgressPlace ProgressPlaceForStory(const std::string& storyDirectory) {
+    const std::string folder = storyDirectory.empty() ? std::string(".") : storyDirectory;
+    const ResolvedName existing = ResolveName(kProgressFileName, folder);
+    const bool fileThere = existing.match != NameMatch::Missing;
+    // Writing replaces the file through a new one beside it, so the folder
+    // itself must be writable.
+    if (Writable(folder) && (!fileThere || Writable(existing.path))) return {storyDirectory, {}};
+    return {StoryDataDirectory(storyDirectory), storyDirectory};
+}
+
+std::string DataDirectory() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    // A relative XDG_DATA_HOME is invalid and ignored, as the base directory
+    // rules say.
+    const std::string base = (xdg && xdg[0] == '/') ? std::string(xdg) : HomeDirectory() + "/.local/share";
+    return base + "/zantera";
+}
+
+std::string StoryId(const std::string& storyDirectory) {
+    const std::string path = Canonical(storyDirectory);
+    std::uint64_t hash = 0xcbf29ce484222325ULL;  // FNV-1a
+    for (const char c : path) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ULL;
+    }
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    if (name.empty()) name = "root";
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+    return name + "-" + std::string(digits, 12);
+}
+
+std::string StoryDataDirectory(const std::string& storyDirectory) {
+    return DataDirectory() + "/" + StoryId(storyDirectory);
+}
+
+}  // namespace zantera

@@ -1,0 +1,33 @@
+// The game's command line: zantera [GAME_DIR], read before any window opens,
+// so --help and --version answer on a machine without a display.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace zantera {
+
+struct GameOptions {
+    std::string gameDir;  // empty: the current folder
+    bool help = false;
+    bool version = false;
+    // --scale F: the window's size over its natural size (0.5 to 8).
+    std::optional<double> scale;
+};
+
+struct CommandLineError {
+    std::string message;
+};
+
+// Reads our options and leaves the toolkit's own (-platform NAME, -style
+// NAME, ...) for the application object. Throws CommandLineError.
+GameOptions ParseGameOptions(int argc, char** argv);
+
+// The text --help prints.
+std::string GameUsage();
+
+// Enters the story's folder and checks that it holds the first scenario file
+// in some letter case. Throws CommandLineError saying what is wrong.
+void EnterGameFolder(const GameOptions& options);
+
+}  // namespace zantera

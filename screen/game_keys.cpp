@@ -1,0 +1,28 @@
+#include "screen/game_keys.h"
+
+namespace zantera {
+
+KeyCommand KeyCommandFor(int key, Qt::KeyboardModifiers modifiers) {
+    // The keypad marks its keys; it changes nothing here.
+    const Qt::KeyboardModifiers held = modifiers & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (enter && held == Qt::AltModifier) return {KeyAction::ToggleFullScreen};
+    if (held != Qt::NoModifier) return {};  // Ctrl and Alt belong to the menu and the desktop
+    switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space: return {KeyAction::Advance};
+        case Qt::Key_F11: return {KeyAction::ToggleFullScreen};
+        case Qt::Key_M: return {KeyAction::ToggleMute};
+        case Qt::Key_Minus:
+        case Qt::Key_Underscore: return {KeyAction::VolumeDown};
+        case Qt::Key_Plus:
+        case Qt::Key_Equal: return {KeyAction::VolumeUp};
+        case Qt::Key_F1: return {KeyAction::ShowKeys};
+        default: break;
+    }
+    if (key >= Qt::Key_1 && key <= Qt::Key_9) return {KeyAction::PickRow, key - Qt::Key_1};
+    return {};
+}
+
+}  // namespace zantera

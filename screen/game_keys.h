@@ -1,0 +1,28 @@
+// The keys the player may use besides the mouse. None of them is a story's:
+// a key either stands for a press the player could make (advancing a message,
+// picking a row) or changes only how the game is shown or heard.
+#pragma once
+
+#include <Qt>
+
+namespace zantera {
+
+enum class KeyAction {
+    None,
+    Advance,           // Enter, keypad Enter, Space: a left press on the scene picture
+    PickRow,           // 1 to 9: that row of the command list
+    ToggleFullScreen,  // F11, Alt+Enter
+    ToggleMute,        // M
+    VolumeDown,        // minus
+    VolumeUp,          // plus
+    ShowKeys,          // F1
+};
+
+struct KeyCommand {
+    KeyAction action = KeyAction::None;
+    int row = -1;  // PickRow: from 0
+};
+
+KeyCommand KeyCommandFor(int key, Qt::KeyboardModifiers modifiers);
+
+}  // namespace zantera

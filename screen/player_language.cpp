@@ -1,0 +1,171 @@
+#include "screen/player_language.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QStringList>
+#include <QTranslator>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "engine/cp932.h"
+#include "screen/audio_notice.h"
+
+namespace zantera {
+
+namespace {
+
+constexpr const char* kContext = "zantera";
+
+// The English forms of the errors the player may meet, as templates: %1,
+// %2, ... stand for the names, numbers and causes filled in. The last
+// placeholder of a template that ends in one is itself a cause, and is
+// looked up again.
+const char* const kErrorTemplates[] = {
+    QT_TRANSLATE_NOOP("zantera", "%1, line %2: %3"),
+    QT_TRANSLATE_NOOP("zantera", "Cannot open file '%1': %2"),
+    QT_TRANSLATE_NOOP("zantera", "Cannot read file '%1': %2"),
+    QT_TRANSLATE_NOOP("zantera", "there is no @TAG label '%1' in '%2'"),
+    QT_TRANSLATE_NOOP("zantera", "there is no @SUB label '%1' in '%2'"),
+    QT_TRANSLATE_NOOP("zantera", "line %1 is past the end of the file (%2 lines)"),
+    QT_TRANSLATE_NOOP("zantera", "Cannot open the music file \"%1\": %2"),
+    QT_TRANSLATE_NOOP("zantera", "Cannot open picture file '%1': %2"),
+    QT_TRANSLATE_NOOP("zantera", "Cannot read picture file '%1': %2"),
+    QT_TRANSLATE_NOOP("zantera", "Picture file '%1' cannot be decoded: %2"),
+    QT_TRANSLATE_NOOP("zantera", "flag number %1 is outside 0 to 99"),
+    QT_TRANSLATE_NOOP("zantera", "cell number %1 is outside 0 to 8"),
+    QT_TRANSLATE_NOOP("zantera", "@ESB or @RTN with no sub call pending"),
+    QT_TRANSLATE_NOOP("zantera", "there is no item '%1' in the item table"),
+    QT_TRANSLATE_NOOP("zantera", "the command list entry's target '%1' names no @SUB label"),
+    QT_TRANSLATE_NOOP("zantera", "Cannot write the progress file '%1' (%2): %3"),
+    QT_TRANSLATE_NOOP("zantera", "No such file or directory%1"),
+    QT_TRANSLATE_NOOP("zantera", "Permission denied%1"),
+    QT_TRANSLATE_NOOP("zantera", "not a standard MIDI file%1"),
+};
+
+// The texts captured for each placeholder of a template, or nothing when
+// the text is not of that form. A placeholder takes the shortest text up to
+// the literal after it; the last one takes the rest.
+std::optional<QStringList> Match(const QString& text, const QString& pattern) {
+    // A placeholder after "line " or "number " is a number: a file named
+    // "a, line 1: b" is not a place in a story.
+    std::vector<bool> numeric;
+    QStringList literals;
+    QString literal;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == u'%' && i + 1 < pattern.size() && pattern[i + 1].isDigit()) {
+            numeric.push_back(literal.endsWith(QStringLiteral("line ")) || literal.endsWith(QStringLiteral("number ")));
+            literals.append(literal);
+            literal.clear();
+            ++i;
+        } else {
+            literal.append(pattern[i]);
+        }
+    }
+    literals.append(literal);
+    if (!text.startsWith(literals.front())) return std::nullopt;
+    QStringList captures;
+    qsizetype at = literals.front().size();
+    for (qsizetype k = 1; k < literals.size(); ++k) {
+        const bool last = k + 1 == literals.size();
+        if (last) {
+            if (!text.endsWith(literals[k]) || text.size() - literals[k].size() < at) return std::nullopt;
+            captures.append(text.mid(at, text.size() - literals[k].size() - at));
+        } else {
+            const qsizetype next = text.indexOf(literals[k], at);
+            if (next < 0) return std::nullopt;
+            captures.append(text.mid(at, next - at));
+            at = next + literals[k].size();
+        }
+        bool isNumber = false;
+        captures.back().toLongLong(&isNumber);
+        if (numeric[static_cast<std::size_t>(k - 1)] && !isNumber) return std::nullopt;
+    }
+    return captures;
+}
+
+QString Translate(const QString& text, int depth) {
+    if (depth > 4) return text;
+    for (const char* pattern : kErrorTemplates) {
+        // Where an error arose stands only at the start of the whole text.
+        if (depth > 0 && pattern == kErrorTemplates[0]) continue;
+        const QString english = QString::fromUtf8(pattern);
+        const std::optional<QStringList> captures = Match(text, english);
+        if (!captures) continue;
+        const QString translated = QCoreApplication::translate(kContext, pattern);
+        if (translated == english) return text;  // English: nothing to do
+        QString out = translated;
+        for (qsizetype k = 0; k < captures->size(); ++k) {
+            QString value = (*captures)[k];
+            // The cause at the end is looked up in its turn.
+            if (k + 1 == captures->size() && english.endsWith(QStringLiteral("%%1").arg(k + 1))) {
+                value = Translate(value, depth + 1);
+            }
+            out = out.arg(value);
+        }
+        return out;
+    }
+    return text;
+}
+
+std::optional<QTranslator>& Translator() {
+    static std::optional<QTranslator> translator;
+    return translator;
+}
+
+bool LoadTranslator(const QLocale& locale = QLocale::system()) {
+    if (Translator()) return true;
+    Translator().emplace();
+    if (!Translator()->load(locale, QStringLiteral("zantera"), QStringLiteral("_"), QStringLiteral(":/i18n"))) {
+        Translator().reset();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void InstallPlayerLanguage(QCoreApplication& app) { InstallPlayerLanguage(app, QLocale::system()); }
+
+void InstallPlayerLanguage(QCoreApplication& app, const QLocale& locale) {
+    if (Translator()) {
+        app.removeTranslator(&*Translator());
+        Translator().reset();
+    }
+    if (LoadTranslator(locale)) app.installTranslator(&*Translator());
+    SetAudioNoticeWriter([](AudioNotice notice, const std::string& detail) {
+        const QString value = QString::fromLocal8Bit(detail);
+        QString line;
+        switch (notice) {
+            case AudioNotice::NoDevice:
+                line = PlayerText(QT_TRANSLATE_NOOP("zantera", "zantera: no sound device (%1); playing silently"))
+                           .arg(value);
+                break;
+            case AudioNotice::NoSoundFont:
+                line = PlayerText(
+                    QT_TRANSLATE_NOOP("zantera", "zantera: no General MIDI sound font found; MIDI music plays silently"));
+                break;
+            case AudioNotice::SoundFontUnreadable:
+                line = PlayerText(QT_TRANSLATE_NOOP("zantera",
+                                                    "zantera: cannot load the sound font %1; MIDI music plays silently"))
+                           .arg(value);
+                break;
+        }
+        std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    });
+}
+
+QString PlayerErrorText(const std::string& error) {
+    return Translate(QString::fromStdString(Cp932ToUtf8(error)), 0);
+}
+
+QString PlayerText(const char* english) {
+    if (!QCoreApplication::instance() && LoadTranslator()) {
+        const QString translated = Translator()->translate(kContext, english);
+        if (!translated.isEmpty()) return translated;
+    }
+    const QString translated = QCoreApplication::translate(kContext, english);
+    return translated;
+}
+
+}  // namespace zantera

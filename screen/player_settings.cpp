@@ -1,0 +1,28 @@
+#include "screen/player_settings.h"
+
+#include <QSettings>
+#include <algorithm>
+
+namespace zantera {
+
+PlayerSettings PlayerSettings::Load() {
+    QSettings store(QSettings::IniFormat, QSettings::UserScope, "zantera", "zantera");
+    PlayerSettings s;
+    bool ok = false;
+    const double scale = store.value("window/scale", 1.0).toDouble(&ok);
+    if (ok && scale >= 0.5 && scale <= 8.0) s.scale = scale;
+    s.fullScreen = store.value("window/fullScreen", false).toBool();
+    s.volume = std::clamp(store.value("sound/volume", 100).toInt(), 0, 100);
+    s.muted = store.value("sound/muted", false).toBool();
+    return s;
+}
+
+void PlayerSettings::Save() const {
+    QSettings store(QSettings::IniFormat, QSettings::UserScope, "zantera", "zantera");
+    store.setValue("window/scale", scale);
+    store.setValue("window/fullScreen", fullScreen);
+    store.setValue("sound/volume", volume);
+    store.setValue("sound/muted", muted);
+}
+
+}  // namespace zantera

@@ -1,0 +1,22 @@
+// What the player chose for how the game is shown and heard: remembered per
+// user (in the XDG config folder), never in a story's folder.
+#pragma once
+
+namespace zantera {
+
+struct PlayerSettings {
+    double scale = 1.0;       // the window's size over its natural size
+    bool fullScreen = false;
+    int volume = 100;         // per cent
+    bool muted = false;
+
+    static constexpr int kVolumeStep = 10;
+
+    // Needs no application object: the game reads it before creating one.
+    static PlayerSettings Load();
+    void Save() const;
+    // The mixer's level for these settings, 0 to 128.
+    int Level() const { return muted ? 0 : volume * 128 / 100; }
+};
+
+}  // namespace zantera

@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""Writes the Japanese forms into zantera_ja.ts, after lupdate has listed the
+program's own texts:
+
+    /usr/lib/qt6/bin/lupdate screen/player_language.cpp screen/form1.cpp screen/command_line.cpp \
+        -target-language ja -ts screen/translations/zantera_ja.ts
+    python3 screen/translations/fill_ja.py screen/translations/zantera_ja.ts
+
+It fails when a text has no Japanese form yet."""
+import sys
+import xml.etree.ElementTree as ET
+
+JA = {
+    "%1, line %2: %3": "%1 の %2 行目: %3",
+    "Cannot open file '%1': %2": "ファイル '%1' を開けません: %2",
+    "Cannot read file '%1': %2": "ファイル '%1' を読めません: %2",
+    "there is no @TAG label '%1' in '%2'": "'%2' に @TAG ラベル '%1' がありません",
+    "there is no @SUB label '%1' in '%2'": "'%2' に @SUB ラベル '%1' がありません",
+    "line %1 is past the end of the file (%2 lines)": "%1 行目はファイルの終わりより後です（ファイルは %2 行）",
+    'Cannot open the music file "%1": %2': "音楽ファイル \"%1\" を開けません: %2",
+    "Cannot open picture file '%1': %2": "画像ファイル '%1' を開けません: %2",
+    "Cannot read picture file '%1': %2": "画像ファイル '%1' を読めません: %2",
+    "Picture file '%1' cannot be decoded: %2": "画像ファイル '%1' を読み取れません: %2",
+    "flag number %1 is outside 0 to 99": "フラグ番号 %1 は 0 から 99 の範囲にありません",
+    "cell number %1 is outside 0 to 8": "セル番号 %1 は 0 から 8 の範囲にありません",
+    "@ESB or @RTN with no sub call pending": "呼び出し中のサブがないのに @ESB または @RTN があります",
+    "there is no item '%1' in the item table": "アイテム表にアイテム '%1' がありません",
+    "the command list entry's target '%1' names no @SUB label":
+        "コマンド一覧の項目の行き先 '%1' に当たる @SUB ラベルがありません",
+    "Cannot write the progress file '%1' (%2): %3": "進行ファイル '%1' を書き込めません（%2）: %3",
+    "No such file or directory%1": "そのようなファイルやフォルダはありません%1",
+    "Permission denied%1": "アクセスが許可されていません%1",
+    "not a standard MIDI file%1": "標準 MIDI ファイルではありません%1",
+    "zantera: no sound device (%1); playing silently": "zantera: サウンドデバイスがありません（%1）。音を出さずに続けます",
+    "zantera: no General MIDI sound font found; MIDI music plays silently":
+        "zantera: General MIDI のサウンドフォントが見つかりません。MIDI の音楽は鳴りません",
+    "zantera: cannot load the sound font %1; MIDI music plays silently":
+        "zantera: サウンドフォント %1 を読み込めません。MIDI の音楽は鳴りません",
+}
+
+# The long texts, known by how they begin (their English stays in the code).
+JA_BY_BEGINNING = {
+    "Enter, Space:":
+        "Enter、スペース: メッセージの先へ進む\n"
+        "1 から 9: コマンド一覧のその行を選ぶ\n"
+        "F11、Alt+Enter: 全画面の切り替え\n"
+        "M: 音を消す・戻す\n"
+        "- と +: 音を小さく・大きく\n"
+        "F1: この一覧",
+    "usage: zantera [GAME_DIR]":
+        "使い方: zantera [GAME_DIR]\n"
+        "GAME_DIR（省略時は今いるフォルダ）の物語を遊びます。GAME_DIR は Sinario00.txt と\n"
+        "物語の画像・音楽・効果音が入ったフォルダです。\n"
+        "\n"
+        "  --scale F      ウィンドウを F 倍の大きさで表示する（1.5 や 2 など。次回も使われます）\n"
+        "  -h, --help     この説明を表示して終わる\n"
+        "  -v, --version  版を表示して終わる\n"
+        "\n"
+        "キー: Enter かスペースでメッセージの先へ、1 から 9 でコマンド一覧の行を選び、\n"
+        "F11 か Alt+Enter で全画面を切り替え、M で音を消す・戻す、\n"
+        "- と + で音を小さく・大きく、F1 でキーの一覧。\n"
+        "\n"
+        "進行ファイル Zantel.ini は物語のフォルダに置かれます。そのフォルダに書き込めないときは\n"
+        "$XDG_DATA_HOME/zantera/（~/.local/share/zantera/）に置かれます。\n",
+}
+
+path = sys.argv[1]
+tree = ET.parse(path)
+missing = []
+for message in tree.iter("message"):
+    source = message.find("source").text
+    translation = message.find("translation")
+    beginning = next((b for b in JA_BY_BEGINNING if source.startswith(b)), None)
+    if source in JA or beginning:
+        translation.text = JA[source] if source in JA else JA_BY_BEGINNING[beginning]
+        translation.attrib.pop("type", None)
+    else:
+        missing.append(source)
+tree.write(path, encoding="utf-8", xml_declaration=True)
+if missing:
+    sys.exit("no Japanese for: " + repr(missing))

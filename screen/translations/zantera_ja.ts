@@ -1,0 +1,164 @@
+<?xml version='1.0' encoding='utf-8'?>
+<TS version="2.1" language="ja">
+<context>
+    <name>zantera</name>
+    <message>
+        <location filename="../player_language.cpp" line="25" />
+        <source>%1, line %2: %3</source>
+        <translation>%1 の %2 行目: %3</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="26" />
+        <source>Cannot open file '%1': %2</source>
+        <translation>ファイル '%1' を開けません: %2</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="27" />
+        <source>Cannot read file '%1': %2</source>
+        <translation>ファイル '%1' を読めません: %2</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="28" />
+        <source>there is no @TAG label '%1' in '%2'</source>
+        <translation>'%2' に @TAG ラベル '%1' がありません</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="29" />
+        <source>there is no @SUB label '%1' in '%2'</source>
+        <translation>'%2' に @SUB ラベル '%1' がありません</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="30" />
+        <source>line %1 is past the end of the file (%2 lines)</source>
+        <translation>%1 行目はファイルの終わりより後です（ファイルは %2 行）</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="31" />
+        <source>Cannot open the music file "%1": %2</source>
+        <translation>音楽ファイル "%1" を開けません: %2</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="32" />
+        <source>Cannot open picture file '%1': %2</source>
+        <translation>画像ファイル '%1' を開けません: %2</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="33" />
+        <source>Cannot read picture file '%1': %2</source>
+        <translation>画像ファイル '%1' を読めません: %2</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="34" />
+        <source>Picture file '%1' cannot be decoded: %2</source>
+        <translation>画像ファイル '%1' を読み取れません: %2</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="35" />
+        <source>flag number %1 is outside 0 to 99</source>
+        <translation>フラグ番号 %1 は 0 から 99 の範囲にありません</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="36" />
+        <source>cell number %1 is outside 0 to 8</source>
+        <translation>セル番号 %1 は 0 から 8 の範囲にありません</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="37" />
+        <source>@ESB or @RTN with no sub call pending</source>
+        <translation>呼び出し中のサブがないのに @ESB または @RTN があります</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="38" />
+        <source>there is no item '%1' in the item table</source>
+        <translation>アイテム表にアイテム '%1' がありません</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="39" />
+        <source>the command list entry's target '%1' names no @SUB label</source>
+        <translation>コマンド一覧の項目の行き先 '%1' に当たる @SUB ラベルがありません</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="40" />
+        <source>Cannot write the progress file '%1' (%2): %3</source>
+        <translation>進行ファイル '%1' を書き込めません（%2）: %3</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="41" />
+        <source>No such file or directory%1</source>
+        <translation>そのようなファイルやフォルダはありません%1</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="42" />
+        <source>Permission denied%1</source>
+        <translation>アクセスが許可されていません%1</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="43" />
+        <source>not a standard MIDI file%1</source>
+        <translation>標準 MIDI ファイルではありません%1</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="127" />
+        <source>zantera: no sound device (%1); playing silently</source>
+        <translation>zantera: サウンドデバイスがありません（%1）。音を出さずに続けます</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="132" />
+        <source>zantera: no General MIDI sound font found; MIDI music plays silently</source>
+        <translation>zantera: General MIDI のサウンドフォントが見つかりません。MIDI の音楽は鳴りません</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="135" />
+        <source>zantera: cannot load the sound font %1; MIDI music plays silently</source>
+        <translation>zantera: サウンドフォント %1 を読み込めません。MIDI の音楽は鳴りません</translation>
+    </message>
+    <message>
+        <location filename="../form1.cpp" line="303" />
+        <source>Enter, Space: go on after a message
+1 to 9: pick that row of the command list
+F11, Alt+Enter: full screen on and off
+M: sound off and on
+- and +: sound softer and louder
+F1: this list</source>
+        <translation>Enter、スペース: メッセージの先へ進む
+1 から 9: コマンド一覧のその行を選ぶ
+F11、Alt+Enter: 全画面の切り替え
+M: 音を消す・戻す
+- と +: 音を小さく・大きく
+F1: この一覧</translation>
+    </message>
+    <message>
+        <location filename="../command_line.cpp" line="77" />
+        <source>usage: zantera [GAME_DIR]
+Plays the story in GAME_DIR (default: the current folder), a folder that holds
+Sinario00.txt with the story's pictures, music and sound effects.
+
+  --scale F      show the window F times its size (such as 1.5 or 2); remembered
+  -h, --help     show this help and exit
+  -v, --version  show the version and exit
+
+Keys: Enter or Space goes on after a message, 1 to 9 pick a row of the command
+list, F11 or Alt+Enter switches full screen, M turns the sound off and on,
+- and + make it softer and louder, F1 lists the keys.
+
+The progress file Zantel.ini is kept in the story's folder, or, when that
+folder cannot be written, in $XDG_DATA_HOME/zantera/ (~/.local/share/zantera/).
+</source>
+        <translation>使い方: zantera [GAME_DIR]
+GAME_DIR（省略時は今いるフォルダ）の物語を遊びます。GAME_DIR は Sinario00.txt と
+物語の画像・音楽・効果音が入ったフォルダです。
+
+  --scale F      ウィンドウを F 倍の大きさで表示する（1.5 や 2 など。次回も使われます）
+  -h, --help     この説明を表示して終わる
+  -v, --version  版を表示して終わる
+
+キー: Enter かスペースでメッセージの先へ、1 から 9 でコマンド一覧の行を選び、
+F11 か Alt+Enter で全画面を切り替え、M で音を消す・戻す、
+- と + で音を小さく・大きく、F1 でキーの一覧。
+
+進行ファイル Zantel.ini は物語のフォルダに置かれます。そのフォルダに書き込めないときは
+$XDG_DATA_HOME/zantera/（~/.local/share/zantera/）に置かれます。
+</translation>
+    </message>
+</context>
+</TS>
