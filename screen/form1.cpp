@@ -215,7 +215,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             auto* key = static_cast<QKeyEvent*>(event);
             const KeyCommand command = KeyCommandFor(key->key(), key->modifiers());
             // Held down, a key stands for one press, not a stream of them.
-            const bool press = command.action == KeyAction::Advance || command.action == KeyAction::PickRow;
+            const bool press = command.action == KeyAction::Advance || command.action == KeyAction::PickRow ||
+                               command.action == KeyAction::Reload;
             if (command.action != KeyAction::None && !(press && key->isAutoRepeat())) {
                 KeyPressed(command);
                 return true;
@@ -265,6 +266,10 @@ bool TForm1::KeyPressed(KeyCommand command) {
         case KeyAction::ShowKeys:
             QMetaObject::invokeMethod(this, [this] { ShowKeysBox(); }, Qt::QueuedConnection);
             return true;
+        case KeyAction::Reload:
+            if (!authorMode_) return false;
+            ReloadScenario();
+            return true;
     }
     ApplySoundLevel();
     SettingsChanged();
@@ -305,7 +310,8 @@ void TForm1::ShowKeysBox() {
                                                  "F11, Alt+Enter: full screen on and off\n"
                                                  "M: sound off and on\n"
                                                  "- and +: sound softer and louder\n"
-                                                 "F1: this list")),
+                                                 "F1: this list\n"
+                                                 "Ctrl+R (with --author): the scenario file again, at the same line")),
                     QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     waits_.Run(box);
@@ -365,6 +371,7 @@ void TForm1::Timer1Timer() {
 void TForm1::Timer2Timer() {
     // An error leaves Timer2 off: the story stops, the window goes on.
     Guarded([this] { story_.Timer2Timer(); });
+    if (authorMode_) ShowAuthorTitle();
 }
 
 // ---- Host: the pump, the pointer, the screens and the menu

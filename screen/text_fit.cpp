@@ -32,20 +32,40 @@ TextFit::TextFit()
 
 TextFit::~TextFit() = default;
 
+const TextFit::Paragraph& TextFit::MessageParagraph(const QString& text) const {
+    auto found = paragraphs_.find(text);
+    if (found != paragraphs_.end()) return found->second;
+    // The message area lays out each line between line feeds on its own; the
+    // line feed after it makes an empty one take an empty line's height.
+    const TextLayout laidOut(text + u'\n', message_, layout::kLabel1.width(), Qt::AlignLeft, true);
+    Paragraph paragraph;
+    for (const TextLayout::Line& line : laidOut.Lines(0, false)) paragraph.bottoms.push_back(line.rect.bottom());
+    paragraph.height = laidOut.Height();
+    return paragraphs_.emplace(text, std::move(paragraph)).first->second;
+}
+
 MessageFit TextFit::Message(const QString& label1Text) const {
     const QRect area = layout::kLabel1;
-    const TextLayout text(label1Text, message_, area.width(), Qt::AlignLeft, true);
     MessageFit fit;
-    // A line is cut when its box is: the box holds the glyphs' descent too.
-    for (const TextLayout::Line& line : text.Lines(text.Top(VerticalPlacement::Top, area.height()), false)) {
-        ++fit.lines;
-        const int below = WholePixels(line.rect.bottom() - area.height());
-        if (below == 0) {
-            ++fit.wholeLinesShown;
-            continue;
+    if (label1Text.isEmpty()) return fit;
+    QStringList paragraphs = label1Text.split(u'\n');
+    // As the label splits its text: a final line feed ends the last line.
+    if (paragraphs.size() > 1 && paragraphs.back().isEmpty()) paragraphs.removeLast();
+    qreal top = 0;
+    for (int index = 0; index < paragraphs.size(); ++index) {
+        const Paragraph& paragraph = MessageParagraph(paragraphs[index]);
+        // A line is cut when its box is: the box holds the glyphs' descent too.
+        for (const qreal bottom : paragraph.bottoms) {
+            ++fit.lines;
+            const int below = WholePixels(top + bottom - area.height());
+            if (below == 0) {
+                ++fit.wholeLinesShown;
+                continue;
+            }
+            if (fit.firstCutParagraph < 0) fit.firstCutParagraph = index;
+            fit.pixelsBelow = below;
         }
-        if (fit.firstCutParagraph < 0) fit.firstCutParagraph = line.paragraph;
-        fit.pixelsBelow = below;
+        top += paragraph.height;
     }
     return fit;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace zantera {
@@ -48,7 +49,8 @@ struct RowsFit {
 };
 
 // Holds the fonts and a command list built like the window's, so that many
-// texts are measured without building them again.
+// texts are measured without building them again, and remembers how each
+// line of message text broke, since stories repeat their lines.
 class TextFit {
 public:
     TextFit();
@@ -62,7 +64,17 @@ public:
     RowsFit Rows(const QStringList& rows) const;
 
 private:
+    // A line of message text (between line feeds) as the message area lays
+    // it out: the bottom of each line it takes, from the top of the first,
+    // and the height the whole takes before the next.
+    struct Paragraph {
+        std::vector<qreal> bottoms;
+        qreal height = 0;
+    };
+    const Paragraph& MessageParagraph(const QString& text) const;
+
     QFont message_;
+    mutable std::unordered_map<QString, Paragraph> paragraphs_;
     QFont title_;
     std::unique_ptr<ListBox> list_;
 };

@@ -2,6 +2,7 @@
 # Everything but main(), so the tests drive the very window the game shows.
 add_library(zantera_window STATIC
   access_key_label.cpp
+  author_mode.cpp
   client_area.cpp
   command_line.cpp
   error_box.cpp

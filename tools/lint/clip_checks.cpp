@@ -34,16 +34,13 @@ void ClipCheck::CheckFile(const ScenarioFile& file, Report& report) {
 
 void ClipCheck::CheckMessage(const ScenarioFile& file, const Step& step, Report& report) {
     // What the game puts into the message area: an empty line, then each
-    // line of the block followed by a line feed. Stories repeat messages, so
-    // each text is measured once.
+    // line of the block followed by a line feed.
     std::string bytes = "\n";
     for (std::size_t at = step.line + 1; at < *step.block->end; ++at) {
         bytes += file.lines.LineAt(at);
         bytes += '\n';
     }
-    auto found = messages_.find(bytes);
-    if (found == messages_.end()) found = messages_.emplace(bytes, fit_->Message(Shown(bytes))).first;
-    const MessageFit& fit = found->second;
+    const MessageFit fit = fit_->Message(Shown(bytes));
     if (fit.LinesCut() == 0) return;
     // Text line k of the message (after the leading empty one) is file line
     // step.line + k.

@@ -92,7 +92,6 @@ private:
     void CheckCommandList(const ScenarioFile& file, const Step& step, Report& report);
 
     std::unique_ptr<TextFit> fit_;
-    std::map<std::string, MessageFit, std::less<>> messages_;
 };
 #endif
 
