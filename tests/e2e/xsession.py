@@ -18,12 +18,14 @@ class Xvfb:
 
     def __enter__(self):
         # Xvfb chooses a free display itself and tells it through a pipe:
-        # several X servers may be starting on this machine at once.
+        # several X servers may be starting on this machine at once. Without
+        # -noreset it resets whenever its last client goes, and a game
+        # started in that moment finds no display.
         for _ in range(5):
             read_end, write_end = os.pipe()
             self.process = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{self.size[0]}x{self.size[1]}x24",
-                 "-nolisten", "tcp", "-br"],
+                 "-nolisten", "tcp", "-br", "-noreset"],
                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,))
             os.close(write_end)
             with os.fdopen(read_end) as announced:
