@@ -82,6 +82,19 @@ public:
     // Continue: the progress file's name, BeginGame, then the game screen.
     void ContinueGame();
 
+    // ---- the author's ways in (engine/author_start.cpp)
+    // Reads the current scenario file again and indexes it, going on at the
+    // same line number (at the last line when the file is now shorter) with
+    // everything else kept: flags, items, pending calls, the waits, the
+    // screen and the music. A file that no longer loads is refused with its
+    // error, and the story keeps the lines it had.
+    void ReloadScenario();
+    // Begins a game in fileName at its @TAG label (at its first line when
+    // label is empty), with the game screen shown and all else as Start
+    // leaves it. A file or label that is not there is refused before the
+    // game begins.
+    void StartAt(const std::string& fileName, std::string_view label);
+
     // ---- the player (outside pump steps)
     // FormMouseDown, Label1MouseDown and Image1MouseDown alike.
     void MouseDown(MouseButton button);

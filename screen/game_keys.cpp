@@ -7,6 +7,7 @@ KeyCommand KeyCommandFor(int key, Qt::KeyboardModifiers modifiers) {
     const Qt::KeyboardModifiers held = modifiers & ~(Qt::KeypadModifier | Qt::ShiftModifier);
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (enter && held == Qt::AltModifier) return {KeyAction::ToggleFullScreen};
+    if (key == Qt::Key_R && held == Qt::ControlModifier) return {KeyAction::Reload};
     if (held != Qt::NoModifier) return {};  // Ctrl and Alt belong to the menu and the desktop
     switch (key) {
         case Qt::Key_Return:

@@ -1,6 +1,7 @@
 // The keys the player may use besides the mouse. None of them is a story's:
 // a key either stands for a press the player could make (advancing a message,
-// picking a row) or changes only how the game is shown or heard.
+// picking a row) or changes only how the game is shown or heard. One more is
+// the author's: Ctrl+R reloads the scenario file, in author mode only.
 #pragma once
 
 #include <Qt>
@@ -16,6 +17,7 @@ enum class KeyAction {
     VolumeDown,        // minus
     VolumeUp,          // plus
     ShowKeys,          // F1
+    Reload,            // Ctrl+R, in author mode: the scenario file again, in place
 };
 
 struct KeyCommand {

@@ -8,7 +8,8 @@ add_executable(core_tests
   staff_roll_test.cpp
   item_commands_test.cpp
   progress_file_test.cpp
-  name_resolver_test.cpp)
+  name_resolver_test.cpp
+  author_start_test.cpp)
 target_include_directories(core_tests PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(core_tests PRIVATE zantera_core GTest::gtest_main zantera_warnings)
 gtest_discover_tests(core_tests DISCOVERY_TIMEOUT 60)

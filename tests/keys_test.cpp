@@ -43,6 +43,8 @@ TEST(KeyMap, KeysStandForTheirActions) {
         {Qt::Key_Plus, Qt::ShiftModifier, KeyAction::VolumeUp, -1},
         {Qt::Key_F1, Qt::NoModifier, KeyAction::ShowKeys, -1},
         {Qt::Key_M, Qt::ControlModifier, KeyAction::None, -1},
+        {Qt::Key_R, Qt::ControlModifier, KeyAction::Reload, -1},  // the author's, in author mode
+        {Qt::Key_R, Qt::NoModifier, KeyAction::None, -1},
         {Qt::Key_G, Qt::AltModifier, KeyAction::None, -1},  // the menu's
     };
     for (const Case& c : cases) {

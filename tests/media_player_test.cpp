@@ -7,14 +7,19 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <sys/stat.h>
 
+#include <SDL_mixer.h>
+
 #include "engine/scenario_error.h"
+#include "screen/sound_formats.h"
 #include "tests/audio_probe.h"
 
 namespace zantera {
@@ -419,6 +424,58 @@ TEST_F(MediaTest, OpensAndPlaysMusicOfEachKind) {
         EXPECT_NO_THROW(music.Open(name));
         music.Play();
         EXPECT_TRUE(music.IsPlaying());
+    }
+}
+
+// Every kind of file the linter lets pass plays, as music and as an effect
+// where it is listed so. Kinds the build machine can write (sox makes most of
+// them) are heard; for the rest the mixer must at least carry the decoder.
+TEST_F(MediaTest, EveryListedKindOfSoundFilePlays) {
+    const std::string tone = Put("tone.wav", probe::SineWav(440, 2.0));
+    const std::string midi = probe::OneNoteMidi(80, 69, 2.0, 2.0);
+    // The mixer's decoders for the kinds no tool here writes.
+    const std::map<std::string, std::pair<std::vector<const char*>, const char*>> decoders = {
+        {"mp3", {{"MP3", "MPG123"}, "MP3"}},
+    };
+    for (const SoundFormat& format : kSoundFormats) {
+        const std::string extension(format.extension);
+        SCOPED_TRACE(extension);
+        std::string path = PathOf("sound." + extension);
+        if (extension == "mid" || extension == "midi" || extension == "rmi") {
+            // An RMI file is a MIDI file wrapped in RIFF; the player reads either by content.
+            Put("sound." + extension, midi);
+        } else if (decoders.count(extension) == 0) {
+            const std::string command = "sox -q '" + tone + "' '" + path + "' 2>&1";
+            ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        } else {
+            const Capture unused = Record([&](MediaPlayer&, EffectPlayer&) {
+                const auto& [music, effect] = decoders.at(extension);
+                if (format.music) {
+                    EXPECT_TRUE(std::any_of(music.begin(), music.end(),
+                                            [](const char* name) { return Mix_HasMusicDecoder(name) == SDL_TRUE; }));
+                }
+                if (format.effect) {
+                    EXPECT_EQ(Mix_HasChunkDecoder(effect), SDL_TRUE);
+                }
+            });
+            continue;
+        }
+        for (const bool asMusic : {true, false}) {
+            if (!(asMusic ? format.music : format.effect)) continue;
+            SCOPED_TRACE(asMusic ? "as music" : "as an effect");
+            const Capture heard = Record([&](MediaPlayer& music, EffectPlayer& effects) {
+                if (asMusic) {
+                    music.Open(path);
+                    music.Play();
+                } else {
+                    EXPECT_TRUE(effects.Play(path));
+                }
+                Sleep(500ms);
+            });
+            const auto start = heard.FirstSound();
+            ASSERT_TRUE(start.has_value()) << "nothing but silence";
+            EXPECT_GT(heard.Tone(440, *start + 0.1, 0.3), 10 * heard.Tone(660, *start + 0.1, 0.3));
+        }
     }
 }
 

@@ -46,13 +46,19 @@ JA_BY_BEGINNING = {
         "F11、Alt+Enter: 全画面の切り替え\n"
         "M: 音を消す・戻す\n"
         "- と +: 音を小さく・大きく\n"
-        "F1: この一覧",
+        "F1: この一覧\n"
+        "Ctrl+R（--author のとき）: シナリオファイルを読み直し、同じ行から続ける",
     "usage: zantera [GAME_DIR]":
         "使い方: zantera [GAME_DIR]\n"
         "GAME_DIR（省略時は今いるフォルダ）の物語を遊びます。GAME_DIR は Sinario00.txt と\n"
         "物語の画像・音楽・効果音が入ったフォルダです。\n"
         "\n"
         "  --scale F      ウィンドウを F 倍の大きさで表示する（1.5 や 2 など。次回も使われます）\n"
+        "  --author       物語の作者向け: Ctrl+R でシナリオファイルを読み直して同じ行から続け、\n"
+        "                 タイトルバーにファイル名と行を表示する（ZANTERA_AUTHOR=1 でも同じ）\n"
+        "  --start-at FILE[:LABEL]\n"
+        "                 FILE の @TAG ラベル LABEL（省略時は最初の行）からゲームを始め、\n"
+        "                 ゲーム画面を表示する\n"
         "  -h, --help     この説明を表示して終わる\n"
         "  -v, --version  版を表示して終わる\n"
         "\n"

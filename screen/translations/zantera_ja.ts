@@ -113,27 +113,35 @@
         <translation>zantera: サウンドフォント %1 を読み込めません。MIDI の音楽は鳴りません</translation>
     </message>
     <message>
-        <location filename="../form1.cpp" line="304" />
+        <location filename="../form1.cpp" line="308" />
         <source>Enter, Space: go on after a message
 1 to 9: pick that row of the command list
 F11, Alt+Enter: full screen on and off
 M: sound off and on
 - and +: sound softer and louder
-F1: this list</source>
+F1: this list
+Ctrl+R (with --author): the scenario file again, at the same line</source>
         <translation>Enter、スペース: メッセージの先へ進む
 1 から 9: コマンド一覧のその行を選ぶ
 F11、Alt+Enter: 全画面の切り替え
 M: 音を消す・戻す
 - と +: 音を小さく・大きく
-F1: この一覧</translation>
+F1: この一覧
+Ctrl+R（--author のとき）: シナリオファイルを読み直し、同じ行から続ける</translation>
     </message>
     <message>
-        <location filename="../command_line.cpp" line="77" />
+        <location filename="../command_line.cpp" line="106" />
         <source>usage: zantera [GAME_DIR]
 Plays the story in GAME_DIR (default: the current folder), a folder that holds
 Sinario00.txt with the story's pictures, music and sound effects.
 
   --scale F      show the window F times its size (such as 1.5 or 2); remembered
+  --author       for the story's author: Ctrl+R reloads the scenario file and
+                 goes on at the same line; the title bar shows the file and line
+                 (ZANTERA_AUTHOR=1 does the same)
+  --start-at FILE[:LABEL]
+                 begin a game in FILE at its @TAG label LABEL (or its first line),
+                 with the game screen shown
   -h, --help     show this help and exit
   -v, --version  show the version and exit
 
@@ -149,6 +157,11 @@ GAME_DIR（省略時は今いるフォルダ）の物語を遊びます。GAME_D
 物語の画像・音楽・効果音が入ったフォルダです。
 
   --scale F      ウィンドウを F 倍の大きさで表示する（1.5 や 2 など。次回も使われます）
+  --author       物語の作者向け: Ctrl+R でシナリオファイルを読み直して同じ行から続け、
+                 タイトルバーにファイル名と行を表示する（ZANTERA_AUTHOR=1 でも同じ）
+  --start-at FILE[:LABEL]
+                 FILE の @TAG ラベル LABEL（省略時は最初の行）からゲームを始め、
+                 ゲーム画面を表示する
   -h, --help     この説明を表示して終わる
   -v, --version  版を表示して終わる
 

@@ -109,6 +109,40 @@ CASES = [
         args=["--max-steps", "100"],
         events=[end("steps", 1, flags=[1])],
         status=0),
+    # --strict: a story that sticks or runs out of steps fails a script;
+    # one that waits for input or stops on an error keeps its status.
+    dict(
+        name="strict: stuck on a line that is no command",
+        files={"Sinario00.txt": story("@FON 01", "stuck here")},
+        args=["--strict"],
+        events=[end("stuck", 1, flags=[1])],
+        status=3),
+    dict(
+        name="strict: the step bound",
+        files={"Sinario00.txt": story("@TAG loop", "@JMP loop")},
+        args=["--strict", "--max-steps", "10"],
+        events=[end("steps", 0)],
+        status=3),
+    dict(
+        name="strict: waiting for input is a normal end",
+        files={"Sinario00.txt": story("@TXT 0", "a", "@END")},
+        args=["--strict"],
+        events=[ev("portrait", n=0), ev("text", text="\na\n"), end("input", 3)],
+        status=0),
+    dict(
+        name="strict: an error keeps its status",
+        files={"Sinario00.txt": story("@JMP nowhere")},
+        args=["--strict"],
+        events=[ev("error", text="Sinario00.txt, line 1: there is no @TAG label 'nowhere' in 'Sinario00.txt'"),
+                end("stopped", 0)],
+        status=1),
+    dict(
+        name="input left unused at the end is noted on standard error",
+        files={"Sinario00.txt": story("@TXT 0", "a", "@END", "stuck")},
+        input=["click", "# then", "click", "pick 0"],
+        events=[ev("portrait", n=0), ev("text", text="\na\n"), click(), ev("text", text=""), end("stuck", 3)],
+        stderr="zantera-run: 2 input actions were left unused, from input.txt:3: click\n",
+        status=0),
     dict(
         name="pictures, a sheet and its cells; a missing picture stops the story",
         files={"Sinario00.txt": story("@BGS up.bmp", "@BGS down.bmp", "@BL1 sheet.bmp", "@BG1 4", "@BG1 8",
@@ -349,6 +383,9 @@ def in_folder(value, folder):
 
 def check(name, result, events, expected, status, stderr=None):
     problems = []
+    # An empty expected standard error means nothing at all was said.
+    if stderr == "" and result.stderr.decode() != "":
+        problems.append(f"standard error {result.stderr.decode()!r}, expected nothing")
     if result.returncode != status:
         problems.append(f"exit status {result.returncode}, expected {status}; stderr: {result.stderr.decode()}")
     if stderr is not None and stderr not in result.stderr.decode():

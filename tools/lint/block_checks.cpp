@@ -110,6 +110,7 @@ void CheckLooseEnd(const ScenarioFile& file, std::size_t line, std::string_view 
 
 void CheckBlock(const StoryModel& story, const ScenarioFile& file, const LabelIndex& labels, const Step& step,
                 Report& report) {
+    CheckSwallowedCommands(file, step, report);
     switch (step.op->block) {
     case BlockKind::MessageText:
         for (std::size_t at = step.line + 1; at < *step.BlockEnd(); ++at) {

@@ -139,6 +139,9 @@ void CheckNamedFile(const StoryModel& story, const ScenarioFile& file, std::size
                            " begins with a blank; only one byte separates the name from " + text.opcode +
                            ", the rest is part of the name");
     }
+    if (role == FileRole::Music || role == FileRole::Effect) {
+        CheckSoundFormat(file, line, role == FileRole::Music, name, report);
+    }
     const std::optional<FileError> problem = ProblemOf(story, role, std::string(name));
     const ResolvedName resolved = ResolveName(name, story.gameDir);
     if (resolved.match == NameMatch::Folded && !problem) {

@@ -153,6 +153,9 @@ void CheckEntryLines(const ScenarioFile& file, Report& report) {
     if (!first || OnlyMovesOn(*first)) return;
     if (file.startedFromFirstLine) {
         // "Sinario00.txt": Start runs its first line, every other way in skips it.
+        // Continue shows the game's controls itself, so a @STE there is
+        // missed only by a file that @NXT also enters.
+        if (first->op == Op::Ste && !enteredAtSecondLine) return;
         const char* others = enteredAtSecondLine ? "@NXT or Continue" : "Continue with nothing saved";
         report.Warning(file.name, 1,
                        std::string(first->text) + " runs on Start, but " + others +
@@ -210,11 +213,12 @@ void CheckSteps(const StoryModel& story, const ScenarioFile& file, Report& repor
             CheckLabelReference(file, labels, step.line, LabelKind::Sub, NameColumn(line), op.text, report);
             break;
         case ArgumentKind::FlagNumber:
-            CheckFlagColumn(file, step.line, report);
+            if (CheckFlagColumn(file, step.line, report)) CheckFlagDigits(file, step.line, op, report);
             break;
         case ArgumentKind::FlagTag:
         case ArgumentKind::FlagSub:
             if (CheckFlagColumn(file, step.line, report)) {
+                CheckFlagDigits(file, step.line, op, report);
                 CheckLabelReference(file, labels, step.line,
                                     op.argument == ArgumentKind::FlagTag ? LabelKind::Tag : LabelKind::Sub,
                                     FlagLabelColumn(line), op.text, report);

@@ -32,14 +32,22 @@ LintResult LintStory(const std::string& gameDir) {
                        "the first scenario file is found only as Windows finds names: the game opens it for '" +
                            std::string(kFirstScenario) + "'; rename it so, so that it does not depend on that");
     }
+    CheckOpeningScreen(story, report);
+#if ZANTERA_LINT_LAYOUT
+    ClipCheck clipping;
+#endif
     std::vector<std::string> order;
     for (const ScenarioFile& file : story.files) {
         order.push_back(file.name);
         CheckEncoding(file, report);
+        CheckNulByte(file, report);
         CheckLabelTables(file, report);
         CheckEntryLines(file, report);
         CheckSteps(story, file, report);
         CheckFallThrough(file, report);
+#if ZANTERA_LINT_LAYOUT
+        clipping.CheckFile(file, report);
+#endif
     }
     return {report.Sorted(order), story.files.size()};
 }

@@ -97,14 +97,40 @@ Walk WalkFrom(const ScenarioLines& lines, std::size_t entry) {
     return walk;
 }
 
+std::optional<NulByte> FindNulByte(std::string_view bytes) {
+    const std::size_t at = bytes.find('\0');
+    if (at == std::string_view::npos) return std::nullopt;
+    // The breaks before it, counted as the game splits lines: CR LF, a lone
+    // CR and a lone LF each end one.
+    std::size_t breaks = 0;
+    for (std::size_t i = 0; i < at; ++i) {
+        if (bytes[i] == '\r') {
+            ++breaks;
+            if (i + 1 < at && bytes[i + 1] == '\n') ++i;
+        } else if (bytes[i] == '\n') {
+            ++breaks;
+        }
+    }
+    // After k breaks the NUL stands on line k from 0, whether it begins that
+    // line or ends it.
+    return NulByte{breaks, bytes.size() - at - 1};
+}
+
 namespace {
 
 // The file's lines, read as the game reads them; nothing when the game
 // could not read it either, with the reason kept for the line that names it.
-std::optional<ScenarioLines> ReadScenarioFile(StoryModel& story, const std::string& name) {
+std::optional<ScenarioLines> ReadScenarioFile(StoryModel& story, const std::string& name,
+                                             std::optional<NulByte>& nul) {
     if (name.empty()) return std::nullopt;
     try {
-        return ScenarioLines::FromFile((fs::path(story.gameDir) / fs::path(name)).string());
+        // Read whole as the game reads it (a plain file, within its limit);
+        // the bytes are looked at once more for a NUL, where the game's
+        // text ends, and then let go.
+        PlainFile file((fs::path(story.gameDir) / fs::path(name)).string(), kScenarioFileRole);
+        const std::string bytes = file.ReadAll();
+        nul = FindNulByte(bytes);
+        return ScenarioLines::FromBytes(bytes);
     } catch (const FileError& error) {
         story.unreadable.emplace(name, error.Reason());
     } catch (const ScenarioError& error) {
@@ -131,10 +157,12 @@ StoryModel LoadStory(const std::string& gameDir) {
         for (std::size_t i = 0; i < story.files.size(); ++i) {
             if (story.files[i].name == name) return i;
         }
-        std::optional<ScenarioLines> lines = ReadScenarioFile(story, name);
+        std::optional<NulByte> nul;
+        std::optional<ScenarioLines> lines = ReadScenarioFile(story, name, nul);
         if (!lines) return std::nullopt;
         ScenarioFile file;
         file.name = name;
+        file.nul = nul;
         file.lines = std::move(*lines);
         story.files.push_back(std::move(file));
         pending.push_back(story.files.size() - 1);

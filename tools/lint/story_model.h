@@ -48,9 +48,16 @@ struct Walk {
     std::optional<std::size_t> last;
 };
 
+// A NUL byte ends a scenario file's text where it stands.
+struct NulByte {
+    std::size_t line = 0;        // the line it stands on, from 0 (may be just past the last line)
+    std::size_t bytesAfter = 0;  // the bytes after it, which the game never reads
+};
+
 struct ScenarioFile {
     std::string name;  // as the story names it: code page 932 bytes, byte for byte
     ScenarioLines lines;
+    std::optional<NulByte> nul;
     bool startedFromFirstLine = false;  // "Sinario00.txt" on Start
     bool continuedByDefault = false;    // "Sinario00.txt" on Continue with nothing saved
     bool enteredByNext = false;         // named by some @NXT
@@ -83,6 +90,9 @@ bool StoryFileExists(const std::string& gameDir, const std::string& name);
 
 // Reads "Sinario00.txt" and every file that @NXT and @SAV lines reach.
 StoryModel LoadStory(const std::string& gameDir);
+
+// Where a file's first NUL byte stands, if it has one.
+std::optional<NulByte> FindNulByte(std::string_view bytes);
 
 // The walk of one file from one entry line.
 Walk WalkFrom(const ScenarioLines& lines, std::size_t entry);

@@ -99,10 +99,18 @@ struct InputScript::Reader {
 
     std::optional<Action> NextAction() {
         while (std::optional<std::string> line = NextLine()) {
-            if (std::optional<Action> action = ParseAction(std::move(*line), lineNumber, path)) return action;
+            if (std::optional<Action> action = ParseAction(std::move(*line), lineNumber, path)) {
+                action->number = static_cast<int>(lineNumber);
+                return action;
+            }
         }
         return std::nullopt;
     }
+
+    // The next action without taking it.
+    std::optional<Action> peeked;
+    std::size_t total = 0;  // actions in the file
+    std::size_t taken = 0;
 
     void Rewind() {
         try {
@@ -131,15 +139,25 @@ InputScript InputScript::FromFile(const std::string& path) {
     }
     // Every line is checked before the run begins, so a mistake late in the
     // file ends the run before anything is played.
-    while (script.reader_->NextAction()) {
-    }
+    while (script.reader_->NextAction()) ++script.reader_->total;
     script.reader_->Rewind();
     return script;
 }
 
 std::optional<Action> InputScript::Next() {
     if (!reader_) return std::nullopt;
-    return reader_->NextAction();
+    std::optional<Action> action = reader_->peeked ? std::move(reader_->peeked) : reader_->NextAction();
+    reader_->peeked.reset();
+    if (action) ++reader_->taken;
+    return action;
+}
+
+std::size_t InputScript::Left() const { return reader_ ? reader_->total - reader_->taken : 0; }
+
+const Action* InputScript::Upcoming() const {
+    if (!reader_) return nullptr;
+    if (!reader_->peeked) reader_->peeked = reader_->NextAction();
+    return reader_->peeked ? &*reader_->peeked : nullptr;
 }
 
 }  // namespace zantera::run

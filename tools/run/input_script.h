@@ -24,6 +24,7 @@ struct Action {
     int row = 0;           // pick
     std::string itemText;  // item: code page 932 bytes
     std::string line;      // the input line as written (UTF-8)
+    int number = 0;        // its line number in the input file, from 1
 };
 
 class InputScript {
@@ -46,6 +47,9 @@ public:
     static InputScript FromFile(const std::string& path);
 
     std::optional<Action> Next();
+    // The actions not taken yet, and the first of them.
+    std::size_t Left() const;
+    const Action* Upcoming() const;
 
 private:
     struct Reader;

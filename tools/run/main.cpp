@@ -12,6 +12,7 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scenario_error.h"
@@ -28,13 +29,19 @@ namespace zantera::run {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zantera-run [--continue] [--progress-dir DIR] [--input FILE] [--max-steps N] [GAME_DIR]\n";
+    "usage: zantera-run [--continue] [--progress-dir DIR] [--input FILE] [--max-steps N] [--strict] [GAME_DIR]\n";
+
+// Exit statuses: 0 the story ran without an error box, 1 one was shown,
+// 2 a usage error, 3 (with --strict) the story stuck on a line that is no
+// command or ran out of steps.
+constexpr int kStatusStrictEnding = 3;
 
 struct Options {
     bool continueGame = false;
     std::string progressDir;
     std::string inputFile;
     long long maxSteps = 10'000'000;
+    bool strict = false;
     std::string gameDir = ".";
 };
 
@@ -61,6 +68,8 @@ Options ParseOptions(int argc, char** argv) {
         };
         if (arg == "--continue") {
             o.continueGame = true;
+        } else if (arg == "--strict") {
+            o.strict = true;
         } else if (arg == "--progress-dir") {
             o.progressDir = value();
         } else if (arg == "--input") {
@@ -137,6 +146,16 @@ const char* Pump(HeadlessHost& host, Story& story, long long maxSteps) {
     }
 }
 
+// Actions the story never waited for: the input and the story have parted
+// ways, which a regression script should hear of even when the run passes.
+void ReportUnusedInput(const InputScript& input, const std::string& inputFile) {
+    const Action* next = input.Upcoming();
+    if (!next) return;
+    const std::size_t n = input.Left();
+    std::fprintf(stderr, "zantera-run: %zu input action%s left unused, from %s:%d: %s\n", n, n == 1 ? " was" : "s were",
+                 inputFile.c_str(), next->number, next->line.c_str());
+}
+
 int Run(int argc, char** argv) {
     const Options options = ParseOptions(argc, argv);
     InputScript input;
@@ -172,7 +191,11 @@ int Run(int argc, char** argv) {
         why = "input";  // inside a modal wait: the dialog or the box stays open
     }
     EmitEnd(host, story, why);
-    return host.ErrorShown() ? 1 : 0;
+    ReportUnusedInput(input, options.inputFile);
+    if (host.ErrorShown()) return 1;
+    const std::string_view ending = why;
+    if (options.strict && (ending == "stuck" || ending == "steps")) return kStatusStrictEnding;
+    return 0;
 }
 
 }  // namespace
