@@ -42,19 +42,16 @@ if(Python3_Interpreter_FOUND AND ZANTERA_XVFB AND ZANTERA_XDOTOOL)
   add_test(NAME comforts_e2e_xvfb
     COMMAND ${ZANTERA_SYSTEM_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/comforts_e2e.py $<TARGET_FILE:zantera>)
   set_tests_properties(comforts_e2e_xvfb PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
-<<<<<<< HEAD
   # Files that used to hang the window: it stays usable and closes on a
   # real close request.
   add_test(NAME hostile_inputs_xvfb
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/hostile_e2e.py $<TARGET_FILE:zantera>)
   set_tests_properties(hostile_inputs_xvfb PROPERTIES TIMEOUT 400 RUN_SERIAL TRUE
     ENVIRONMENT "SDL_AUDIODRIVER=dummy")
-=======
   # The author's loop: --author, --start-at and Ctrl+R on the real game.
   add_test(NAME author_e2e_xvfb
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/author_e2e.py $<TARGET_FILE:zantera>)
   set_tests_properties(author_e2e_xvfb PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
->>>>>>> issue-14
 else()
   message(WARNING "Xvfb, xdotool or python3 missing: the end-to-end window tests are not registered")
 endif()
