@@ -122,13 +122,20 @@ std::string IniWithValue(std::string_view ini, std::string_view section, std::st
                          std::string_view value) {
     const std::vector<IniLine> lines = SplitIni(ini);
     // New lines take the break the file already uses; a new file gets CR LF.
+    // A lone CR at the very end is no break to the reader, so it is no model.
     std::string_view newBreak = "\r\n";
     for (const IniLine& line : lines) {
-        if (!line.lineBreak.empty()) {
+        if (line.lineBreak.find('\n') != std::string_view::npos) {
             newBreak = line.lineBreak;
             break;
         }
     }
+    // Ends a line that ends the file without a line feed before anything is
+    // written after it: a lone CR only gains its LF, so no byte changes.
+    auto endLine = [&](std::string& text, std::string_view lineBreak) {
+        if (lineBreak.find('\n') != std::string_view::npos) return;
+        text.append(lineBreak == "\r" ? std::string_view("\n") : newBreak);
+    };
     const std::string keyLine = std::string(key) + "=" + EncodeValue(value);
 
     std::optional<std::size_t> sectionAt;   // the section's header line
@@ -162,7 +169,7 @@ std::string IniWithValue(std::string_view ini, std::string_view section, std::st
         }
         append(lines[i]);
         if (!keyAt && lastEntry && i == *lastEntry) {
-            if (lines[i].lineBreak.empty()) out.append(newBreak);
+            endLine(out, lines[i].lineBreak);
             out += keyLine;
             // Keep the break structure: the key line ends like its neighbours,
             // except at the very end of a file that had no final break.
@@ -170,7 +177,7 @@ std::string IniWithValue(std::string_view ini, std::string_view section, std::st
         }
     }
     if (!sectionAt) {
-        if (!out.empty() && out.back() != '\n') out.append(newBreak);
+        if (!lines.empty()) endLine(out, lines.back().lineBreak);
         out += "[" + std::string(section) + "]";
         out.append(newBreak);
         out += keyLine;

@@ -53,6 +53,10 @@ TEST(IniText, WritingKeepsEveryOtherByte) {
         {"add the section", "[B]\nC=2", "x", "[B]\nC=2\n[Game]\nNext=x\n"},
         {"blanks kept by quotes", "", " x ", "[Game]\r\nNext=\" x \"\r\n"},
         {"empty value", "[Game]\r\nNext=a\r\n", "", "[Game]\r\nNext=\r\n"},
+        // A lone CR at the end is no line break to the reader: it gains its
+        // LF before the key line, or the value written would be lost.
+        {"section ends in a lone CR", "[Game]\r", "x", "[Game]\r\nNext=x\r\n"},
+        {"file ends in a lone CR", "[B]\r\nC=2\r", "x", "[B]\r\nC=2\r\n[Game]\r\nNext=x\r\n"},
     };
     for (const auto& c : cases) {
         const std::string written = IniWithValue(c.before, "Game", "Next", c.value);
