@@ -14,44 +14,6 @@
 
 namespace {
 
-// Well-formed UTF-8: shortest forms only, no surrogates, nothing past U+10FFFF.
-bool IsWellFormedUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        std::size_t length = 0;
-        std::uint32_t code = 0;
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        if (b >= 0xC2 && b <= 0xDF) {
-            length = 2;
-            code = b & 0x1Fu;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            length = 3;
-            code = b & 0x0Fu;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            length = 4;
-            code = b & 0x07u;
-        } else {
-            return false;
-        }
-        if (s.size() - i < length) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto c = static_cast<unsigned char>(s[i + k]);
-            if ((c & 0xC0u) != 0x80u) return false;
-            code = (code << 6) | (c & 0x3Fu);
-        }
-        if ((length == 3 && code < 0x800) || (length == 4 && code < 0x10000) || code > 0x10FFFF ||
-            (code >= 0xD800 && code <= 0xDFFF)) {
-            return false;
-        }
-        i += length;
-    }
-    return true;
-}
-
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
 }  // namespace
@@ -61,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // As scenario bytes.
     const std::string shown = zantera::Cp932ToUtf8(bytes);
-    ZANTERA_FUZZ_CHECK(IsWellFormedUtf8(shown), "decoding gives malformed UTF-8");
+    ZANTERA_FUZZ_CHECK(zantera::IsValidUtf8(shown), "decoding gives malformed UTF-8");
     ZANTERA_FUZZ_CHECK(shown == zantera::Cp932ToUtf8(bytes), "decoding twice differs");
     // No byte vanishes: a byte below 0x80 is one character of one byte, any
     // other byte or pair at least one character of two bytes or more.
@@ -80,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // As text typed for the runner (UTF-8).
     std::string encoded;
     if (zantera::Utf8ToCp932(bytes, encoded)) {
-        ZANTERA_FUZZ_CHECK(IsWellFormedUtf8(bytes), "malformed UTF-8 encodes");
+        ZANTERA_FUZZ_CHECK(zantera::IsValidUtf8(bytes), "malformed UTF-8 encodes");
         ZANTERA_FUZZ_CHECK(zantera::IsValidCp932(encoded), "encoding gives invalid bytes");
         const std::string decoded = zantera::Cp932ToUtf8(encoded);
         std::string twice;

@@ -172,9 +172,9 @@ class InputProbePlugin : public QGenericPlugin {
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "input_probe.json")
 
 public:
-    QObject* create(const QString& key, const QString& specification) override {
+    QObject* create(const QString& key, const QString& parameters) override {
         if (key.compare(QLatin1String("zanteraprobe"), Qt::CaseInsensitive) != 0) return nullptr;
-        return new InputProbe(specification);
+        return new InputProbe(parameters);
     }
 };
 
