@@ -37,8 +37,18 @@ const std::string& BigScenario() {
     return path;
 }
 
-void LoadAndIndex(benchmark::State& state) {
-    const std::string& path = BigScenario();
+// 30 MB of nothing but line feeds: 30,000,000 empty lines, the file that
+// costs the most for its size.
+const std::string& LineBreaks() {
+    static const std::string path = [] {
+        const std::string p = "/tmp/zantera-bench-breaks-" + std::to_string(::getpid()) + ".txt";
+        std::ofstream(p, std::ios::binary) << std::string(30'000'000, '\n');
+        return p;
+    }();
+    return path;
+}
+
+void Load(benchmark::State& state, const std::string& path) {
     NullHost host;
     Story story(host, "/tmp");
     for (auto _ : state) {
@@ -48,10 +58,18 @@ void LoadAndIndex(benchmark::State& state) {
     state.counters["lines"] = static_cast<double>(story.Scenario->Count());
     std::FILE* f = std::fopen(path.c_str(), "rb");
     std::fseek(f, 0, SEEK_END);
-    state.counters["MB"] = static_cast<double>(std::ftell(f)) / 1e6;
+    const double bytes = static_cast<double>(std::ftell(f));
     std::fclose(f);
+    state.counters["MB"] = bytes / 1e6;
+    // What the loaded lines hold for each byte of the file.
+    state.counters["held/file"] = static_cast<double>(story.Scenario->HeldBytes()) / bytes;
 }
+
+void LoadAndIndex(benchmark::State& state) { Load(state, BigScenario()); }
 BENCHMARK(LoadAndIndex)->Unit(benchmark::kMillisecond);
+
+void LoadLineBreaks(benchmark::State& state) { Load(state, LineBreaks()); }
+BENCHMARK(LoadLineBreaks)->Unit(benchmark::kMillisecond);
 
 // A loop of commands that never wait: flags, a flag jump, a call and its
 // return, a remark, an indented line and a plain jump.
@@ -80,5 +98,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::remove(zantera::BigScenario().c_str());
+    std::remove(zantera::LineBreaks().c_str());
     return 0;
 }

@@ -1,12 +1,13 @@
 #include "engine/columns.h"
 
 #include "engine/line_bytes.h"
+#include "engine/quoted.h"
 #include "engine/scenario_error.h"
 
 namespace zantera {
 
 std::string ConversionErrorText(std::string_view text) {
-    return "'" + std::string(text) + "' is not a valid integer";
+    return Quoted(text) + " is not a valid integer";
 }
 
 namespace {

@@ -11,6 +11,10 @@ namespace zantera {
 // becomes U+FFFD and decoding goes on after it.
 std::string Cp932ToUtf8(std::string_view bytes);
 
+// Well-formed UTF-8: shortest forms only, no surrogates, nothing past
+// U+10FFFF (how a folder entry's name is told from code page 932 bytes).
+bool IsValidUtf8(std::string_view bytes);
+
 // Whether every byte decodes as code page 932.
 bool IsValidCp932(std::string_view bytes);
 

@@ -6,6 +6,7 @@
 #include "engine/columns.h"
 #include "engine/command_handlers.h"
 #include "engine/line_bytes.h"
+#include "engine/quoted.h"
 #include "engine/scenario_error.h"
 #include "engine/story.h"
 
@@ -18,13 +19,15 @@ void Story::AwaitClick() {
 
 void ShowMessageText(Story& story, std::string_view line) {
     story.host.ShowPortrait(NumberColumn(line));
+    // The first line is read before the message area changes: a @TXT on the
+    // file's last line fails with the area as it was.
+    ++story.CurrentLine;
+    std::string_view s = story.ReadLine(story.CurrentLine);
     // The text always begins with an empty line, and each message line is
     // followed by a line feed.
     std::string text = "\n";
     try {
-        ++story.CurrentLine;
-        for (std::string_view s = story.ReadLine(story.CurrentLine); s != "@END";
-             s = story.ReadLine(++story.CurrentLine)) {
+        for (; s != "@END"; s = story.ReadLine(++story.CurrentLine)) {
             text.append(s);
             text.push_back('\n');
         }
@@ -82,8 +85,8 @@ void Story::ListBox1Click(int row) {
     if (!entry) {
         // Runs outside a pump step: the choice wait stays and the player may
         // pick another entry.
-        throw ScenarioError(Where(entryLine) + "the command list entry's target '" + target +
-                            "' names no @SUB label");
+        throw ScenarioError(Where(entryLine) + "the command list entry's target " + Quoted(target) +
+                            " names no @SUB label");
     }
     if (static_cast<std::size_t>(ReturnDepth) >= kReturnCapacity) {
         throw ScenarioError(Where(entryLine) + "a pick while " + std::to_string(kReturnCapacity) +

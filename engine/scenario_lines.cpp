@@ -1,74 +1,211 @@
 #include "engine/scenario_lines.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
+#include <bit>
 #include <cstring>
+#include <new>
 
+#include "engine/file_limits.h"
+#include "engine/line_bytes.h"
 #include "engine/scenario_error.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zantera {
 
-ScenarioLines ScenarioLines::FromBytes(std::string bytes) {
+namespace {
+
+// Bit i is set when byte i of the 64 at p is a CR, an LF or a NUL: the
+// bytes that end a line or the text.
+[[gnu::always_inline]] inline std::uint64_t StopBits(const char* p) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i nul = _mm_setzero_si128();
+    std::uint64_t bits = 0;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        const __m128i hit =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, nul));
+        bits |= std::uint64_t{static_cast<std::uint32_t>(_mm_movemask_epi8(hit)) & 0xffffu} << (16 * k);
+    }
+    return bits;
+#else
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 64; ++i) {
+        if (p[i] == '\r' || p[i] == '\n' || p[i] == '\0') bits |= std::uint64_t{1} << i;
+    }
+    return bits;
+#endif
+}
+
+// Calls line(start, end) for every line of data[0, n), by the rules of
+// FromBytes, and returns where the text ends (at its first NUL, or n). The
+// bytes are searched 64 at a time for the bytes that end lines: much faster
+// than a search per line when lines are short.
+template <typename OnLine>
+[[gnu::always_inline]] inline std::size_t SplitLines(const char* data, std::size_t n, OnLine line) {
+    std::size_t lineStart = 0;
+    for (std::size_t block = 0; block < n; block += 64) {
+        std::uint64_t bits = 0;
+        if (n - block >= 64) {
+            bits = StopBits(data + block);
+        } else {
+            char tail[64];
+            std::memset(tail, 'x', sizeof tail);
+            std::memcpy(tail, data + block, n - block);
+            bits = StopBits(tail) & ((std::uint64_t{1} << (n - block)) - 1);
+        }
+        for (; bits != 0; bits &= bits - 1) {
+            const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(bits));
+            if (at < lineStart) continue;  // the LF of a CR LF
+            const char c = data[at];
+            if (c == '\0') {
+                // Nothing after a NUL is loaded.
+                if (lineStart < at) line(lineStart, at);
+                return at;
+            }
+            line(lineStart, at);
+            lineStart = at + 1 + (c == '\r' && at + 1 < n && data[at + 1] == '\n');
+        }
+    }
+    if (lineStart < n) line(lineStart, n);  // a last line without a break
+    return n;
+}
+
+[[gnu::always_inline]] inline void NoteLabel(LabelLines& labels, std::size_t index, std::string_view line) {
+    if (line.size() < 4 || line[0] != '@') return;
+    const std::string_view op = line.substr(0, 4);
+    const bool tag = op == "@TAG";
+    if (!tag && op != "@SUB") return;
+    std::vector<LabelEntry>& kept = tag ? labels.tags : labels.subs;
+    if (kept.size() < (tag ? labels.tagLimit : labels.subLimit)) {
+        kept.push_back({std::string(Trim(line.substr(4))), static_cast<std::int32_t>(index)});
+    }
+    ++(tag ? labels.tagLines : labels.subLines);
+}
+
+[[noreturn]] void RefuseText(std::uint64_t bytes) {
+    throw ScenarioError("the scenario text holds " + std::to_string(bytes) +
+                        " bytes, more than a scenario file may hold (" + SizeText(ScenarioLines::kMaxFileBytes) + ")");
+}
+
+}  // namespace
+
+void ScenarioLines::Split(LabelLines* labels) {
+    // Every line takes at least one byte, so this many samples always do;
+    // what a file of ordinary lines leaves unused is given back below.
+    samples_.reserve(size_ / kSampleEvery + 1);
+    std::size_t count = 0;
+    const char* data = text_.get();
+    auto sample = [&](std::size_t from) __attribute__((always_inline)) {
+        if (count % kSampleEvery == 0) samples_.push_back(static_cast<std::uint32_t>(from));
+    };
+    std::size_t end = 0;
+    if (labels) {
+        end = SplitLines(data, size_, [&](std::size_t from, std::size_t to) __attribute__((always_inline)) {
+            sample(from);
+            NoteLabel(*labels, count++, std::string_view(data + from, to - from));
+        });
+    } else {
+        end = SplitLines(data, size_, [&](std::size_t from, std::size_t) __attribute__((always_inline)) {
+            sample(from);
+            ++count;
+        });
+    }
+    size_ = end;
+    count_ = count;
+    if (samples_.size() < samples_.capacity() / 2) samples_.shrink_to_fit();
+}
+
+ScenarioLines ScenarioLines::FromBytes(std::string_view bytes, LabelLines* labels) {
+    if (bytes.size() > kMaxFileBytes) RefuseText(bytes.size());
     ScenarioLines lines;
-    const std::size_t nul = bytes.find('\0');
-    if (nul != std::string::npos) bytes.resize(nul);
-    lines.text_ = std::move(bytes);
-    const char* data = lines.text_.data();
-    const std::size_t n = lines.text_.size();
-    // A rough guess saves most of the reallocations on big files.
-    lines.starts_.reserve(n / 24 + 1);
-    lines.lengths_.reserve(n / 24 + 1);
-    std::size_t i = 0;
-    while (i < n) {
-        // The line ends at the first CR or LF. memchr is much faster than a
-        // byte loop; look for LF first and then for a CR before it.
-        const void* lf = std::memchr(data + i, '\n', n - i);
-        const std::size_t lfAt = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : n;
-        const void* cr = std::memchr(data + i, '\r', lfAt - i);
-        const std::size_t end = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - data) : lfAt;
-        lines.starts_.push_back(i);
-        lines.lengths_.push_back(end - i);
-        i = end;
-        if (i < n && data[i] == '\r') ++i;
-        if (i < n && data[i] == '\n') ++i;
+    lines.text_ = std::make_unique_for_overwrite<char[]>(bytes.size());
+    lines.size_ = lines.capacity_ = bytes.size();
+    std::memcpy(lines.text_.get(), bytes.data(), bytes.size());
+    lines.Split(labels);
+    return lines;
+}
+
+ScenarioLines ScenarioLines::FromFile(const std::string& fileName, LabelLines* labels) {
+    static_assert(kScenarioFileRole.maxBytes == kMaxFileBytes);
+    PlainFile file(fileName, kScenarioFileRole);
+    ScenarioLines lines;
+    try {
+        // One byte more than the file holds, so the read that finds its end
+        // needs no larger buffer.
+        lines.capacity_ = static_cast<std::size_t>(file.Size()) + 1;
+        lines.text_ = std::make_unique_for_overwrite<char[]>(lines.capacity_);
+        for (;;) {
+            if (lines.size_ == lines.capacity_) {
+                // The file grew while it was read (PlainFile stops it at the limit).
+                const std::size_t larger = lines.capacity_ + std::max<std::size_t>(65536, lines.capacity_ / 2);
+                auto grown = std::make_unique_for_overwrite<char[]>(larger);
+                std::memcpy(grown.get(), lines.text_.get(), lines.size_);
+                lines.text_ = std::move(grown);
+                lines.capacity_ = larger;
+            }
+            const std::size_t got = file.ReadSome(lines.text_.get() + lines.size_, lines.capacity_ - lines.size_);
+            if (got == 0) break;
+            lines.size_ += got;
+        }
+        lines.Split(labels);
+    } catch (const std::bad_alloc&) {
+        file.Fail("Cannot read", "there is not enough memory for its " + std::to_string(file.Size()) + " bytes");
     }
     return lines;
 }
 
-ScenarioLines ScenarioLines::FromFile(const std::string& fileName) {
-    // Opened without blocking and read only when it is a plain file: a name
-    // that leads to a pipe or a device must not hang the game's only thread.
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) throw ScenarioError("Cannot open file '" + fileName + "': " + std::strerror(errno));
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) throw ScenarioError("Cannot read file '" + fileName + "': " + std::strerror(errno));
-    if (!S_ISREG(st.st_mode)) {
-        throw ScenarioError("Cannot open file '" + fileName + "': " +
-                            (S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a plain file"));
+std::size_t ScenarioLines::BreakAt(std::size_t from) const {
+    const char* data = text_.get();
+    const std::size_t n = size_;
+    std::size_t at = from;
+    // Most lines are short, and many are empty: a few bytes one by one
+    // first.
+    for (const std::size_t stop = std::min(n, from + 8); at < stop; ++at) {
+        if (data[at] == '\r' || data[at] == '\n') return at;
     }
-    // One byte more than the file holds, so the read that finds its end needs
-    // no larger buffer.
-    std::string bytes(static_cast<std::size_t>(st.st_size) + 1, '\0');
-    std::size_t got = 0;
-    for (;;) {
-        if (got == bytes.size()) bytes.resize(bytes.size() + 65536);  // the file grew
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw ScenarioError("Cannot read file '" + fileName + "': " + std::strerror(errno));
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; n - at >= 16; at += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        const int hit = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        if (hit != 0) return at + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(hit)));
+    }
+#endif
+    while (at < n && data[at] != '\r' && data[at] != '\n') ++at;
+    return at;
+}
+
+std::size_t ScenarioLines::AfterBreak(std::size_t at) const {
+    if (at < size_ && text_[at] == '\r') ++at;
+    if (at < size_ && text_[at] == '\n') ++at;
+    return at;
+}
+
+std::string_view ScenarioLines::LineAt(std::size_t index) const {
+    Found& slot = recent_[index % kRecent];
+    if (slot.index != index) {
+        const Found& before = recent_[(index + kRecent - 1) % kRecent];
+        if (index > 0 && before.index == index - 1) {
+            const std::size_t start = AfterBreak(before.start + before.length);
+            slot = {index, start, BreakAt(start) - start};
+        } else {
+            std::size_t at = index - index % kSampleEvery;
+            std::size_t start = samples_[index / kSampleEvery];
+            for (;; ++at) {
+                const std::size_t end = BreakAt(start);
+                recent_[at % kRecent] = {at, start, end - start};
+                if (at == index) break;
+                start = AfterBreak(end);
+            }
         }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
     }
-    bytes.resize(got);
-    return FromBytes(std::move(bytes));
+    return std::string_view(text_.get() + slot.start, slot.length);
 }
 
 std::string_view ScenarioLines::Line(long long index) const {
@@ -77,6 +214,10 @@ std::string_view ScenarioLines::Line(long long index) const {
                             std::to_string(Count()) + " lines");
     }
     return LineAt(static_cast<std::size_t>(index));
+}
+
+std::size_t ScenarioLines::HeldBytes() const {
+    return sizeof *this + capacity_ + samples_.capacity() * sizeof(std::uint32_t);
 }
 
 }  // namespace zantera

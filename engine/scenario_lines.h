@@ -1,39 +1,97 @@
-// `Scenario`: the lines of the current scenario file, held as raw bytes.
+// `Scenario`: the lines of the current scenario file, held as raw bytes, and
+// the label lines that IndexScenario reads from it.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zantera {
 
+struct LabelEntry {
+    std::string Name;
+    std::int32_t Line = 0;
+};
+
+// The "@TAG" and "@SUB" lines of a file, noted while it is split, so that
+// indexing a large file needs no second pass over it: the first lines of
+// each kind up to the limits (the sizes of the tables they fill), and how
+// many there are in all.
+struct LabelLines {
+    std::size_t tagLimit = 0;
+    std::size_t subLimit = 0;
+    std::vector<LabelEntry> tags;  // Name: bytes 5 to the end, trimmed
+    std::vector<LabelEntry> subs;
+    std::size_t tagLines = 0;
+    std::size_t subLines = 0;
+};
+
 class ScenarioLines {
 public:
+    // A larger scenario file is refused: no story comes near it, and the
+    // limit keeps every offset into the file within 32 bits.
+    static constexpr std::uint64_t kMaxFileBytes = std::uint64_t{256} << 20;
+
+    ScenarioLines() = default;
+
     // Splits file bytes into lines: CR LF, a lone CR and a lone LF each end a
     // line (after a line one CR, then one LF, is skipped, so LF CR ends two
-    // lines); a NUL ends the text; a final break adds no empty line.
-    static ScenarioLines FromBytes(std::string bytes);
+    // lines); a NUL ends the text; a final break adds no empty line. Notes
+    // the label lines in labels when given. Throws ScenarioError when the
+    // bytes are over kMaxFileBytes.
+    static ScenarioLines FromBytes(std::string_view bytes, LabelLines* labels = nullptr);
     // Reads a whole file; the name is used byte for byte, relative names
-    // against the current directory. Throws ScenarioError when it cannot be
-    // opened or read.
-    static ScenarioLines FromFile(const std::string& fileName);
+    // against the current directory. Throws ScenarioError naming the file
+    // when it cannot be opened or read, is no plain file or is over
+    // kMaxFileBytes (a FileError, for the causes of PlainFile).
+    static ScenarioLines FromFile(const std::string& fileName, LabelLines* labels = nullptr);
 
-    std::size_t Count() const { return starts_.size(); }
+    std::size_t Count() const { return count_; }
     // Throws ScenarioError naming the line (as an editor counts it) when the
     // index lies outside the file.
     std::string_view Line(long long index) const;
-    // Unchecked: index must be below Count().
-    std::string_view LineAt(std::size_t index) const {
-        return std::string_view(text_).substr(starts_[index], lengths_[index]);
-    }
+    // Unchecked: index must be below Count(). A line read lately and the
+    // line after it are found at once; any other reads at most
+    // kSampleEvery - 1 lines from the nearest sample.
+    std::string_view LineAt(std::size_t index) const;
+
+    // The memory the lines hold: the file's bytes and the index into them.
+    std::size_t HeldBytes() const;
 
 private:
-    // One buffer and line offsets: a million-line file loads without a
-    // million allocations.
-    std::string text_;
-    std::vector<std::size_t> starts_;
-    std::vector<std::size_t> lengths_;
+    // Where every 16th line begins. The file's own line breaks say where
+    // the others begin, so a file of nothing but line breaks costs a quarter
+    // byte a line beyond its own size, not a string or two offsets a line.
+    static constexpr std::size_t kSampleEvery = 16;
+
+    // Indexes the bytes in text_[0, size_).
+    void Split(LabelLines* labels);
+    std::size_t BreakAt(std::size_t from) const;
+    std::size_t AfterBreak(std::size_t at) const;
+
+    // The file's bytes, exactly as many as it has (not cleared first: they
+    // are read over at once).
+    std::unique_ptr<char[]> text_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+    std::vector<std::uint32_t> samples_;
+    std::size_t count_ = 0;
+    // Lines found lately, each in the slot of its number. Execution goes
+    // from one line to the next and round the same loops and subs, and the
+    // checks go through a file in order: most lines are found here, or just
+    // after one found here. Not for use from two threads at once.
+    struct Found {
+        std::size_t index = std::numeric_limits<std::size_t>::max();
+        std::size_t start = 0;
+        std::size_t length = 0;
+    };
+    static constexpr std::size_t kRecent = 64;
+    mutable std::array<Found, kRecent> recent_{};
 };
 
 }  // namespace zantera

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/digest.h"
+#include "engine/quoted.h"
 #include "engine/scenario_error.h"
 #include "engine/story.h"
 
@@ -67,7 +68,8 @@ std::vector<std::string> Story::RestoreSnapshot(const Snapshot& s) {
     if (s.ReturnStack.size() > kReturnCapacity || s.ChoiceTargets.size() > kChoiceCapacity) {
         throw ScenarioError("the snapshot holds more pending calls or choices than a story can");
     }
-    ScenarioLines lines = ReadScenarioFile(s.scenarioName);
+    LabelLines labels;
+    ScenarioLines lines = ReadScenarioFile(s.scenarioName, labels);
     Host& out = showing_.Inner();
     // A failed load leaves the sheet as it was; everything after it holds.
     if (s.shown.sheet.empty()) {
@@ -80,10 +82,10 @@ std::vector<std::string> Story::RestoreSnapshot(const Snapshot& s) {
     Scenario = std::move(lines);
     ScenarioName = s.scenarioName;
     digest_.reset();
-    IndexScenario();
+    IndexScenario(labels);
     if (ScenarioDigest() != s.scenarioDigest) {
-        warnings.push_back("'" + s.scenarioName +
-                           "' has changed since this snapshot was saved; the story goes on at line " +
+        warnings.push_back(Quoted(s.scenarioName) +
+                           " has changed since this snapshot was saved; the story goes on at line " +
                            std::to_string(std::int64_t{s.CurrentLine} + 1) + " of the file as it is now");
     }
     CurrentLine = s.CurrentLine;

@@ -1,11 +1,14 @@
 #include "engine/story.h"
 
+#include <algorithm>
 #include <exception>
+#include <new>
 #include <utility>
 
 #include "engine/line_bytes.h"
 #include "engine/name_resolver.h"
 #include "engine/opcodes.h"
+#include "engine/quoted.h"
 #include "engine/scenario_error.h"
 
 namespace zantera {
@@ -36,6 +39,8 @@ void Story::ExecuteLine() {
             const std::string_view op = Opcode(line);
             if (op.empty() || op == "    ") ++CurrentLine;
         }
+    } catch (const std::bad_alloc&) {
+        throw ScenarioError(Where(startLine) + "there is not enough memory to run this line");
     } catch (const std::exception& e) {
         // The player (or the author) needs to know where: the file and the
         // line as an editor counts it, then the cause.
@@ -53,57 +58,42 @@ bool Story::IsStuck() const {
 }
 
 void Story::LoadScenario(const std::string& fileName) {
-    ScenarioLines lines = ReadScenarioFile(fileName);
+    LabelLines labels;
+    ScenarioLines lines = ReadScenarioFile(fileName, labels);
     Scenario = std::move(lines);
     ScenarioName = fileName;
     digest_.reset();
-    IndexScenario();
+    IndexScenario(labels);
 }
 
-ScenarioLines Story::ReadScenarioFile(const std::string& fileName) {
+ScenarioLines Story::ReadScenarioFile(const std::string& fileName, LabelLines& labels) {
+    labels.tagLimit = kTagCapacity;
+    labels.subLimit = kSubCapacity;
     const ResolvedName resolved = ResolveName(fileName);
     ScenarioLines lines = [&] {
         try {
-            return ScenarioLines::FromFile(resolved.path);
+            return ScenarioLines::FromFile(resolved.path, &labels);
         } catch (const ScenarioError& e) {
             // The error names the file as written; say what the search found.
             if (resolved.match != NameMatch::Missing) throw;
             throw ScenarioError(e.what() + MissingNameHint(fileName));
         }
     }();
-    std::size_t tags = 0;
-    std::size_t subs = 0;
-    for (std::size_t i = 0; i < lines.Count(); ++i) {
-        const std::string_view op = Opcode(lines.LineAt(i));
-        if (op == "@TAG") ++tags;
-        else if (op == "@SUB") ++subs;
-    }
-    if (tags > kTagCapacity || subs > kSubCapacity) {
-        const bool tagOver = tags > kTagCapacity;
-        throw ScenarioError("'" + fileName + "' has " + std::to_string(tagOver ? tags : subs) +
+    if (labels.tagLines > kTagCapacity || labels.subLines > kSubCapacity) {
+        const bool tagOver = labels.tagLines > kTagCapacity;
+        throw ScenarioError(Quoted(fileName) + " has " + std::to_string(tagOver ? labels.tagLines : labels.subLines) +
                             (tagOver ? " @TAG" : " @SUB") + " lines; a scenario file may hold at most " +
                             std::to_string(tagOver ? kTagCapacity : kSubCapacity));
     }
     return lines;
 }
 
-void Story::IndexScenario() {
-    const std::size_t n = Scenario->Count();
-    std::size_t t = 0;
-    std::size_t s = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::string_view line = Scenario->LineAt(i);
-        const std::string_view op = Opcode(line);
-        // LoadScenario has counted the labels, so neither table overflows.
-        if (op == "@TAG" && t < kTagCapacity) {
-            TagTable[t++] = {std::string(Trim(BytesFrom(line, 5))), static_cast<std::int32_t>(i)};
-        } else if (op == "@SUB" && s < kSubCapacity) {
-            SubTable[s++] = {std::string(Trim(BytesFrom(line, 5))), static_cast<std::int32_t>(i)};
-        }
-    }
-    // Entries from t and s upward keep what earlier files left in them.
-    TagCount = t;
-    SubCount = s;
+void Story::IndexScenario(const LabelLines& labels) {
+    std::copy(labels.tags.begin(), labels.tags.end(), TagTable.begin());
+    std::copy(labels.subs.begin(), labels.subs.end(), SubTable.begin());
+    // Entries from there upward keep what earlier files left in them.
+    TagCount = labels.tags.size();
+    SubCount = labels.subs.size();
 }
 
 std::optional<std::size_t> Story::FindLabel(LabelKind kind, std::string_view name) const {
@@ -119,8 +109,8 @@ std::int32_t Story::LabelLine(LabelKind kind, std::string_view name) const {
     if (auto i = FindLabel(kind, name)) {
         return kind == LabelKind::Tag ? TagTable[*i].Line : SubTable[*i].Line;
     }
-    throw ScenarioError(std::string("there is no ") + (kind == LabelKind::Tag ? "@TAG" : "@SUB") + " label '" +
-                        std::string(name) + "' in '" + ScenarioName + "'");
+    throw ScenarioError(std::string("there is no ") + (kind == LabelKind::Tag ? "@TAG" : "@SUB") + " label " +
+                        Quoted(name) + " in " + Quoted(ScenarioName));
 }
 
 std::string_view Story::ReadLine(std::int64_t index) const {
@@ -142,7 +132,7 @@ void Story::PushReturn(std::int32_t line) {
 }
 
 std::string Story::Where(std::int64_t lineIndex) const {
-    return ScenarioName + ", line " + std::to_string(lineIndex + 1) + ": ";
+    return Shortened(ScenarioName) + ", line " + std::to_string(lineIndex + 1) + ": ";
 }
 
 void AdvanceLine(Story& story, std::string_view) { ++story.CurrentLine; }

@@ -23,11 +23,6 @@
 
 namespace zantera {
 
-struct LabelEntry {
-    std::string Name;
-    std::int32_t Line = 0;
-};
-
 inline constexpr std::size_t kTagCapacity = 600;
 inline constexpr std::size_t kSubCapacity = 500;
 inline constexpr std::size_t kReturnCapacity = 500;
@@ -113,6 +108,19 @@ public:
     // Continue: the progress file's name, BeginGame, then the game screen.
     void ContinueGame();
 
+    // ---- the author's ways in (engine/author_start.cpp)
+    // Reads the current scenario file again and indexes it, going on at the
+    // same line number (at the last line when the file is now shorter) with
+    // everything else kept: flags, items, pending calls, the waits, the
+    // screen and the music. A file that no longer loads is refused with its
+    // error, and the story keeps the lines it had.
+    void ReloadScenario();
+    // Begins a game in fileName at its @TAG label (at its first line when
+    // label is empty), with the game screen shown and all else as Start
+    // leaves it. A file or label that is not there is refused before the
+    // game begins.
+    void StartAt(const std::string& fileName, std::string_view label);
+
     // ---- the player (outside pump steps)
     // FormMouseDown, Label1MouseDown and Image1MouseDown alike.
     void MouseDown(MouseButton button);
@@ -125,7 +133,10 @@ public:
     // Loads a scenario file and indexes it; when the load fails or the file
     // has more labels than the tables hold, nothing is replaced.
     void LoadScenario(const std::string& fileName);
-    void IndexScenario();
+    // Writes TagTable and SubTable from the label lines noted as the file
+    // was split, from index 0 upward; later entries keep what earlier files
+    // left in them.
+    void IndexScenario(const LabelLines& labels);
     std::optional<std::size_t> FindLabel(LabelKind kind, std::string_view name) const;
     // The line of the label, or an error naming it.
     std::int32_t LabelLine(LabelKind kind, std::string_view name) const;
@@ -140,7 +151,7 @@ public:
 
 private:
     // Reads and checks a scenario file without putting it in place.
-    static ScenarioLines ReadScenarioFile(const std::string& fileName);
+    static ScenarioLines ReadScenarioFile(const std::string& fileName, LabelLines& labels);
 
     ProgressPlace progress_;
     mutable std::optional<std::uint64_t> digest_;

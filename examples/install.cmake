@@ -8,10 +8,11 @@
 # write there, else in the player's data folder.
 
 # The story's scenario files and media; not the sources they are built from.
-install(DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/demo/ DESTINATION .
-  FILES_MATCHING
+# The Debian package (packaging/package.cmake) installs the same files.
+set(ZANTERA_DEMO_FILES
     PATTERN "Sinario*.txt" PATTERN "*.bmp" PATTERN "*.mid" PATTERN "*.ogg" PATTERN "*.wav"
     PATTERN "src" EXCLUDE PATTERN "tools" EXCLUDE)
+install(DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/demo/ DESTINATION . FILES_MATCHING ${ZANTERA_DEMO_FILES})
 install(PROGRAMS ${CMAKE_CURRENT_LIST_DIR}/zantera-play DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/icon.png DESTINATION . RENAME zantera.png)
 

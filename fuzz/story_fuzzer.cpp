@@ -2,8 +2,6 @@
 // actions taken from the end of the input, and runs the story as the pump
 // would. Any crash, hang or memory error is a fault; a ScenarioError is the
 // story stopping as it should.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +12,7 @@
 #include "engine/null_host.h"
 #include "engine/scenario_error.h"
 #include "engine/story.h"
+#include "fuzz/work_folder.h"
 
 namespace zantera {
 namespace {
@@ -124,11 +123,10 @@ void Run(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Each fuzzing process works in a folder of its own (so corpus folders
-    // must be given as absolute paths). On a memory file system: @SAV flushes the progress file, and a story that
-    // saves in a loop would otherwise crawl.
+    // must be given as absolute paths). On a memory file system: @SAV flushes
+    // the progress file, and a story that saves in a loop would otherwise crawl.
     static const bool entered = [] {
-        char dir[] = "/dev/shm/zantera-fuzz-XXXXXX";
-        if (!::mkdtemp(dir) || ::chdir(dir) != 0) std::abort();
+        zantera::fuzz::EnterWorkFolder("story");
         return true;
     }();
     (void)entered;

@@ -7,6 +7,7 @@
 #include "engine/command_handlers.h"
 #include "engine/game_texts.h"
 #include "engine/line_bytes.h"
+#include "engine/quoted.h"
 #include "engine/scenario_error.h"
 #include "engine/story.h"
 #include "inventory/item_table.h"
@@ -17,7 +18,7 @@ namespace {
 ItemEntry& NamedItem(Story& story, std::string_view line) {
     const std::string_view name = NameColumn(line);
     if (auto i = FindItem(story.Items, name)) return story.Items[*i];
-    throw ScenarioError("there is no item '" + std::string(name) + "' in the item table");
+    throw ScenarioError("there is no item " + Quoted(name) + " in the item table");
 }
 }  // namespace
 

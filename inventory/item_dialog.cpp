@@ -4,10 +4,10 @@
 #include <QKeyEvent>
 #include <QPalette>
 
-#include "engine/cp932.h"
 #include "screen/access_key_label.h"
 #include "screen/game_fonts.h"
 #include "screen/list_box.h"
+#include "screen/shown_text.h"
 
 namespace zantera {
 
@@ -45,7 +45,7 @@ TForm2::TForm2(QWidget* owner)
 void TForm2::SetRows(const std::vector<std::string>& rows) {
     rows_ = rows;
     QStringList shown;
-    for (const std::string& row : rows) shown.append(QString::fromStdString(Cp932ToUtf8(row)));
+    for (const std::string& row : rows) shown.append(ShownText(row, kOneLineShows));
     ListBox21->SetRows(shown);
 }
 

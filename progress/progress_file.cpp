@@ -5,12 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
+#include "engine/file_limits.h"
+#include "engine/quoted.h"
 #include "engine/name_resolver.h"
 #include "engine/scenario_error.h"
 #include "engine/story.h"
@@ -89,12 +90,14 @@ std::string DecodeValue(std::string_view raw) {
     return std::string(raw);
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
+// The file's bytes; nothing when there is no file. A file that is there but
+// cannot be read, is no plain file or is too large is an error naming it:
+// taking it for missing would start the game over and let the next @SAV
+// replace what it holds.
+std::optional<std::string> ReadProgressBytes(const std::string& path) {
+    std::optional<PlainFile> file = PlainFile::OpenIfPresent(path, kProgressFileRole);
+    if (!file) return std::nullopt;
+    return file->ReadAll();
 }
 
 
@@ -119,13 +122,20 @@ std::string IniWithValue(std::string_view ini, std::string_view section, std::st
                          std::string_view value) {
     const std::vector<IniLine> lines = SplitIni(ini);
     // New lines take the break the file already uses; a new file gets CR LF.
+    // A lone CR at the very end is no break to the reader, so it is no model.
     std::string_view newBreak = "\r\n";
     for (const IniLine& line : lines) {
-        if (!line.lineBreak.empty()) {
+        if (line.lineBreak.find('\n') != std::string_view::npos) {
             newBreak = line.lineBreak;
             break;
         }
     }
+    // Ends a line that ends the file without a line feed before anything is
+    // written after it: a lone CR only gains its LF, so no byte changes.
+    auto endLine = [&](std::string& text, std::string_view lineBreak) {
+        if (lineBreak.find('\n') != std::string_view::npos) return;
+        text.append(lineBreak == "\r" ? std::string_view("\n") : newBreak);
+    };
     const std::string keyLine = std::string(key) + "=" + EncodeValue(value);
 
     std::optional<std::size_t> sectionAt;   // the section's header line
@@ -159,7 +169,7 @@ std::string IniWithValue(std::string_view ini, std::string_view section, std::st
         }
         append(lines[i]);
         if (!keyAt && lastEntry && i == *lastEntry) {
-            if (lines[i].lineBreak.empty()) out.append(newBreak);
+            endLine(out, lines[i].lineBreak);
             out += keyLine;
             // Keep the break structure: the key line ends like its neighbours,
             // except at the very end of a file that had no final break.
@@ -167,7 +177,7 @@ std::string IniWithValue(std::string_view ini, std::string_view section, std::st
         }
     }
     if (!sectionAt) {
-        if (!out.empty() && out.back() != '\n') out.append(newBreak);
+        if (!lines.empty()) endLine(out, lines.back().lineBreak);
         out += "[" + std::string(section) + "]";
         out.append(newBreak);
         out += keyLine;
@@ -182,12 +192,55 @@ std::string ProgressFilePath(const std::string& directory) {
     return ResolveName(kProgressFileName, directory).path;
 }
 
-std::string ReadProgress(const std::string& directory) {
-    if (auto bytes = ReadWholeFile(ProgressFilePath(directory))) {
-        if (auto value = IniValue(*bytes, "Game", "Next")) return *value;
-    }
-    return std::string(kFirstScenario);
+std::optional<std::string> SavedNext(const std::string& directory) {
+    const std::optional<std::string> bytes = ReadProgressBytes(ProgressFilePath(directory));
+    if (!bytes) return std::nullopt;
+    return IniValue(*bytes, "Game", "Next");
 }
+
+std::string ReadProgress(const std::string& directory) {
+    return SavedNext(directory).value_or(std::string(kFirstScenario));
+}
+
+namespace {
+
+// The new file is written under one fixed name beside the progress file and
+// then renamed over it. Being fixed, a writer killed halfway leaves at most
+// this one file behind, and the next write clears it first.
+std::string TemporaryPath(const std::string& path) { return path + ".tmp"; }
+
+// The mode the new file gets: the old file's, or what the umask leaves of
+// read and write for everyone.
+mode_t ModeFor(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
+}
+
+// 0, or the error that stopped the write.
+int WriteAll(int fd, const std::string& text) {
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+// The folder the file lies in, for making its rename durable.
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
 
 namespace {
 
@@ -200,8 +253,8 @@ void MakeFolders(const std::string& directory) {
     for (std::size_t slash = directory.find('/', 1);; slash = directory.find('/', slash + 1)) {
         const std::string prefix = directory.substr(0, slash);
         if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) {
-            throw ScenarioError("Cannot write the progress file in '" + directory + "': cannot create '" + prefix +
-                                "': " + std::strerror(errno));
+            throw ScenarioError("Cannot write the progress file in " + Quoted(directory) + ": cannot create " +
+                                Quoted(prefix) + ": " + std::strerror(errno));
         }
         if (slash == std::string::npos) break;
     }
@@ -211,9 +264,18 @@ void WriteProgressFrom(const std::string& directory, const std::string& seedPath
 
 }  // namespace
 
+std::string ProgressFileToRead(const ProgressPlace& place) {
+    if (!place.seedDirectory.empty() && !ProgressFileIn(place.directory)) return ProgressFilePath(place.seedDirectory);
+    return ProgressFilePath(place.directory);
+}
+
+std::optional<std::string> SavedNext(const ProgressPlace& place) {
+    if (!place.seedDirectory.empty() && !ProgressFileIn(place.directory)) return SavedNext(place.seedDirectory);
+    return SavedNext(place.directory);
+}
+
 std::string ReadProgress(const ProgressPlace& place) {
-    if (!place.seedDirectory.empty() && !ProgressFileIn(place.directory)) return ReadProgress(place.seedDirectory);
-    return ReadProgress(place.directory);
+    return SavedNext(place).value_or(std::string(kFirstScenario));
 }
 
 void WriteProgress(const ProgressPlace& place, std::string_view next) {
@@ -234,38 +296,32 @@ namespace {
 void WriteProgressFrom(const std::string& directory, const std::string& seedPath, std::string_view next) {
     const std::string path = ProgressFilePath(directory);
     auto fail = [&](const char* what, int err) {
-        throw ScenarioError(std::string("Cannot write the progress file '") + path + "' (" + what +
+        throw ScenarioError("Cannot write the progress file " + Quoted(path) + " (" + what +
                             "): " + std::strerror(err));
     };
-    const std::optional<std::string> old = ReadWholeFile(seedPath.empty() ? path : seedPath);
+    std::optional<std::string> old;
+    try {
+        old = ReadProgressBytes(seedPath.empty() ? path : seedPath);
+    } catch (const ScenarioError& e) {
+        // What the file holds is not known, so it must not be replaced.
+        throw ScenarioError(std::string(e.what()) + "; nothing was saved, and the file is left as it was");
+    }
     const std::string text = IniWithValue(old ? std::string_view(*old) : std::string_view(), "Game", "Next", next);
 
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    const std::string temp = TemporaryPath(path);
+    // A file left by a writer that was killed, or anything else planted
+    // under the name, goes first; the new file is then created afresh.
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) fail("clear the temporary file", errno);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) fail("create", errno);
-    auto cleanup = [&](const char* what) {
-        const int err = errno;
+    auto cleanup = [&](const char* what, int err) {
         ::close(fd);
         ::unlink(temp.c_str());
         fail(what, err);
     };
-    struct stat st {};
-    const mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : [] {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        return static_cast<mode_t>(0666 & ~mask);
-    }();
-    if (::fchmod(fd, mode) != 0) cleanup("chmod");
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            cleanup("write");
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) cleanup("flush");
+    if (::fchmod(fd, ModeFor(path)) != 0) cleanup("chmod", errno);
+    if (const int err = WriteAll(fd, text); err != 0) cleanup("write", err);
+    if (::fsync(fd) != 0) cleanup("flush", errno);
     if (::close(fd) != 0) {
         const int err = errno;
         ::unlink(temp.c_str());
@@ -277,7 +333,7 @@ void WriteProgressFrom(const std::string& directory, const std::string& seedPath
         fail("rename", err);
     }
     // Make the rename itself durable.
-    const int dirFd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
+    const int dirFd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);

@@ -20,20 +20,31 @@ inline constexpr std::string_view kProgressFileName = "Zantel.ini";
 std::string ProgressFilePath(const std::string& directory);
 
 // [Game] Next, or "Sinario00.txt" when the file, the section or the key is
-// missing or the file cannot be read. A present empty value is "".
+// missing. A present empty value is "". A file that is there but cannot be
+// read, is no plain file or is over 1 MiB is an error naming it (a
+// ScenarioError), never taken for a missing one.
 std::string ReadProgress(const std::string& directory);
+// [Game] Next as the file holds it; nothing when the file, the section or
+// the key is missing. Fails as ReadProgress does.
+std::optional<std::string> SavedNext(const std::string& directory);
 
 // Sets [Game] Next and keeps everything else. The file is replaced whole
-// (a temporary file beside it, flushed, renamed over it), so a crash or a
-// full disk leaves the earlier file as it was. Throws ScenarioError naming
-// the file when it cannot be written.
+// (written as "Zantel.ini.tmp" beside it, flushed, renamed over it), so a
+// crash or a full disk leaves the earlier file as it was, and a writer
+// killed at any moment leaves at most that one temporary file, which the
+// next write clears. Throws ScenarioError naming the file when it cannot be
+// written, and without writing anything when the file that is there cannot
+// be read.
 void WriteProgress(const std::string& directory, std::string_view next);
 
 // The same for a story's place: read from its folder, or, while that holds
 // no progress file, from the seed folder; the first write to a place that
 // has a seed keeps the seed file's other keys, and creates the folder.
 std::string ReadProgress(const ProgressPlace& place);
+std::optional<std::string> SavedNext(const ProgressPlace& place);
 void WriteProgress(const ProgressPlace& place, std::string_view next);
+// Where Continue reads the progress file of a place.
+std::string ProgressFileToRead(const ProgressPlace& place);
 
 // The text transforms behind the two, on the file's bytes.
 std::optional<std::string> IniValue(std::string_view ini, std::string_view section, std::string_view key);

@@ -2,7 +2,8 @@
 
 #include "resources/cursor_file.h"
 
-#include <QBitmap>
+#include <QImage>
+#include <QPixmap>
 #include <QFile>
 #include <stdexcept>
 
@@ -41,8 +42,18 @@ QCursor ClickCursor()
     const std::optional<MonochromePointer> pointer = ReadMonochromeCursor(ClickCursorFile());
     if (!pointer)
         throw std::runtime_error("the built-in pointer OSE01 is damaged");
-    return QCursor(QBitmap::fromImage(pointer->ink), QBitmap::fromImage(pointer->opaque), pointer->hotSpot.x(),
-                   pointer->hotSpot.y());
+    // Given as a picture with transparency rather than as bitmap and mask:
+    // Qt's Wayland platform (Qt 6.4) shows only picture pointers, and every
+    // other platform shows them the same.
+    QImage picture(pointer->ink.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            // In the monochrome images colour 1 is black: ink, or a drawn pixel.
+            const bool drawn = pointer->opaque.pixelIndex(x, y) == 1;
+            const bool ink = pointer->ink.pixelIndex(x, y) == 1;
+            picture.setPixel(x, y, !drawn ? qRgba(0, 0, 0, 0) : ink ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        }
+    return QCursor(QPixmap::fromImage(picture), pointer->hotSpot.x(), pointer->hotSpot.y());
 }
 
 }  // namespace zantera::assets

@@ -1,38 +1,20 @@
-// A text element of the game screen (Label1 to Label4, Label21).
-//
-// Text is drawn the way the stories were written for: a single "&" is not
-// drawn and underlines the character after it, "&&" draws one "&" (stories
-// write "&&" where they mean an ampersand). Line feeds break lines; with
-// wrapping on, lines also break at the right edge by the Unicode line-breaking
-// rules, which keep Japanese punctuation off the start of a line.
+// A text element of the game screen (Label1 to Label4, Label21), laid out by
+// TextLayout: the "&" rule, line feeds and, when on, wrapping at the edge.
 #pragma once
 
 #include <QColor>
 #include <QString>
-#include <QTextLayout>
 #include <QWidget>
-#include <memory>
 #include <optional>
 #include <vector>
 
+#include "screen/text_layout.h"
+
 namespace zantera {
-
-struct AccessKeyText {
-    struct Range {
-        int start = 0;
-        int length = 0;
-        bool operator==(const Range&) const = default;
-    };
-    QString shown;                  // the characters drawn
-    std::vector<Range> underlined;  // in shown
-};
-
-// Applies the "&" rule to one line of text (no line feeds).
-AccessKeyText StripAccessKeys(const QString& line);
 
 class AccessKeyLabel : public QWidget {
 public:
-    enum class Vertical { Top, Centre };
+    using Vertical = VerticalPlacement;
 
     explicit AccessKeyLabel(QWidget* parent = nullptr);
 
@@ -46,21 +28,14 @@ public:
 
     // The lines as they are drawn, in label coordinates (for the tests and
     // for sizing a label to its text).
-    struct DrawnLine {
-        QString text;
-        QRectF rect;
-    };
+    using DrawnLine = TextLayout::Line;
     std::vector<DrawnLine> DrawnLines() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    struct Paragraph {
-        std::unique_ptr<QTextLayout> layout;
-        qreal height = 0;
-    };
-    std::vector<Paragraph> Layout() const;
+    TextLayout Layout() const;
 
     QString text_;
     QColor colour_ = Qt::black;

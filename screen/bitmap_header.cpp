@@ -3,6 +3,7 @@
 #include <bit>
 #include <climits>
 
+#include "engine/quoted.h"
 #include "engine/scenario_error.h"
 
 namespace zantera {
@@ -39,7 +40,7 @@ private:
 };
 
 [[noreturn]] void Refuse(const std::string& name, const std::string& reason) {
-    throw ScenarioError("Bitmap file '" + name + "' cannot be drawn: " + reason);
+    throw ScenarioError("Bitmap file " + Quoted(name) + " cannot be drawn: " + reason);
 }
 
 std::string Text(std::int64_t n) { return std::to_string(n); }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/cp932.h"
 #include "engine/name_resolver.h"
 #include "engine/story.h"
 
@@ -30,10 +31,31 @@ bool TakesValue(std::string_view option) {
     return false;
 }
 
+// FILE[:LABEL] as typed in a terminal (UTF-8), as a scenario would write it
+// (code page 932), so both are found as the story names them.
+GameOptions::StartPlace ParseStartPlace(std::string_view text) {
+    auto toScenario = [](std::string_view utf8) {
+        std::string bytes;
+        if (!Utf8ToCp932(std::string(utf8), bytes)) {
+            throw CommandLineError{"--start-at: '" + std::string(utf8) + "' has no code page 932 form"};
+        }
+        return bytes;
+    };
+    const std::size_t colon = text.find(':');
+    GameOptions::StartPlace place{toScenario(text.substr(0, colon)),
+                                  colon == std::string_view::npos ? std::string() : toScenario(text.substr(colon + 1))};
+    if (place.file.empty()) throw CommandLineError{"--start-at needs a scenario file, such as Sinario01.txt:label"};
+    if (colon != std::string_view::npos && place.label.empty()) {
+        throw CommandLineError{"--start-at: no label after the ':' in '" + std::string(text) + "'"};
+    }
+    return place;
+}
+
 }  // namespace
 
-GameOptions ParseGameOptions(int argc, char** argv) {
+GameOptions ParseGameOptions(int argc, char** argv, const char* authorVariable) {
     GameOptions options;
+    options.author = authorVariable != nullptr && std::string_view(authorVariable) == "1";
     bool haveGameDir = false;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -56,6 +78,13 @@ GameOptions ParseGameOptions(int argc, char** argv) {
                 throw CommandLineError{"--scale needs a factor from 0.5 to 8, such as 1.5 or 2, not '" + value + "'"};
             }
             options.scale = factor;
+        } else if (!optionsEnded && arg == "--author") {
+            options.author = true;
+        } else if (!optionsEnded && (arg == "--start-at" || arg.substr(0, 11) == "--start-at=")) {
+            if (arg == "--start-at" && i + 1 >= argc) {
+                throw CommandLineError{"--start-at needs a scenario file, such as Sinario01.txt:label"};
+            }
+            options.startAt = ParseStartPlace(arg == "--start-at" ? std::string_view(argv[++i]) : arg.substr(11));
         } else if (!optionsEnded && arg == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && arg.size() > 2 && arg.substr(0, 2) == "--") {
@@ -80,6 +109,12 @@ std::string GameUsage() {
            "Sinario00.txt with the story's pictures, music and sound effects.\n"
            "\n"
            "  --scale F      show the window F times its size (such as 1.5 or 2); remembered\n"
+           "  --author       for the story's author: Ctrl+R reloads the scenario file and\n"
+           "                 goes on at the same line; the title bar shows the file and line\n"
+           "                 (ZANTERA_AUTHOR=1 does the same)\n"
+           "  --start-at FILE[:LABEL]\n"
+           "                 begin a game in FILE at its @TAG label LABEL (or its first line),\n"
+           "                 with the game screen shown\n"
            "  -h, --help     show this help and exit\n"
            "  -v, --version  show the version and exit\n"
            "\n"

@@ -13,6 +13,15 @@ struct GameOptions {
     bool version = false;
     // --scale F: the window's size over its natural size (0.5 to 8).
     std::optional<double> scale;
+    // --author, or ZANTERA_AUTHOR=1 in the environment: Ctrl+R reloads the
+    // scenario file, and the title bar shows the file and line.
+    bool author = false;
+    // --start-at FILE[:LABEL]: the game begins there (scenario bytes).
+    struct StartPlace {
+        std::string file;
+        std::string label;  // empty: the file's first line
+    };
+    std::optional<StartPlace> startAt;
 };
 
 struct CommandLineError {
@@ -21,7 +30,8 @@ struct CommandLineError {
 
 // Reads our options and leaves the toolkit's own (-platform NAME, -style
 // NAME, ...) for the application object. Throws CommandLineError.
-GameOptions ParseGameOptions(int argc, char** argv);
+// authorVariable: the value of ZANTERA_AUTHOR, if set.
+GameOptions ParseGameOptions(int argc, char** argv, const char* authorVariable = nullptr);
 
 // The text --help prints.
 std::string GameUsage();

@@ -25,12 +25,13 @@
 #include "screen/access_key_label.h"
 #include "screen/client_area.h"
 #include "screen/error_box.h"
-#include "screen/game_fonts.h"
+#include "screen/game_layout.h"
 #include "screen/list_box.h"
 #include "screen/picture_view.h"
 #include "screen/player_language.h"
 #include "screen/scaled_view.h"
 #include "screen/slot_list.h"
+#include "screen/shown_text.h"
 
 namespace zantera {
 
@@ -38,7 +39,6 @@ namespace {
 
 constexpr int kPumpMilliseconds = 50;
 constexpr int kMusicLoopMilliseconds = 1000;
-constexpr int kCommandRowHeight = 19;
 const QColor kNavy(0, 0, 128);
 
 QString Shown(const std::string& bytes) { return QString::fromStdString(Cp932ToUtf8(bytes)); }
@@ -72,7 +72,7 @@ TForm1::TForm1(AudioOpener openAudio, ProgressPlace progress)
       openAudio_(std::move(openAudio)),
       story_(*this, std::move(progress)) {
     setWindowTitle(QString::fromUtf16(kGameTitle));
-    setFont(GothicFont(Pitch::Proportional, 12, false));
+    setFont(layout::FormFont());
     BuildElements();
     BuildMenu();
     // The client area keeps its size whatever the menu bar shows: the bar
@@ -105,24 +105,24 @@ void TForm1::BuildElements() {
 
     // From the bottom to the top: a later element lies over an earlier one.
     Image1 = new PictureView(client_);
-    Image1->setGeometry(8, 6, 440, 280);
-    Label1 = MakeLabel(client_, {175, 280, 450, 139}, GothicFont(Pitch::Fixed, 19, true),
+    Image1->setGeometry(layout::kImage1);
+    Label1 = MakeLabel(client_, layout::kLabel1, layout::MessageFont(),
                        QGuiApplication::palette().color(QPalette::WindowText), QColor(Qt::white), Qt::AlignLeft,
                        AccessKeyLabel::Vertical::Top, true);
-    Label2 = MakeLabel(client_, {456, 8, 169, 25}, GothicFont(Pitch::Fixed, 16, true), kNavy, QColor(Qt::white),
-                       Qt::AlignHCenter, AccessKeyLabel::Vertical::Centre, false);
-    Label3 = MakeLabel(client_, {16, 176, 425, 41}, GothicFont(Pitch::Fixed, 24, true), Qt::white, std::nullopt,
-                       Qt::AlignHCenter, AccessKeyLabel::Vertical::Top, false);
+    Label2 = MakeLabel(client_, layout::kLabel2, layout::TitleFont(), kNavy, QColor(Qt::white), Qt::AlignHCenter,
+                       AccessKeyLabel::Vertical::Centre, false);
+    Label3 = MakeLabel(client_, layout::kLabel3, layout::Label3Font(), Qt::white, std::nullopt, Qt::AlignHCenter,
+                       AccessKeyLabel::Vertical::Top, false);
     Image2 = new PictureView(client_);
-    Image2->setGeometry(8, 256, 160, 170);
-    Label4 = MakeLabel(client_, {0, 0, kClientWidth, kClientHeight}, GothicFont(Pitch::Fixed, 24, true), Qt::white,
-                       QColor(Qt::black), Qt::AlignHCenter, AccessKeyLabel::Vertical::Centre, true);
+    Image2->setGeometry(layout::kImage2);
+    Label4 = MakeLabel(client_, layout::kLabel4, layout::StaffRollFont(), Qt::white, QColor(Qt::black),
+                       Qt::AlignHCenter, AccessKeyLabel::Vertical::Centre, true);
     Image3 = new PictureView(client_);
-    Image3->setGeometry(0, 0, kClientWidth, kClientHeight);
+    Image3->setGeometry(layout::kImage3);
     Image3->SetImage(DecodeBitmap(assets::TitlePictureBmp(), "the built-in title picture"));
-    ListBox1 = new ListBox(kCommandRowHeight, client_);
-    ListBox1->setGeometry(456, 40, 169, 233);
-    ListBox1->setFont(GothicFont(Pitch::Proportional, 19, true));
+    ListBox1 = new ListBox(layout::kCommandRowHeight, client_);
+    ListBox1->setGeometry(layout::kListBox1);
+    ListBox1->setFont(layout::CommandRowFont());
     ListBox1->SetSelectionHandler([this](int) { ListBox1Click(); });
 
     // Presses on the pictures and labels reach the client area, which routes
@@ -240,7 +240,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             auto* key = static_cast<QKeyEvent*>(event);
             const KeyCommand command = KeyCommandFor(key->key(), key->modifiers());
             // Held down, a key stands for one press, not a stream of them.
-            const bool press = command.action == KeyAction::Advance || command.action == KeyAction::PickRow;
+            const bool press = command.action == KeyAction::Advance || command.action == KeyAction::PickRow ||
+                               command.action == KeyAction::Reload;
             if (command.action != KeyAction::None && !(press && key->isAutoRepeat())) {
                 KeyPressed(command);
                 return true;
@@ -317,6 +318,10 @@ bool TForm1::KeyPressed(KeyCommand command) {
         case KeyAction::ToggleSkip:
             skipToggled_ = !skipToggled_;
             return true;
+        case KeyAction::Reload:
+            if (!authorMode_) return false;
+            ReloadScenario();
+            return true;
     }
     ApplySoundLevel();
     SettingsChanged();
@@ -360,7 +365,8 @@ void TForm1::ShowKeysBox() {
                                                  "F5, Ctrl+S: save into a slot; F9, Ctrl+L: load a slot\n"
                                                  "Page Up, Page Down, the wheel: earlier messages; Escape: back\n"
                                                  "Ctrl held, Tab: skip messages already read\n"
-                                                 "F1: this list")),
+                                                 "F1: this list\n"
+                                                 "Ctrl+R (with --author): the scenario file again, at the same line")),
                     QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     waits_.Run(box);
@@ -429,6 +435,7 @@ void TForm1::Timer2Timer() {
     if (skipToggled_ || skipHeld_) SkipStep();
     // An error leaves Timer2 off: the story stops, the window goes on.
     Guarded([this] { story_.Timer2Timer(); });
+    if (authorMode_) ShowAuthorTitle();
 }
 
 bool TForm1::Skipping() const {
@@ -605,10 +612,10 @@ void TForm1::SetMenuEntryVisible(MenuEntry entry, bool visible) {
 
 // ---- Host: message text and the command list
 
-void TForm1::SetMessageText(const std::string& text) { Label1->setText(Shown(text)); }
+void TForm1::SetMessageText(const std::string& text) { Label1->setText(ShownText(text, kMessageAreaShows)); }
 
 void TForm1::SetCommandTitle(const std::string& text, bool enabled) {
-    Label2->setText(Shown(text));
+    Label2->setText(ShownText(text, kOneLineShows));
     Label2->setEnabled(enabled);
 }
 
@@ -617,7 +624,7 @@ void TForm1::EnableCommandList(bool enabled) { ListBox1->setEnabled(enabled); }
 void TForm1::SetCommandRows(const std::vector<std::string>& rows) {
     QStringList shown;
     shown.reserve(static_cast<qsizetype>(rows.size()));
-    for (const std::string& row : rows) shown.append(Shown(row));
+    for (const std::string& row : rows) shown.append(ShownText(row, kOneLineShows));
     ListBox1->SetRows(shown);
 }
 
@@ -694,7 +701,7 @@ void TForm1::PlaySoundEffect(const std::string& fileName) {
 
 // ---- Host: the staff roll and the modal waits
 
-void TForm1::SetStaffRollText(const std::string& text) { Label4->setText(Shown(text)); }
+void TForm1::SetStaffRollText(const std::string& text) { Label4->setText(ShownText(text, kStaffRollShows)); }
 
 void TForm1::WaitPage() { waits_.Wait(kPageMilliseconds); }
 

@@ -18,9 +18,10 @@
 #include "engine/story.h"
 #include "progress/progress_place.h"
 #include "progress/read_messages.h"
-#include "screen/media_player.h"
 #include "screen/message_history.h"
 #include "screen/game_keys.h"
+#include "screen/game_layout.h"
+#include "screen/media_player.h"
 #include "screen/modal_waits.h"
 #include "screen/picture_area.h"
 #include "screen/player_settings.h"
@@ -39,8 +40,8 @@ class ScaledView;
 
 class TForm1 : public QMainWindow, public Host {
 public:
-    static constexpr int kClientWidth = 632;
-    static constexpr int kClientHeight = 426;
+    static constexpr int kClientWidth = layout::kClientWidth;
+    static constexpr int kClientHeight = layout::kClientHeight;
     static constexpr int kPageMilliseconds = 4000;
 
     // Opens the sound output, the first time it is asked; the window asks
@@ -91,6 +92,22 @@ public:
     bool FullScreen() const { return view_ != nullptr; }
     // The full-screen view, while full screen is on.
     ScaledView* View() const { return view_; }
+
+    // ---- the author's loop (screen/author_mode.cpp)
+    // In author mode Ctrl+R reloads the running scenario file in place, and
+    // the title bar shows the file and the line the story is at.
+    void SetAuthorMode(bool on);
+    bool AuthorMode() const { return authorMode_; }
+    // Ctrl+R: the story's own reload; a file that no longer loads is shown
+    // in the error box and the story goes on as it was. A story that an
+    // error had stopped goes on from the line it stopped at. Nothing happens
+    // during a staff-roll page or while a box or dialog is open, or before a
+    // game.
+    void ReloadScenario();
+    // --start-at: a game begun at a file and a @TAG label; a file or label
+    // that is not there is shown in the error box over the title screen.
+    // label and fileName are scenario bytes.
+    void StartAt(const std::string& fileName, const std::string& label);
     bool ClickPointerShown() const { return clickPointerShown_; }
 
     // ---- snapshots, the message history and skipping
@@ -178,6 +195,7 @@ private:
     void ApplySoundLevel();
     void SettingsChanged();
     void ShowKeysBox();
+    void ShowAuthorTitle();
     template <typename Handler>
     void Guarded(Handler&& handler);
     void ShowSlotList(bool saving);
@@ -216,6 +234,7 @@ private:
     bool skipHeld_ = false;
     QElapsedTimer skipHeldFor_;
     bool skipToggled_ = false;
+    bool authorMode_ = false;
     Story story_;
 };
 

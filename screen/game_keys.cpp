@@ -10,6 +10,7 @@ KeyCommand KeyCommandFor(int key, Qt::KeyboardModifiers modifiers) {
     if (key == Qt::Key_Control) return {KeyAction::SkipWhileHeld};
     if (held == Qt::ControlModifier && key == Qt::Key_S) return {KeyAction::SaveSlots};
     if (held == Qt::ControlModifier && key == Qt::Key_L) return {KeyAction::LoadSlots};
+    if (key == Qt::Key_R && held == Qt::ControlModifier) return {KeyAction::Reload};
     if (held != Qt::NoModifier) return {};  // Ctrl and Alt belong to the menu and the desktop
     switch (key) {
         case Qt::Key_Return:

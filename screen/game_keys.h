@@ -1,6 +1,7 @@
 // The keys the player may use besides the mouse. None of them is a story's:
 // a key either stands for a press the player could make (advancing a message,
-// picking a row) or changes only how the game is shown or heard.
+// picking a row) or changes only how the game is shown or heard. One more is
+// the author's: Ctrl+R reloads the scenario file, in author mode only.
 #pragma once
 
 #include <Qt>
@@ -23,6 +24,7 @@ enum class KeyAction {
     HistoryLeave,      // Escape: back to the game from the history
     SkipWhileHeld,     // Ctrl, while held: skip messages
     ToggleSkip,        // Tab: skip messages until a choice, a dialog or an unread message
+    Reload,            // Ctrl+R, in author mode: the scenario file again, in place
 };
 
 struct KeyCommand {

@@ -1,9 +1,15 @@
 #include "screen/list_box.h"
 
+#include <algorithm>
+
 #include <QFocusEvent>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
+
+#include "screen/text_layout.h"
 
 namespace zantera {
 
@@ -18,6 +24,9 @@ public:
         size.setHeight(rowHeight_);
         return size;
     }
+
+    // The row's options as paint() gets them.
+    void Prepare(QStyleOptionViewItem* option, const QModelIndex& index) const { initStyleOption(option, index); }
 
 private:
     int rowHeight_;
@@ -51,6 +60,34 @@ QStringList ListBox::Rows() const {
 int ListBox::SelectedRow() const {
     const QModelIndexList selected = selectionModel()->selectedIndexes();
     return selected.isEmpty() ? -1 : selected.front().row();
+}
+
+qreal ListBox::RowTextOverflow(int row) const {
+    const QListWidgetItem* rowItem = item(row);
+    if (!rowItem) return 0;
+    const QModelIndex index = indexFromItem(rowItem);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    static_cast<const FixedRowDelegate*>(itemDelegate())->Prepare(&option, index);
+    // The style draws the text from its text rectangle, inside a margin on
+    // each side, on one line, and clips it to the row (and the row to the
+    // list's viewport). What is cut is ink past that edge.
+    const QStyle* look = style();
+    const QRect textRect = look->subElementRect(QStyle::SE_ItemViewItemText, &option, this);
+    const int margin = look->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    QTextLayout layout(option.text, option.font);
+    QTextOption oneLine;
+    oneLine.setWrapMode(QTextOption::ManualWrap);
+    layout.setTextOption(oneLine);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(textRect.width());
+    layout.endLayout();
+    const qreal visibleRight = std::min(option.rect.right() + 1, viewport()->width());
+    const QRectF ink = InkOf(line, option.text, option.font);
+    if (ink.isEmpty()) return 0;
+    return textRect.left() + margin + ink.right() - visibleRight;
 }
 
 void ListBox::SelectionChanged() {

@@ -20,6 +20,10 @@ public:
     int SelectedRow() const;
     void SetSelectionHandler(std::function<void(int row)> handler) { handler_ = std::move(handler); }
     int RowHeight() const { return rowHeight_; }
+    // How many pixels of a row's ink the list cuts off at its right end (0
+    // or less when the text fits), as its style lays the row out now: the
+    // frame, the scroll bar when shown, the row's margins.
+    qreal RowTextOverflow(int row) const;
 
 protected:
     void focusInEvent(QFocusEvent* event) override;

@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QMessageBox>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -47,8 +48,9 @@ int main(int argc, char* argv[]) {
     // The command line is read before the application object exists: --help
     // and a wrong folder answer without a display.
     zantera::PlayerSettings settings = zantera::PlayerSettings::Load();
+    zantera::GameOptions options;
     try {
-        const zantera::GameOptions options = zantera::ParseGameOptions(argc, argv);
+        options = zantera::ParseGameOptions(argc, argv, std::getenv("ZANTERA_AUTHOR"));
         if (options.help) {
             std::fputs(zantera::PlayerText(zantera::GameUsage().c_str()).toLocal8Bit().constData(), stdout);
             return 0;
@@ -94,6 +96,8 @@ int main(int argc, char* argv[]) {
         form.SetPlayerSettings(settings, true);
         form.show();
         if (settings.fullScreen) form.SetFullScreen(true);
+        form.SetAuthorMode(options.author);
+        if (options.startAt) form.StartAt(options.startAt->file, options.startAt->label);
         return GameApplication::exec();
     } catch (const std::exception& error) {
         // An error that escapes the event loop ends the program, after the box.

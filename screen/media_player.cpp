@@ -15,8 +15,11 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "engine/file_limits.h"
 #include "engine/name_resolver.h"
+#include "engine/story_file.h"
 #include "screen/audio_notice.h"
+#include "engine/quoted.h"
 #include "engine/scenario_error.h"
 #include "screen/midi_length.h"
 #include "screen/midi_synth.h"
@@ -85,35 +88,33 @@ bool IsSomethingElseThanAFile(const std::string& fileName) {
 }
 
 [[noreturn]] void FailOpen(const std::string& fileName, const std::string& reason) {
-    throw ScenarioError("Cannot open the music file \"" + fileName + "\": " + reason);
-}
-
-// Reads the whole file at path; errors name fileName, as the story wrote it.
-std::string ReadWholeFile(const std::string& path, const std::string& fileName) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) FailOpen(fileName, std::strerror(errno));
-    std::string bytes;
-    char buffer[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    const int readError = errno;
-    std::fclose(file);
-    if (failed) FailOpen(fileName, std::strerror(readError));
-    return bytes;
+    throw ScenarioError("Cannot open the music file " + Quoted(fileName) + ": " + reason);
 }
 
 // The first bytes of the file, enough to recognise a MIDI file.
-std::string ReadHead(const std::string& path, const std::string& fileName) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) FailOpen(fileName, std::strerror(errno) + MissingNameHint(fileName));
+std::string ReadHead(PlainFile& file) {
     char buffer[12];
-    const std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
-    const bool failed = std::ferror(file) != 0;
-    const int readError = errno;
-    std::fclose(file);
-    if (failed) FailOpen(fileName, std::strerror(readError));
+    std::size_t got = 0;
+    while (got < sizeof buffer) {
+        const std::size_t n = file.ReadSome(buffer + got, sizeof buffer - got);
+        if (n == 0) break;
+        got += n;
+    }
     return std::string(buffer, got);
+}
+
+// An effect is decoded whole, at the output's rate in 16-bit stereo, before
+// it plays: one that plays longer than this would take more memory (and
+// time on the game's thread) than any effect needs. 180 s is about 30 MiB.
+constexpr double kMaxEffectSeconds = 180;
+
+// How long the file plays, when the mixer can tell without decoding it.
+std::optional<double> PlayingSeconds(const std::string& fileName) {
+    Mix_Music* music = Mix_LoadMUS(fileName.c_str());
+    if (music == nullptr) return std::nullopt;
+    const double seconds = Mix_MusicDuration(music);
+    Mix_FreeMusic(music);
+    return seconds > 0 ? std::optional<double>(seconds) : std::nullopt;
 }
 
 bool LooksLikeMidi(const std::string& head) {
@@ -265,23 +266,27 @@ void MediaPlayer::Stop() {
 void MediaPlayer::Open(const std::string& fileName) {
     impl_->Close();
 
-    // Found as Windows finds a name (letter case, "\"); errors name the file
+    // Found as Windows finds a name (letter case, "\\"); errors name the file
     // as the story wrote it.
-    const std::string path = OpenablePath(fileName);
-    if (IsSomethingElseThanAFile(path)) FailOpen(fileName, "not a plain file");
+    const ResolvedName resolved = ResolveName(fileName);
+    PlainFile file = OpenStoryFile(resolved, fileName, kMusicFileRole);
     const std::string extension = LowerExtension(fileName);
     const bool midiByName = extension == "mid" || extension == "midi" || extension == "rmi";
-    const std::string head = ReadHead(path, fileName);
+    const std::string head = ReadHead(file);
     if (!midiByName && !LooksLikeMidi(head)) {
-        impl_->music = Mix_LoadMUS(path.c_str());
+        // Played from the file as it goes: its size costs no memory.
+        impl_->music = Mix_LoadMUS(resolved.path.c_str());
         if (impl_->music == nullptr) FailOpen(fileName, Mix_GetError());
         impl_->open = true;
         return;
     }
 
-    // A MIDI file is checked here: the synthesiser accepts any bytes and
-    // then plays nothing.
-    const std::string bytes = ReadWholeFile(path, fileName);
+    // A MIDI file is read whole, and checked here: the synthesiser accepts
+    // any bytes and then plays nothing. It keeps a copy of its own, so ours
+    // goes when this returns.
+    file.NarrowTo(kMidiFileRole);
+    file.Rewind();
+    const std::string bytes = file.ReadAll();
     const auto smf = StandardMidiBytes(bytes);
     const auto seconds = smf ? MidiPlayingSeconds(*smf) : std::nullopt;
     if (!seconds) FailOpen(fileName, "not a standard MIDI file");
@@ -290,7 +295,10 @@ void MediaPlayer::Open(const std::string& fileName) {
     // timed all the same, so the loop and the story run as they would with sound.
     MidiSynth* synth = impl_->output.Synth();
     if (synth != nullptr && synth->Ready()) {
-        if (!synth->Load(*smf)) FailOpen(fileName, "the synthesiser did not take it");
+        // The piece as the game reads it, never the file's own bytes: see
+        // MidiForSynthesiser.
+        const std::optional<std::string> piece = MidiForSynthesiser(*smf);
+        if (!piece || !synth->Load(*piece)) FailOpen(fileName, "the synthesiser did not take it");
         impl_->synthesised = true;
     }
     impl_->midiSeconds = seconds;
@@ -336,6 +344,16 @@ bool EffectPlayer::Play(const std::string& fileName) {
     if (fileName.empty()) return false;
     const std::string path = OpenablePath(fileName);
     if (IsSomethingElseThanAFile(path)) return false;
+    // A missing or broken effect is silence, but one too large to decode is
+    // an error that names it: it would take the game's memory and thread.
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > kEffectFileRole.maxBytes) PlainFile::RefuseSize(fileName, kEffectFileRole, size);
+    if (const std::optional<double> seconds = PlayingSeconds(path); seconds && *seconds > kMaxEffectSeconds) {
+        throw ScenarioError("Cannot play the effect file " + Quoted(fileName) + ": it plays for " +
+                            std::to_string(static_cast<long long>(*seconds)) + " seconds, longer than an effect may (" +
+                            std::to_string(static_cast<int>(kMaxEffectSeconds)) + " seconds)");
+    }
     impl_->chunk = Mix_LoadWAV(path.c_str());
     if (impl_->chunk == nullptr) return false;
     return Mix_PlayChannel(kEffectChannel, impl_->chunk, 0) == kEffectChannel;

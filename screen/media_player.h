@@ -68,7 +68,8 @@ public:
     void Stop();
     // Closes the open piece, then opens fileName (scenario bytes, used byte
     // for byte). Throws ScenarioError carrying the media layer's text and
-    // naming the file when it cannot be opened.
+    // naming the file when it cannot be opened, is no plain file, or is
+    // larger than music may be (256 MiB; 16 MiB for MIDI).
     void Open(const std::string& fileName);
     // Plays from the current position, or from the beginning when the piece
     // stands at its end or was stopped. Does nothing without an open piece.
@@ -88,7 +89,9 @@ public:
     EffectPlayer& operator=(const EffectPlayer&) = delete;
 
     // Returns at once. False, and silence, when the name is empty or the
-    // file is missing or cannot be played.
+    // file is missing or cannot be played. Throws ScenarioError naming the
+    // file when it is larger than an effect may be (32 MiB, or more than
+    // three minutes of sound).
     bool Play(const std::string& fileName);
 
 private:

@@ -1,4 +1,5 @@
-// How long a standard MIDI file plays, read from the file itself.
+// How long a standard MIDI file plays, read from the file itself; and the
+// piece as that reading understands it, for the synthesiser.
 //
 // The synthesiser keeps a piece "playing" for seconds after its last note
 // while the voices die away; the game's loop needs the piece's own end, so
@@ -6,6 +7,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace zantera {
@@ -20,5 +22,15 @@ std::optional<std::string_view> StandardMidiBytes(std::string_view file);
 // time division or no "MTrk" chunk. A track cut short counts up to its last
 // whole event.
 std::optional<double> MidiPlayingSeconds(std::string_view smf);
+
+// The same piece written afresh for the synthesiser, as MidiPlayingSeconds
+// reads it: format 1 with the same time division, each track up to its last
+// whole event and closed by End of Track, every event with its own status
+// byte; only channel messages, system exclusive messages and the tempo
+// changes the timing follows. Nothing when MidiPlayingSeconds gives nothing.
+// The synthesiser's own reader is stricter in some ways and looser in others
+// (a chunk whose length it reads as negative makes it spin for ever); given
+// this, it plays what the game times.
+std::optional<std::string> MidiForSynthesiser(std::string_view smf);
 
 }  // namespace zantera

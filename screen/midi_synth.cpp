@@ -6,6 +6,7 @@
 
 #include "screen/audio_notice.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <thread>
@@ -24,7 +25,7 @@ struct HookData {
 // Runs on the audio thread, first in every buffer, before the effects are
 // mixed in on top. The synthesiser runs on at every level, so a piece keeps
 // its time while the player has the sound turned down or off.
-void SDLCALL Render(void* data, Uint8* stream, int length) {
+void SDLCALL MixerHook(void* data, Uint8* stream, int length) {
     auto* hook = static_cast<HookData*>(data);
     fluid_synth_write_s16(hook->synth, length / 4, stream, 0, 2, stream, 1, 2);
     const int level = hook->level.load(std::memory_order_relaxed);
@@ -38,6 +39,7 @@ void SDLCALL Render(void* data, Uint8* stream, int length) {
 struct MidiSynth::Impl {
     std::string soundFont;
     int rate = 0;
+    Output output = Output::Mixer;
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
     fluid_player_t* player = nullptr;
@@ -68,20 +70,24 @@ struct MidiSynth::Impl {
     // Everything that changes the sequencer or the synthesiser's state
     // happens with the hook off: the audio thread is then outside the
     // synthesiser, and the mixer's lock orders the two threads.
+    // With Output::Caller there is no hook and no other thread: the caller
+    // renders between these changes itself.
     void Unhook() {
         if (hooked) Mix_HookMusic(nullptr, nullptr);
         hooked = false;
     }
     void Hook() {
+        if (output != Output::Mixer) return;
         hook.synth = synth;
-        Mix_HookMusic(Render, &hook);
+        Mix_HookMusic(MixerHook, &hook);
         hooked = true;
     }
 };
 
-MidiSynth::MidiSynth(std::string soundFont, int rate) : impl_(std::make_unique<Impl>()) {
+MidiSynth::MidiSynth(std::string soundFont, int rate, Output output) : impl_(std::make_unique<Impl>()) {
     impl_->soundFont = std::move(soundFont);
     impl_->rate = rate;
+    impl_->output = output;
     Impl* impl = impl_.get();
     impl_->loader = std::thread([impl] { impl->Load(); });
 }
@@ -151,6 +157,16 @@ void MidiSynth::Unload() {
         impl_->player = nullptr;
         fluid_synth_system_reset(impl_->synth);
     }
+}
+
+void MidiSynth::Render(std::int16_t* stereo, int frames) {
+    if (impl_->output != Output::Caller || frames <= 0) return;
+    if (!Ready()) {
+        std::fill_n(stereo, std::size_t{2} * static_cast<std::size_t>(frames), std::int16_t{0});
+        return;
+    }
+    impl_->hook.synth = impl_->synth;
+    MixerHook(&impl_->hook, reinterpret_cast<Uint8*>(stereo), frames * 4);
 }
 
 }  // namespace zantera

@@ -7,6 +7,7 @@
 // synthesiser sounds through the mixer's music hook, so effects mix with it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,9 +16,15 @@ namespace zantera {
 
 class MidiSynth {
 public:
-    // Starts loading the font in the background. The mixer must be open, with
-    // its output at `rate` Hz, 16-bit stereo.
-    MidiSynth(std::string soundFont, int rate);
+    // Where the sound goes: into the mixer's music hook (the game), or back
+    // to whoever calls Render (sound made without any device, as the fuzzer
+    // makes it).
+    enum class Output { Mixer, Caller };
+
+    // Starts loading the font in the background. For Output::Mixer the mixer
+    // must be open, with its output at `rate` Hz, 16-bit stereo; with
+    // Output::Caller the mixer is never touched.
+    MidiSynth(std::string soundFont, int rate, Output output = Output::Mixer);
     // Call with the mixer still open.
     ~MidiSynth();
     MidiSynth(const MidiSynth&) = delete;
@@ -37,6 +44,10 @@ public:
     void SetLevel(int level);
     // No piece any more: the mixer's own music can play again.
     void Unload();
+    // Output::Caller only: the next `frames` frames of 16-bit stereo,
+    // interleaved, exactly as the mixer's hook would get them; silence before
+    // the font has loaded.
+    void Render(std::int16_t* stereo, int frames);
 
 private:
     struct Impl;

@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -14,8 +15,11 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "engine/file_limits.h"
 #include "engine/name_resolver.h"
+#include "engine/quoted.h"
 #include "engine/scenario_error.h"
 #include "screen/bitmap_header.h"
 #include "screen/picture_area.h"
@@ -23,11 +27,6 @@
 namespace zantera {
 
 namespace {
-
-// A picture file larger than this is not a picture this program could draw
-// (the largest bitmap allowed needs 64 MiB); refusing it early keeps a stray
-// name from reading a huge file into memory.
-constexpr off_t kMaxPictureFileBytes = off_t{256} << 20;
 
 std::string ErrnoText(int error) { return std::strerror(error); }
 
@@ -50,7 +49,7 @@ private:
 // Errors name it as written.
 QByteArray ReadWholeFile(const std::string& fileName) {
     if (fileName.find('\0') != std::string::npos) {
-        throw ScenarioError("Cannot open picture file '" + fileName + "': the name holds a zero byte");
+        throw ScenarioError("Cannot open picture file " + Quoted(fileName) + ": the name holds a zero byte");
     }
     // Non-blocking, so that a name that turns out to be a pipe fails below
     // instead of waiting for a writer.
@@ -58,21 +57,21 @@ QByteArray ReadWholeFile(const std::string& fileName) {
     FileDescriptor file(::open(resolved.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.Get() < 0) {
         const int error = errno;
-        throw ScenarioError("Cannot open picture file '" + fileName + "': " + ErrnoText(error) +
+        throw ScenarioError("Cannot open picture file " + Quoted(fileName) + ": " + ErrnoText(error) +
                             (resolved.match == NameMatch::Missing ? MissingNameHint(fileName) : std::string()));
     }
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0) {
-        throw ScenarioError("Cannot read picture file '" + fileName + "': " + ErrnoText(errno));
+        throw ScenarioError("Cannot read picture file " + Quoted(fileName) + ": " + ErrnoText(errno));
     }
     if (S_ISDIR(info.st_mode)) {
-        throw ScenarioError("Cannot read picture file '" + fileName + "': " + ErrnoText(EISDIR));
+        throw ScenarioError("Cannot read picture file " + Quoted(fileName) + ": " + ErrnoText(EISDIR));
     }
     if (!S_ISREG(info.st_mode)) {
-        throw ScenarioError("Cannot read picture file '" + fileName + "': it is not a regular file");
+        throw ScenarioError("Cannot read picture file " + Quoted(fileName) + ": it is not a regular file");
     }
-    if (info.st_size > kMaxPictureFileBytes) {
-        throw ScenarioError("Picture file '" + fileName + "' is too large (" + std::to_string(info.st_size) +
+    if (static_cast<std::uint64_t>(info.st_size) > kMaxPictureFileBytes) {
+        throw ScenarioError("Picture file " + Quoted(fileName) + " is too large (" + std::to_string(info.st_size) +
                             " bytes)");
     }
     QByteArray bytes;
@@ -82,11 +81,11 @@ QByteArray ReadWholeFile(const std::string& fileName) {
         const ssize_t got = ::read(file.Get(), chunk, sizeof chunk);
         if (got < 0) {
             if (errno == EINTR) continue;
-            throw ScenarioError("Cannot read picture file '" + fileName + "': " + ErrnoText(errno));
+            throw ScenarioError("Cannot read picture file " + Quoted(fileName) + ": " + ErrnoText(errno));
         }
         if (got == 0) break;
-        if (bytes.size() + got > kMaxPictureFileBytes) {
-            throw ScenarioError("Picture file '" + fileName + "' is too large");
+        if (static_cast<std::uint64_t>(bytes.size() + got) > kMaxPictureFileBytes) {
+            throw ScenarioError("Picture file " + Quoted(fileName) + " is too large");
         }
         bytes.append(chunk, got);
     }
@@ -136,8 +135,107 @@ std::optional<PictureKind> KindFromName(std::string_view name) {
     return std::nullopt;
 }
 
+// The CRC-32 of PNG chunks.
+std::uint32_t Crc32(const unsigned char* bytes, std::size_t n) {
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i) c = table[(c ^ bytes[i]) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+std::uint32_t BigEndian32(const unsigned char* p) {
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+// Why a PNG file that failed to decode is broken, from its chunks: the
+// decoder checks no checksums and says the same for every fault. Empty when
+// the chunks look whole.
+std::string PngFault(const QByteArray& file) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(file.constData());
+    const auto size = static_cast<std::size_t>(file.size());
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < 8 || std::memcmp(bytes, kSignature, 8) != 0) return "it does not begin with the PNG signature";
+    for (std::size_t at = 8;;) {
+        if (at == size) return "the file ends at byte " + std::to_string(size) + ", before its IEND chunk";
+        if (size - at < 8) {
+            return "the file ends at byte " + std::to_string(size) + ", inside the head of a chunk at byte " +
+                   std::to_string(at);
+        }
+        const std::uint32_t length = BigEndian32(bytes + at);
+        const std::string type(reinterpret_cast<const char*>(bytes + at + 4), 4);
+        if (std::uint64_t{length} + 12 > size - at) {
+            return "the file ends at byte " + std::to_string(size) + ", inside its " + type + " chunk of " +
+                   std::to_string(length) + " bytes at byte " + std::to_string(at);
+        }
+        if (Crc32(bytes + at + 4, length + 4) != BigEndian32(bytes + at + 8 + length)) {
+            return "its " + type + " chunk at byte " + std::to_string(at) + " fails its CRC check";
+        }
+        if (type == "IEND") return {};
+        at += 12 + std::size_t{length};
+    }
+}
+
+// Why a picture failed, beyond the reader's own words, which are the same
+// for every fault: what the reader said as warnings of the toolkit (the
+// JPEG and GIF readers say why there), and for a PNG file what is wrong
+// with its chunks (that reader says why only on standard error). Gathered
+// while a picture decodes, it joins the error.
+class DecoderReasons {
+public:
+    DecoderReasons(const QByteArray& bytes, PictureKind kind)
+        : bytes_(bytes), kind_(kind), outer_(active_), previous_(qInstallMessageHandler(&Collect)) {
+        active_ = this;
+    }
+    ~DecoderReasons() {
+        qInstallMessageHandler(previous_);
+        active_ = outer_;
+    }
+    DecoderReasons(const DecoderReasons&) = delete;
+    DecoderReasons& operator=(const DecoderReasons&) = delete;
+
+    // "; "-joined, or "" when there is nothing to add.
+    static std::string Why() {
+        if (active_ == nullptr) return {};
+        std::vector<std::string> reasons = active_->said_;
+        if (active_->kind_ == PictureKind::Png) {
+            if (std::string fault = PngFault(active_->bytes_); !fault.empty()) reasons.push_back(std::move(fault));
+        }
+        std::string out;
+        for (const std::string& reason : reasons) out += (out.empty() ? "" : "; ") + reason;
+        return out;
+    }
+
+private:
+    static void Collect(QtMsgType, const QMessageLogContext&, const QString& message) {
+        // The picture is decoded more than once, and a broken file can make
+        // a reader say the same thing for every row: each thing once.
+        if (active_ == nullptr || active_->said_.size() >= 4) return;
+        std::string line = message.trimmed().toStdString();
+        if (std::find(active_->said_.begin(), active_->said_.end(), line) == active_->said_.end()) {
+            active_->said_.push_back(std::move(line));
+        }
+    }
+
+    static inline DecoderReasons* active_ = nullptr;
+    const QByteArray& bytes_;
+    PictureKind kind_;
+    DecoderReasons* outer_;
+    QtMessageHandler previous_;
+    std::vector<std::string> said_;
+};
+
 [[noreturn]] void CannotDecode(const std::string& name, const std::string& reason) {
-    throw ScenarioError("Picture file '" + name + "' cannot be decoded: " + reason);
+    const std::string why = DecoderReasons::Why();
+    throw ScenarioError("Picture file " + Quoted(name) + " cannot be decoded: " + reason +
+                        (why.empty() ? "" : " (" + why + ")"));
 }
 
 void CheckPictureSize(QSize size, const std::string& name) {
@@ -207,6 +305,7 @@ QImage OpaqueRgb32(QImage image, PictureKind kind) {
 // broken file draws the same pixels on every run, never leftover memory.
 QImage DecodeOntoBlack(const QByteArray& bytes, PictureKind kind, std::optional<QSize> knownSize,
                        const std::string& name) {
+    const DecoderReasons reasons(bytes, kind);
     QSize size;
     QImage::Format format = QImage::Format_Invalid;
     {
@@ -311,8 +410,8 @@ QImage DecodeBitmap(const QByteArray& bytes, const std::string& nameForErrors) {
 QImage LoadPictureFile(const std::string& fileName) {
     const std::optional<PictureKind> kind = KindFromName(fileName);
     if (!kind) {
-        throw ScenarioError("Picture file '" + fileName +
-                            "' is of no known kind: its name must end in .bmp, .dib, .png, .jpg, .jpeg or .gif");
+        throw ScenarioError("Picture file " + Quoted(fileName) +
+                            " is of no known kind: its name must end in .bmp, .dib, .png, .jpg, .jpeg or .gif");
     }
     const QByteArray bytes = ReadWholeFile(fileName);
     if (*kind == PictureKind::Bitmap) return DecodeBitmap(bytes, fileName);

@@ -28,7 +28,7 @@ const char* const kErrorTemplates[] = {
     QT_TRANSLATE_NOOP("zantera", "there is no @TAG label '%1' in '%2'"),
     QT_TRANSLATE_NOOP("zantera", "there is no @SUB label '%1' in '%2'"),
     QT_TRANSLATE_NOOP("zantera", "line %1 is past the end of the file (%2 lines)"),
-    QT_TRANSLATE_NOOP("zantera", "Cannot open the music file \"%1\": %2"),
+    QT_TRANSLATE_NOOP("zantera", "Cannot open the music file '%1': %2"),
     QT_TRANSLATE_NOOP("zantera", "Cannot open picture file '%1': %2"),
     QT_TRANSLATE_NOOP("zantera", "Cannot read picture file '%1': %2"),
     QT_TRANSLATE_NOOP("zantera", "Picture file '%1' cannot be decoded: %2"),

@@ -1,16 +1,13 @@
 # The game window (Form1), the item dialog (Form2) and the zantera executable.
-find_package(Fontconfig REQUIRED)
-
 # Everything but main(), so the tests drive the very window the game shows.
 add_library(zantera_window STATIC
   access_key_label.cpp
+  author_mode.cpp
   client_area.cpp
   command_line.cpp
   error_box.cpp
   form1.cpp
-  game_fonts.cpp
   game_keys.cpp
-  list_box.cpp
   modal_waits.cpp
   picture_view.cpp
   player_language.cpp
@@ -18,10 +15,11 @@ add_library(zantera_window STATIC
   player_settings.cpp
   scaled_view.cpp
   slot_list.cpp
+  shown_text.cpp
   ${PROJECT_SOURCE_DIR}/inventory/item_dialog.cpp)
 target_link_libraries(zantera_window
-  PUBLIC Qt6::Widgets zantera_core zantera_pictures zantera_media zantera_assets
-  PRIVATE Fontconfig::Fontconfig zantera_warnings)
+  PUBLIC Qt6::Widgets zantera_layout zantera_core zantera_pictures zantera_media zantera_assets
+  PRIVATE zantera_warnings)
 
 # The player's language: the Japanese forms of the program's own texts,
 # compiled from the .ts source and carried inside the window's library.

@@ -2,7 +2,7 @@
 #include "resources/assets.h"
 #include "resources/cursor_file.h"
 
-#include <QBitmap>
+#include <QPixmap>
 #include <QGuiApplication>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -126,18 +126,18 @@ TEST(Portraits, AreTwentyFourDistinctDetailedPictures)
 
 enum class Pixel { Black, White, Clear };
 
-std::vector<Pixel> PointerPixels(const QBitmap& bitmap, const QBitmap& mask)
+std::vector<Pixel> PointerPixels(const QPixmap& picture)
 {
-    const QImage ink = bitmap.toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage drawn = mask.toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
     std::vector<Pixel> pixels;
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
-            // In a QBitmap, black is a set bit.
-            const bool isInk = qGray(ink.pixel(x, y)) < 128;
-            const bool isDrawn = qGray(drawn.pixel(x, y)) < 128;
-            EXPECT_FALSE(isInk && !isDrawn) << "pixel " << x << "," << y << " would invert the screen";
-            pixels.push_back(isDrawn ? (isInk ? Pixel::Black : Pixel::White) : Pixel::Clear);
+            const QRgb p = image.pixel(x, y);
+            const bool black = p == qRgb(0, 0, 0);
+            const bool white = p == qRgb(255, 255, 255);
+            EXPECT_TRUE(black || white || qAlpha(p) == 0) << "pixel " << x << "," << y << " is neither black, "
+                                                          << "white nor transparent";
+            pixels.push_back(black ? Pixel::Black : white ? Pixel::White : Pixel::Clear);
         }
     return pixels;
 }
@@ -147,11 +147,9 @@ TEST(ClickCursor, IsA32By32BlackAndWhitePointerWithItsHotSpotTopLeft)
     const QCursor cursor = assets::ClickCursor();
     EXPECT_EQ(cursor.shape(), Qt::BitmapCursor);
     EXPECT_EQ(cursor.hotSpot(), QPoint(0, 0));
-    const QBitmap bitmap = cursor.bitmap();
-    const QBitmap mask = cursor.mask();
-    ASSERT_EQ(bitmap.size(), QSize(32, 32));
-    ASSERT_EQ(mask.size(), QSize(32, 32));
-    const std::vector<Pixel> pixels = PointerPixels(bitmap, mask);
+    // A picture, not bitmap and mask: the form every platform shows.
+    ASSERT_EQ(cursor.pixmap().size(), QSize(32, 32));
+    const std::vector<Pixel> pixels = PointerPixels(cursor.pixmap());
     auto count = [&](Pixel kind) { return std::count(pixels.begin(), pixels.end(), kind); };
     // Black strokes (the word and the drawing), a white rim round them, and
     // a transparent surround.
@@ -227,7 +225,7 @@ TEST(Icon, IsASquarePngWithRoundedTransparentCorners)
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    // The pointer is made of QBitmaps, which need a GUI application; no
+    // The pointer is a QPixmap, which needs a GUI application; no
     // screen is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -112,6 +112,20 @@ std::string OneNoteMidi(int program, int note, double noteSeconds, double pieceS
         .Bytes();
 }
 
+std::string NegativeChunkMidi() {
+    std::string piece = MidiFile(480)
+                            .Track()
+                            .Event(0, {0xC0, 80})
+                            .Event(0, {0x90, 69, 110})
+                            .Event(960, {0x80, 69, 0})
+                            .EndOfTrack(0)
+                            .Track()
+                            .EndOfTrack(0)
+                            .Bytes();
+    piece.insert(piece.rfind("MTrk"), std::string("JUNK\xFF\xFF\xFF\xFC", 8));
+    return piece;
+}
+
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

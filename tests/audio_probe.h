@@ -47,6 +47,11 @@ private:
 // and the piece ends (End of Track) at `pieceSeconds`. 120 beats a minute.
 std::string OneNoteMidi(int program, int note, double noteSeconds, double pieceSeconds);
 
+// A one-second piece of two tracks (square lead, A4) with a chunk between
+// them whose length FluidSynth's own reader takes for minus four: it steps
+// back onto the length and reads it again, for ever.
+std::string NegativeChunkMidi();
+
 void WriteFile(const std::string& path, const std::string& bytes);
 
 // A fresh, empty directory under the system's temporary directory.

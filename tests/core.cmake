@@ -10,7 +10,8 @@ add_executable(core_tests
   progress_file_test.cpp
   name_resolver_test.cpp
   snapshot_test.cpp
-  read_messages_test.cpp)
+  read_messages_test.cpp
+  author_start_test.cpp)
 target_include_directories(core_tests PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(core_tests PRIVATE zantera_core GTest::gtest_main zantera_warnings)
 gtest_discover_tests(core_tests DISCOVERY_TIMEOUT 60)

@@ -54,6 +54,8 @@ TEST(KeyMap, KeysStandForTheirActions) {
         {Qt::Key_Escape, Qt::NoModifier, KeyAction::HistoryLeave, -1},
         {Qt::Key_Control, Qt::ControlModifier, KeyAction::SkipWhileHeld, -1},
         {Qt::Key_Tab, Qt::NoModifier, KeyAction::ToggleSkip, -1},
+        {Qt::Key_R, Qt::ControlModifier, KeyAction::Reload, -1},  // the author's, in author mode
+        {Qt::Key_R, Qt::NoModifier, KeyAction::None, -1},
         {Qt::Key_G, Qt::AltModifier, KeyAction::None, -1},  // the menu's
     };
     for (const Case& c : cases) {

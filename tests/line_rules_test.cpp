@@ -1,14 +1,19 @@
 // How a scenario file becomes lines, and how a line is cut into columns.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/columns.h"
 #include "engine/cp932.h"
 #include "engine/line_bytes.h"
+#include "engine/quoted.h"
 #include "engine/scenario_error.h"
 #include "engine/scenario_lines.h"
 
@@ -59,22 +64,130 @@ TEST(LineBreaks, ALineOutsideTheFileIsAnErrorNamingIt) {
     EXPECT_THROW((void)lines.Line(-1), ScenarioError);
 }
 
+// The lines found lately are kept, and the others are found from every
+// 16th line's start: whatever the order of reading, each line is the same.
+TEST(LineBreaks, LinesReadInAnyOrderAreTheSame) {
+    std::string bytes;
+    const char* breaks[] = {"\r\n", "\n", "\r", "\n\r"};
+    for (int i = 0; i < 300; ++i) {
+        bytes += std::string(static_cast<std::size_t>((i * 37) % 90), static_cast<char>('a' + i % 26));
+        bytes += breaks[i % 4];
+    }
+    bytes += "last";
+    const ScenarioLines inOrder = ScenarioLines::FromBytes(bytes);
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < inOrder.Count(); ++i) expected.emplace_back(inOrder.LineAt(i));
+    ASSERT_EQ(expected.size(), 376u);  // "\n\r" ends two lines
+    EXPECT_EQ(expected.back(), "last");
+    for (const unsigned stride : {1u, 7u, 16u, 17u, 63u, 64u, 65u, 101u, 375u}) {
+        const ScenarioLines lines = ScenarioLines::FromBytes(bytes);
+        // Backwards, then in steps of stride round the file.
+        for (std::size_t i = lines.Count(); i-- > 0;) ASSERT_EQ(lines.LineAt(i), expected[i]) << "line " << i;
+        for (std::size_t k = 0, i = 0; k < 2 * lines.Count(); ++k, i = (i + stride) % lines.Count()) {
+            ASSERT_EQ(lines.LineAt(i), expected[i]) << "stride " << stride << ", line " << i;
+        }
+    }
+}
+
+TEST(LineBreaks, TheLabelLinesAreNotedAsTheFileIsSplit) {
+    LabelLines labels;
+    labels.tagLimit = 2;
+    labels.subLimit = 1;
+    const ScenarioLines lines = ScenarioLines::FromBytes(
+        "@TAG  a \r\n@SUB s\r\n@TAGb\r\n @TAG no\r\n@tag no\r\n@TAG c\r\n@SUB t\r\n@TA\r\n", &labels);
+    ASSERT_EQ(labels.tags.size(), 2u) << "no more than the limit";
+    EXPECT_EQ(labels.tags[0].Name, "a");
+    EXPECT_EQ(labels.tags[0].Line, 0);
+    EXPECT_EQ(labels.tags[1].Name, "b");
+    EXPECT_EQ(labels.tags[1].Line, 2);
+    ASSERT_EQ(labels.subs.size(), 1u);
+    EXPECT_EQ(labels.subs[0].Name, "s");
+    EXPECT_EQ(labels.tagLines, 3u) << "but all of them counted";
+    EXPECT_EQ(labels.subLines, 2u);
+    EXPECT_EQ(lines.Count(), 8u);
+}
+
 TEST(LineBreaks, AFileThatCannotBeReadIsAnErrorNamingIt) {
     const std::string dir = ::testing::TempDir() + "zantera-lines-" + std::to_string(::getpid());
     ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
     const std::string fifo = dir + "/pipe.txt";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    // A pipe with no writer must fail at once, not hang the game.
-    for (const std::string& name : {std::string("no such file.txt"), dir, fifo}) {
+    // Larger than a scenario file may be, without the bytes: refused before
+    // anything is read.
+    const std::string huge = dir + "/huge.txt";
+    std::ofstream(huge).put('@');
+    std::filesystem::resize_file(huge, (std::uintmax_t{256} << 20) + 1);
+    struct Case {
+        std::string name;
+        std::string reason;
+    } cases[] = {
+        {"no such file.txt", "No such file or directory"},
+        {dir, "it is a folder"},
+        // A pipe with no writer must fail at once, not hang the game.
+        {fifo, "it is not a plain file"},
+        {"/dev/zero", "it is not a plain file"},
+        {huge, "it holds 268435457 bytes, more than a scenario file may hold (256 MiB)"},
+        // A plain file that cannot be read.
+        {"/proc/self/mem", "Input/output error"},
+    };
+    for (const Case& c : cases) {
         try {
-            (void)ScenarioLines::FromFile(name);
-            ADD_FAILURE() << "no error for " << name;
+            (void)ScenarioLines::FromFile(c.name);
+            ADD_FAILURE() << "no error for " << c.name;
         } catch (const ScenarioError& e) {
-            EXPECT_NE(std::string(e.what()).find("'" + name + "'"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("'" + c.name + "': " + c.reason), std::string::npos) << e.what();
         }
     }
+    ::unlink(huge.c_str());
     ::unlink(fifo.c_str());
     ::rmdir(dir.c_str());
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Out of memory while a file is read: the error names the file (the address
+// space is limited in a child; the sanitizers need more of it to start).
+TEST(LineBreaks, AFileThereIsNoMemoryForIsAnErrorNamingIt) {
+    const std::string name = ::testing::TempDir() + "zantera-big-" + std::to_string(::getpid()) + ".txt";
+    std::ofstream(name) << std::string(64 << 20, '\n');
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        rlimit limit{48 << 20, 48 << 20};
+        ::setrlimit(RLIMIT_AS, &limit);
+        ::alarm(20);
+        try {
+            (void)ScenarioLines::FromFile(name);
+        } catch (const ScenarioError& e) {
+            const std::string expected =
+                "Cannot read file '" + name + "': there is not enough memory for its 67108864 bytes";
+            ::_exit(std::string(e.what()) == expected ? 0 : 1);
+        } catch (...) {
+            ::_exit(2);
+        }
+        ::_exit(3);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::unlink(name.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+#endif
+
+TEST(Quoting, NamesAreCutToAReadableLengthAndSayHowLongTheyAre) {
+    const std::string kana = "\x82\xa0";  // あ
+    struct Case {
+        std::string text;
+        std::string quoted;
+    } cases[] = {
+        {"", "''"},
+        {"start", "'start'"},
+        {std::string(120, 'x'), "'" + std::string(120, 'x') + "'"},
+        {std::string(121, 'x'), "'" + std::string(120, 'x') + "\x81\x63' (121 bytes)"},
+        // 120 characters, not 120 bytes, and never half a character.
+        {"a" + [&] { std::string s; for (int i = 0; i < 130; ++i) s += kana; return s; }(),
+         "'a" + [&] { std::string s; for (int i = 0; i < 119; ++i) s += kana; return s; }() + "\x81\x63' (261 bytes)"},
+        {std::string(50 << 20, 'y'), "'" + std::string(120, 'y') + "\x81\x63' (52428800 bytes)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Quoted(c.text), c.quoted) << c.text.size() << " bytes";
 }
 
 TEST(Columns, CutByBytePosition) {

@@ -1,6 +1,7 @@
 // zantera-lint run on small broken stories: every message line is checked
 // whole (file, line, severity, text), and the exit status with it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,7 +119,7 @@ TEST_F(LintTest, LinesThatStopTheStoryForGood) {
 
 TEST_F(LintTest, BlocksWithoutTheirEndLine) {
     struct Case {
-        std::vector<std::string> lines;  // after "@REM" on line 1; the block opens on line 2
+        std::vector<std::string> lines;  // after "@STE" on line 1; the block opens on line 2
         std::vector<std::string> expected;
     };
     const std::string past = "; the story would read past the end of the file";
@@ -139,7 +140,7 @@ TEST_F(LintTest, BlocksWithoutTheirEndLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines.front());
-        std::vector<std::string> lines = {"@REM blocks"};
+        std::vector<std::string> lines = {"@STE"};
         lines.insert(lines.end(), c.lines.begin(), c.lines.end());
         Write("Sinario00.txt", Crlf(lines));
         ExpectLint(c.expected);
@@ -195,11 +196,14 @@ TEST_F(LintTest, LabelsTheFileDoesNotDefine) {
 
 TEST_F(LintTest, AJumpIntoABlock) {
     // The label is indexed inside the text block, so the jump lands there and
-    // the text after it would be run as commands.
+    // the text after it would be run as commands; played in order, the block
+    // shows the label line as text.
     Write("Sinario00.txt", Crlf({"@REM into", "@JMP inside", "@TXT 0000001", "@TAG inside", "text", "@END",
                                  "@TAG fin", "@JMP fin"}));
     ExpectLint({"Sinario00.txt:2: warning: @JMP goes to the @TAG label 'inside' on line 4, inside the @TXT block of "
-                "line 3: the block's lines after it would run as commands"});
+                "line 3: the block's lines after it would run as commands",
+                "Sinario00.txt:4: warning: this line is the command @TAG, but it stands inside the @TXT block of line "
+                "3, which shows it to the player as text: is an @END missing above?"});
 }
 
 TEST_F(LintTest, FlagAndNumberColumns) {
@@ -259,7 +263,7 @@ TEST_F(LintTest, TablesOverTheirSize) {
                          "most 500, so the game cannot load it"});
     }
     {
-        std::vector<std::string> lines = {"@REM entries", "@TAG fin", "@CMD Many"};
+        std::vector<std::string> lines = {"@STE", "@TAG fin", "@CMD Many"};
         for (int i = 0; i < 601; ++i) lines.push_back("pick,s");  // the 601st is on line 604
         for (const char* l : {"@END", "@JMP fin", "@SUB s", "@ESB"}) lines.push_back(l);
         cases.push_back({"entries", lines,
@@ -373,6 +377,65 @@ TEST_F(LintTest, AFolderMadeOnWindows) {
         "case): the game opens 'Pics/GATE.BMP'; write the name exactly as 'Pics/GATE.BMP', so that it does not "
         "depend on that",
     });
+}
+
+// Files the game would refuse though they are there: the linter opens each
+// the way the game does, so it says what the game would say.
+TEST_F(LintTest, FilesTheGameCannotRead) {
+    const auto sparse = [&](const std::string& name, std::uintmax_t size) {
+        Touch(name);
+        fs::resize_file(dir_ / name, size);
+    };
+    sparse("huge.bmp", (256u << 20) + 1);
+    sparse("huge.mid", (16u << 20) + 1);
+    sparse("huge.wav", (32u << 20) + 1);
+    sparse("huge.txt", (256u << 20) + 1);
+    ASSERT_EQ(::mkfifo((dir_ / "pipe.ogg").c_str(), 0600), 0);
+    const fs::path elsewhere = dir_ / "elsewhere.txt";
+    Write("elsewhere.txt", Crlf({"@REM", "@JMP nowhere"}));
+    Write("Sinario00.txt", Crlf({
+                               "@REM files",               // 1
+                               "@BGS huge.bmp",            // 2
+                               "@BGM huge.mid",            // 3
+                               "@SEM huge.wav",            // 4 too large: an error, not silence
+                               "@BGM pipe.ogg",            // 5
+                               "@SAV /proc/self/mem",      // 6 opens, but cannot be read
+                               "@SAV huge.txt",            // 7
+                               "@NXT " + elsewhere.string(),  // 8 an absolute name
+                           }));
+    const std::string stop = "; the story would stop with an error";
+    ExpectLint({
+        "Sinario00.txt:2: error: picture file 'huge.bmp' is too large (it holds 268435457 bytes, more than a picture "
+        "file may hold (256 MiB))" + stop,
+        "Sinario00.txt:3: error: music file 'huge.mid' is too large (it holds 16777217 bytes, more than a MIDI file "
+        "may hold (16 MiB))" + stop,
+        "Sinario00.txt:4: error: effect file 'huge.wav' is too large (it holds 33554433 bytes, more than an effect "
+        "file may hold (32 MiB))" + stop,
+        "Sinario00.txt:5: error: music file 'pipe.ogg' is not a plain file (a pipe or a device)" + stop,
+        "Sinario00.txt:6: error: scenario file to continue from '/proc/self/mem' cannot be read (Input/output "
+        "error); Continue would fail",
+        "Sinario00.txt:7: error: scenario file to continue from 'huge.txt' is too large (it holds 268435457 bytes, "
+        "more than a scenario file may hold (256 MiB)); Continue would fail",
+        // Printed as it is, not joined to the folder.
+        elsewhere.string() + ":2: error: @JMP names the @TAG label 'nowhere', which this file does not define",
+    });
+}
+
+// A file of a million stray lines must not print, or hold, a million
+// messages: the first thousand, then a count of the rest.
+TEST_F(LintTest, AThousandProblemsAFileAreListed) {
+    std::vector<std::string> lines = {"@REM"};
+    for (int i = 0; i < 1500; ++i) lines.push_back("stray");
+    lines.push_back("@TAG end");
+    lines.push_back("@JMP end");
+    Write("Sinario00.txt", Crlf(lines));
+    const LintOutput out = RunLint(dir_);
+    ASSERT_EQ(out.lines.size(), 1001u);
+    EXPECT_EQ(out.lines[999].rfind("Sinario00.txt:1001: error: this line is no command", 0), 0u) << out.lines[999];
+    EXPECT_EQ(out.lines[1000],
+              "Sinario00.txt: error: 500 more problems in this file (500 of them errors) are not listed; only the "
+              "first 1000 are");
+    EXPECT_EQ(out.status, 1);
 }
 
 TEST_F(LintTest, ItemsOfTheWholeStory) {
@@ -502,7 +565,7 @@ TEST_F(LintTest, TextTheGameWouldShowAsGarbage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Write("Sinario00.txt", Crlf({"@REM text", "@TXT 0000001", c.text, "@END", "@TAG fin", "@JMP fin"}));
+        Write("Sinario00.txt", Crlf({"@STE", "@TXT 0000001", c.text, "@END", "@TAG fin", "@JMP fin"}));
         ExpectLint(c.expected);
     }
 }
@@ -524,6 +587,220 @@ TEST_F(LintTest, FoldersAndUsage) {
     EXPECT_EQ(RunLint(dir_, "story story").status, 2);
     EXPECT_EQ(RunLint(dir_, "no-such-folder").status, 2);
     EXPECT_EQ(RunLint(dir_, "--bogus").status, 2);
+}
+
+TEST_F(LintTest, CommandsInsideABlockWhoseEndIsMissing) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;  // after "@STE" on line 1
+        std::vector<std::string> expected;
+    };
+    const std::string missing = ": is an @END missing above?";
+    const std::vector<Case> cases = {
+        // The first block's "@END" is forgotten: it runs on to the second
+        // block's and shows the commands between as text.
+        {"message text",
+         {"@TXT 0000001", Sj("鍵を拾った。"), "@ITM", "@ISJ " + Sj("鍵") + ",s", "@ESB", "@TXT 0000002", "ok", "@END",
+          "@TAG fin", "@JMP fin", "@SUB s", "@ESB"},
+         {"Sinario00.txt:4: warning: this line is the command @ITM, but it stands inside the @TXT block of line 2, "
+          "which shows it to the player as text, and 3 more command lines after it too" + missing,
+          "Sinario00.txt:8: warning: the message area cuts this message off from here: it takes 7 lines (the first "
+          "is the empty line before every message) and the area shows 6 whole, so 1 line is cut off, the last 7 px "
+          "below the area"}},
+        {"command list",
+         {"@CMD " + Sj("どうする？"), "look,s", "@GSB s", "@JMP fin", "@END", "@TAG fin", "@JMP fin", "@SUB s", "@ESB"},
+         {"Sinario00.txt:4: warning: this line is the command @GSB, but it stands inside the @CMD block of line 2, "
+          "which offers it as a row of the command list, and 1 more command line after it too" + missing,
+          "Sinario00.txt:4: error: command-list entry has no comma, so picking it calls the empty @SUB label, which "
+          "this file does not define",
+          "Sinario00.txt:5: error: command-list entry has no comma, so picking it calls the empty @SUB label, which "
+          "this file does not define"}},
+        {"staff-roll page",
+         {"@STR", "@STX", "staff", "@STE", "@STX", "more", "@END", "@STE", "@TAG fin", "@JMP fin"},
+         {"Sinario00.txt:5: warning: this line is the command @STE, but it stands inside a page of the @STX staff "
+          "roll of line 3, which shows it on the page, and 1 more command line after it too" + missing}},
+        // Text that only begins like a command is text; a command's bytes
+        // glued to more text, too.
+        {"text that looks like commands",
+         {"@TXT 0000001", "@ITMs are listed below", "@JMPx", "@ESB please", "@END", "@TAG fin", "@JMP fin"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> lines = {"@STE"};
+        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+        Write("Sinario00.txt", Crlf(lines));
+        ExpectLint(c.expected);
+    }
+}
+
+TEST_F(LintTest, WhatStartShowsBeforeTheFirstSte) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> first;  // Sinario00.txt
+        std::vector<std::string> next;   // Sinario01.txt, when not empty
+        std::vector<std::string> expected;
+    };
+    const std::string black =
+        " before any @STE, so its text is shown on a black screen: the game's controls appear at @STE (put a @STE "
+        "line before it)";
+    const std::vector<Case> cases = {
+        {"text first", {"@REM", "@TXT 0000001", "hello", "@END", "@STE", "@TAG fin", "@JMP fin"}, {},
+         {"Sinario00.txt:2: warning: Start reaches this @TXT" + black}},
+        {"the controls first", {"@REM", "@STE", "@TXT 0000001", "hello", "@END", "@TAG fin", "@JMP fin"}, {}, {}},
+        {"a staff roll first, then the controls",
+         {"@REM", "@STR", "@STX", "title", "@END", "@STE", "@TXT 0000001", "hello", "@END", "@TAG fin", "@JMP fin"},
+         {},
+         {}},
+        // Followed through a call, a jump and a flag set on the way: the
+        // branch on flag 3 is taken, the one on flag 4 is not.
+        {"through a call and a flag branch",
+         {"@REM", "@GSB prologue", "@FJP 03 dark", "@STE", "@TAG dark", "@FJP 04 fin", "@IVW 0000002", "@TAG fin",
+          "@JMP fin", "@SUB prologue", "@FON 03", "@ESB"},
+         {},
+         {"Sinario00.txt:7: warning: Start reaches this @IVW" + black}},
+        {"a menu in the next file",
+         {"@REM", "@NXT Sinario01.txt"},
+         {"@REM", "@CMD " + Sj("どうする？"), "go,s", "@END", "@STE", "@TAG fin", "@JMP fin", "@SUB s", "@ESB"},
+         {"Sinario01.txt:2: warning: Start reaches this @CMD before any @STE, so its command list is shown on a black "
+          "screen: the game's controls appear at @STE (put a @STE line before it)"}},
+        {"the item dialog",
+         {"@REM", "@ITM", "@STE", "@TAG fin", "@JMP fin"},
+         {},
+         {"Sinario00.txt:2: warning: Start reaches this @ITM before any @STE, so its item dialog is shown on a black "
+          "screen: the game's controls appear at @STE (put a @STE line before it)"}},
+        // A missing picture stops the story before the dialog opens.
+        {"a stop before anything is shown",
+         {"@REM", "@BGS gone.bmp", "@ITM", "@STE", "@TAG fin", "@JMP fin"},
+         {},
+         {"Sinario00.txt:2: error: picture file 'gone.bmp' is missing; the story would stop with an error"}},
+        // Continue shows the controls itself: a @STE on the first line is
+        // not missed by it.
+        {"@STE on the first line", {"@STE", "@TXT 0000001", "hello", "@END", "@TAG fin", "@JMP fin"}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("Sinario00.txt", Crlf(c.first));
+        fs::remove(dir_ / "Sinario01.txt");
+        if (!c.next.empty()) Write("Sinario01.txt", Crlf(c.next));
+        ExpectLint(c.expected);
+    }
+}
+
+TEST_F(LintTest, ANulByteEndsTheFile) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        // The rest of the line and the lines after it are never read.
+        {"inside a line", Crlf({"@STE", "@TAG fin", "@JMP fin"}) + std::string("@REM cut\0", 9) + Crlf({"a", "@END"}),
+         {"Sinario00.txt:4: warning: the file ends here at a NUL byte; 9 more bytes are never read"}},
+        {"at the start of a line", Crlf({"@STE", "@TAG fin", "@JMP fin"}) + std::string(1, '\0'),
+         {"Sinario00.txt:4: warning: the file ends here at a NUL byte; 0 more bytes are never read"}},
+        {"a lone CR and a lone LF count as breaks", "@STE\r@TAG fin\n@JMP fin\n\r" + std::string("\0x", 2),
+         {"Sinario00.txt:5: warning: the file ends here at a NUL byte; 1 more byte is never read"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("Sinario00.txt", c.bytes);
+        ExpectLint(c.expected);
+    }
+}
+
+TEST_F(LintTest, FlagNumbersWiderThanTheirColumn) {
+    Write("Sinario00.txt", Crlf({
+                               "@STE",          // 1
+                               "@FON 100",      // 2 sets flag 10
+                               "@FOF 123",      // 3 clears flag 12
+                               "@FJP 100 fin",  // 4 tests flag 10
+                               "@FSB  50 s",    // 5 tests flag 5
+                               "@FON 05",       // 6 fine
+                               "@FON 7",        // 7 fine
+                               "@FON 99",       // 8 fine
+                               "@TAG fin",      // 9
+                               "@JMP fin",      // 10
+                               "@SUB s",        // 11
+                               "@ESB",          // 12
+                           }));
+    const std::string wide = " is wider than its column: only bytes 6 and 7 are read, so ";
+    ExpectLint({
+        "Sinario00.txt:2: warning: flag number '100'" + wide + "@FON sets flag 10",
+        "Sinario00.txt:3: warning: flag number '123'" + wide + "@FOF clears flag 12",
+        "Sinario00.txt:4: warning: flag number '100'" + wide + "@FJP tests flag 10",
+        "Sinario00.txt:5: warning: flag number ' 50'" + wide + "@FSB tests flag 5",
+    });
+}
+
+TEST_F(LintTest, SoundFilesOfAKindTheGameCannotPlay) {
+    for (const char* name : {"theme.wma", "theme.ogg", "THEME.MID", "theme", "click.m4a", "click.mp3", "click.mid",
+                             "theme.rmi"}) {
+        Touch(name);
+    }
+    Write("Sinario00.txt", Crlf({
+                               "@STE",           // 1
+                               "@BGM theme.wma",  // 2
+                               "@BGM theme.ogg",  // 3 fine
+                               "@BGM THEME.MID",  // 4 fine: letter case does not matter to the kind
+                               "@BGM theme",      // 5 fine: judged by its content when played
+                               "@SEM click.m4a",  // 6
+                               "@SEM click.mp3",  // 7 fine
+                               "@BGM theme.rmi",  // 8 fine as music
+                               "@SEM theme.rmi",  // 9 but not as an effect
+                               "@TAG fin",        // 10
+                               "@JMP fin",        // 11
+                           }));
+    const std::string music =
+        " (music: .mid, .midi, .rmi, .wav, .aif, .aiff, .ogg, .flac, .mp3)";
+    const std::string effects = " (effects: .mid, .midi, .wav, .aif, .aiff, .ogg, .flac, .mp3)";
+    ExpectLint({
+        "Sinario00.txt:2: warning: music file 'theme.wma' is a kind of file the game cannot play, by its extension "
+        "'.wma'" + music,
+        "Sinario00.txt:6: warning: effect file 'click.m4a' is a kind of file the game cannot play, by its extension "
+        "'.m4a'" + effects,
+        "Sinario00.txt:9: warning: effect file 'theme.rmi' is a kind of file the game cannot play, by its extension "
+        "'.rmi'" + effects,
+    });
+}
+
+// Measured with the game's own layout and its IPA gothic faces, which the
+// project's set-up installs: five text lines under the empty first one,
+// a title box of 169 pixels, rows of the same width less the list's frame.
+TEST_F(LintTest, TextTheWindowWouldCutOff) {
+    Write("Sinario00.txt", Crlf({
+                               "@STE",                                        // 1
+                               "@TXT 0000001",                                // 2 fits: five lines
+                               "1", "2", "3", "4", "5",                       // 3-7
+                               "@END",                                        // 8
+                               "@TXT 0000001",                                // 9
+                               "1", "2", "3", "4", "5", "6", "7",             // 10-16: two too many
+                               "@END",                                        // 17
+                               "@TXT 0000001",                                // 18
+                               Sj("あいうえおかきくけこさしすせそたちつてとなにぬね"),  // 19: 24 wide letters, 23 to a line
+                               "2", "3", "4", "5",                            // 20-23
+                               "@END",                                        // 24
+                               "@CMD " + Sj("どちらへ行きますか、旅の人"),    // 25
+                               Sj("北の山道をゆっくりと登る") + ",s",         // 26
+                               Sj("南へ") + ",s",                             // 27 fits
+                               "@END",                                        // 28
+                               "@TAG fin",                                    // 29
+                               "@JMP fin",                                    // 30
+                               "@SUB s",                                      // 31
+                               "@ESB",                                        // 32
+                           }));
+    ExpectLint({
+        "Sinario00.txt:15: warning: the message area cuts this message off from here: it takes 8 lines (the first is "
+        "the empty line before every message) and the area shows 6 whole, so 2 lines are cut off, the last 28 px "
+        "below the area",
+        "Sinario00.txt:23: warning: the message area cuts this message off from here: it takes 7 lines (the first is "
+        "the empty line before every message) and the area shows 6 whole, so 1 line is cut off, the last 7 px below "
+        "the area",
+        "Sinario00.txt:25: warning: the command-list title is wider than its box: 18 px are cut off at the left and "
+        "21 px at the right",
+        "Sinario00.txt:26: warning: this command-list row is wider than the list: 39 px of it are cut off at the "
+        "right",
+    });
 }
 
 TEST(LintDemo, TheDemoStoryLintsClean) {

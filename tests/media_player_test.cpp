@@ -7,14 +7,19 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <sys/stat.h>
 
+#include <SDL_mixer.h>
+
 #include "engine/scenario_error.h"
+#include "screen/sound_formats.h"
 #include "tests/audio_probe.h"
 
 namespace zantera {
@@ -99,6 +104,22 @@ TEST_F(MediaTest, MidiAndWavMusicAreHeard) {
 // The loop poll of the game: every 1000 ms, a play request when the music
 // is not playing. A one-second piece must start again at a tick within about
 // a second of its end, not after the synthesiser's release tail.
+// FluidSynth's own reader spins for ever on this file, on the audio thread,
+// and the next music command would then wait for that thread for ever: the
+// game gives it the piece rewritten (a hang here ends in the test's time-out).
+TEST_F(MediaTest, MidiTheSynthesiserWouldSpinOnIsHeard) {
+    const std::string path = Put("spin.mid", probe::NegativeChunkMidi());
+    const Capture heard = Record([&](MediaPlayer& music, EffectPlayer&) {
+        music.Open(path);
+        music.Play();
+        Sleep(500ms);
+        music.Stop();
+    });
+    const auto start = heard.FirstSound();
+    ASSERT_TRUE(start.has_value()) << "nothing but silence";
+    EXPECT_GT(heard.Tone(440, *start + 0.1, 0.3), 10 * heard.Tone(660, *start + 0.1, 0.3));
+}
+
 TEST_F(MediaTest, EndedPieceIsHeardAgainAtTheNextLoopTick) {
     const std::vector<Piece> pieces = {
         {"loop.mid", probe::OneNoteMidi(80, 69, 0.25, 1.0)},
@@ -406,6 +427,58 @@ TEST_F(MediaTest, OpensAndPlaysMusicOfEachKind) {
     }
 }
 
+// Every kind of file the linter lets pass plays, as music and as an effect
+// where it is listed so. Kinds the build machine can write (sox makes most of
+// them) are heard; for the rest the mixer must at least carry the decoder.
+TEST_F(MediaTest, EveryListedKindOfSoundFilePlays) {
+    const std::string tone = Put("tone.wav", probe::SineWav(440, 2.0));
+    const std::string midi = probe::OneNoteMidi(80, 69, 2.0, 2.0);
+    // The mixer's decoders for the kinds no tool here writes.
+    const std::map<std::string, std::pair<std::vector<const char*>, const char*>> decoders = {
+        {"mp3", {{"MP3", "MPG123"}, "MP3"}},
+    };
+    for (const SoundFormat& format : kSoundFormats) {
+        const std::string extension(format.extension);
+        SCOPED_TRACE(extension);
+        std::string path = PathOf("sound." + extension);
+        if (extension == "mid" || extension == "midi" || extension == "rmi") {
+            // An RMI file is a MIDI file wrapped in RIFF; the player reads either by content.
+            Put("sound." + extension, midi);
+        } else if (decoders.count(extension) == 0) {
+            const std::string command = "sox -q '" + tone + "' '" + path + "' 2>&1";
+            ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        } else {
+            const Capture unused = Record([&](MediaPlayer&, EffectPlayer&) {
+                const auto& [music, effect] = decoders.at(extension);
+                if (format.music) {
+                    EXPECT_TRUE(std::any_of(music.begin(), music.end(),
+                                            [](const char* name) { return Mix_HasMusicDecoder(name) == SDL_TRUE; }));
+                }
+                if (format.effect) {
+                    EXPECT_EQ(Mix_HasChunkDecoder(effect), SDL_TRUE);
+                }
+            });
+            continue;
+        }
+        for (const bool asMusic : {true, false}) {
+            if (!(asMusic ? format.music : format.effect)) continue;
+            SCOPED_TRACE(asMusic ? "as music" : "as an effect");
+            const Capture heard = Record([&](MediaPlayer& music, EffectPlayer& effects) {
+                if (asMusic) {
+                    music.Open(path);
+                    music.Play();
+                } else {
+                    EXPECT_TRUE(effects.Play(path));
+                }
+                Sleep(500ms);
+            });
+            const auto start = heard.FirstSound();
+            ASSERT_TRUE(start.has_value()) << "nothing but silence";
+            EXPECT_GT(heard.Tone(440, *start + 0.1, 0.3), 10 * heard.Tone(660, *start + 0.1, 0.3));
+        }
+    }
+}
+
 // ---- Without a capture: opening, timing and the silent outputs.
 
 class MediaFiles : public ::testing::Test {
@@ -426,6 +499,10 @@ TEST_F(MediaFiles, OpenFailuresNameTheFile) {
     Put("song.rmi", std::string("RIFF\x10\0\0\0RMIDdata\x04\0\0\0junk", 24));
     std::filesystem::create_directory(dir_ + "/folder.mid");
     ASSERT_EQ(::mkfifo((dir_ + "/pipe.ogg").c_str(), 0600), 0);
+    // Sizes past the limits, without the bytes (the files are sparse): a
+    // MIDI file is read whole, other music is played from the file.
+    std::filesystem::resize_file(Put("huge.mid", "MThd"), (16u << 20) + 1);
+    std::filesystem::resize_file(Put("huge.ogg", "OggS"), (256u << 20) + 1);
     struct Case {
         std::string name;
         std::string reason;  // part of the message after the name
@@ -435,9 +512,11 @@ TEST_F(MediaFiles, OpenFailuresNameTheFile) {
         {dir_ + "/fake.mid", "not a standard MIDI file"},
         {dir_ + "/song.rmi", "not a standard MIDI file"},
         {dir_ + "/noise.wav", ""},
-        {dir_ + "/folder.mid", "not a plain file"},
+        {dir_ + "/folder.mid", "it is a folder"},
         // Opening a pipe with no writer would wait for ever.
-        {dir_ + "/pipe.ogg", "not a plain file"},
+        {dir_ + "/pipe.ogg", "it is not a plain file"},
+        {dir_ + "/huge.mid", "it holds 16777217 bytes, more than a MIDI file may hold (16 MiB)"},
+        {dir_ + "/huge.ogg", "it holds 268435457 bytes, more than a music file may hold (256 MiB)"},
         // The name is used byte for byte: trailing spaces are part of it.
         {dir_ + "/tone.wav  ", "No such file or directory"},
         {"", "No such file or directory"},
@@ -451,13 +530,55 @@ TEST_F(MediaFiles, OpenFailuresNameTheFile) {
             ADD_FAILURE() << "opened";
         } catch (const ScenarioError& error) {
             const std::string message = error.what();
-            EXPECT_NE(message.find("\"" + c.name + "\""), std::string::npos) << message;
+            EXPECT_NE(message.find("'" + c.name + "'"), std::string::npos) << message;
             EXPECT_NE(message.find(c.reason), std::string::npos) << message;
             // Always some text from the layer after the name.
-            EXPECT_GT(message.size(), message.find("\"" + c.name + "\"") + c.name.size() + 4) << message;
+            EXPECT_GT(message.size(), message.find("'" + c.name + "'") + c.name.size() + 4) << message;
         }
         EXPECT_FALSE(music.IsPlaying());
     }
+}
+
+// A silent 8-bit mono WAV at 8000 Hz: long to play, small on disk.
+std::string SilentWav(double seconds) {
+    const auto samples = static_cast<std::uint32_t>(seconds * 8000);
+    auto le = [](std::uint32_t v, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+        return out;
+    };
+    return "RIFF" + le(36 + samples, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(8000, 4) + le(8000, 4) +
+           le(1, 2) + le(8, 2) + "data" + le(samples, 4) + std::string(samples, '\x80');
+}
+
+// An effect is decoded whole before it plays: one too large for that is an
+// error naming it, though a missing or broken effect is silence.
+TEST_F(MediaFiles, AnEffectTooLargeToDecodeIsAnErrorNamingIt) {
+    std::filesystem::resize_file(Put("huge.wav", "RIFF"), (32u << 20) + 1);
+    const std::string longest = Put("three minutes.wav", SilentWav(179));
+    struct Case {
+        std::string name;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {dir_ + "/huge.wav", "it holds 33554433 bytes, more than an effect file may hold (32 MiB)"},
+        // 1.5 MB on disk, but 32 MB of 16-bit stereo at the output's rate.
+        {Put("too long.wav", SilentWav(181)), "it plays for 181 seconds, longer than an effect may (180 seconds)"},
+    };
+    AudioOutput output(AudioOutput::Kind::Silent);
+    EffectPlayer effects(output);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            effects.Play(c.name);
+            ADD_FAILURE() << "played";
+        } catch (const ScenarioError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find("'" + c.name + "'"), std::string::npos) << message;
+            EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+        }
+    }
+    EXPECT_TRUE(effects.Play(longest)) << "an effect just within the limit plays";
 }
 
 TEST(AudioOutputStart, SilentOutputNeverOpensADevice) {

@@ -47,6 +47,18 @@ TEST_F(Messages, ABlockWithoutItsEndLeavesWhatWasReadOnScreen) {
     EXPECT_EQ(story.CurrentLine, 3);
 }
 
+TEST_F(Messages, ATextOnTheLastLineFailsWithTheAreaAsItWas) {
+    Start(Lines({"@TXT 1", "shown before", "@END", "@TXT 2"}));
+    story.Timer2Timer();
+    story.MouseDown(MouseButton::Left);
+    host.message = "\nshown before\n";  // as a right press would not have emptied it
+    host.calls.clear();
+    EXPECT_THROW(story.Timer2Timer(), ScenarioError);
+    EXPECT_TRUE(host.CallsStartingWith("text:").empty()) << "the line is read before the area changes";
+    EXPECT_EQ(host.message, "\nshown before\n");
+    EXPECT_EQ(story.CurrentLine, 4);
+}
+
 TEST_F(Messages, PressesEndOnlyAClickWaitAndOnlyTheLeftButtonGoesOn) {
     Start(Lines({"@TXT 0", "hello", "@END", "@FON 01"}));
     story.MouseDown(MouseButton::Left);

@@ -86,7 +86,10 @@ std::vector<LengthCase> LengthCases() {
         {"header too short", std::string("MThd\0\0\0\x04\0\0\0\x01\x01\xE0", 14), std::nullopt},
         {"zero time division", MidiFile(0).Track().EndOfTrack(0).Bytes(), std::nullopt},
         {"a header and no track", MidiFile(480).Bytes(), std::nullopt},
+        {"a chunk after the tracks, however long it claims to be, is passed over", probe::NegativeChunkMidi(), 1.0},
         {"RMID whose data is not MIDI", Rmid("nothing here"), std::nullopt},
+        {"RMID ending in an odd chunk without its padding byte",
+         "RIFF" + LittleEndian32(15) + "RMID" + "LIST" + LittleEndian32(3) + "abc", std::nullopt},
     };
 }
 
@@ -99,6 +102,47 @@ TEST(MidiLength, FromTheFileItself) {
         if (c.seconds) {
             EXPECT_NEAR(*seconds, *c.seconds, 1e-9);
         }
+    }
+}
+
+// Only "MTrk" chunks, each as long as it says and closed by End of Track.
+::testing::AssertionResult PlainTracks(const std::string& smf) {
+    auto number = [&](std::size_t at, int bytes) {
+        std::uint32_t value = 0;
+        for (int i = 0; i < bytes; ++i) value = value << 8 | static_cast<unsigned char>(smf[at + i]);
+        return value;
+    };
+    if (smf.size() < 14 || smf.compare(0, 4, "MThd") != 0 || number(4, 4) != 6) {
+        return ::testing::AssertionFailure() << "no plain header";
+    }
+    std::size_t at = 14;
+    std::uint32_t tracks = 0;
+    while (at < smf.size()) {
+        if (smf.size() - at < 8 || smf.compare(at, 4, "MTrk") != 0) {
+            return ::testing::AssertionFailure() << "something other than a track at byte " << at;
+        }
+        const std::uint32_t length = number(at + 4, 4);
+        if (length < 4 || length > smf.size() - at - 8 || smf.compare(at + 8 + length - 3, 3, std::string("\xFF\x2F\x00", 3)) != 0) {
+            return ::testing::AssertionFailure() << "a track not closed by End of Track at byte " << at;
+        }
+        at += 8 + length;
+        ++tracks;
+    }
+    if (tracks != number(10, 2)) return ::testing::AssertionFailure() << "the header counts other tracks";
+    return ::testing::AssertionSuccess();
+}
+
+// What the synthesiser is given is the piece as it is timed, and nothing its
+// own reader could take otherwise.
+TEST(MidiLength, RewrittenForTheSynthesiserAsTimed) {
+    for (const LengthCase& c : LengthCases()) {
+        SCOPED_TRACE(c.name);
+        const auto smf = StandardMidiBytes(c.bytes);
+        const auto piece = smf ? MidiForSynthesiser(*smf) : std::nullopt;
+        ASSERT_EQ(piece.has_value(), c.seconds.has_value());
+        if (!piece) continue;
+        EXPECT_TRUE(PlainTracks(*piece));
+        EXPECT_EQ(MidiPlayingSeconds(*piece), MidiPlayingSeconds(*smf));
     }
 }
 

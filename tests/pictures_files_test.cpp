@@ -203,6 +203,34 @@ TEST_F(PictureFiles, PicturesClaimingAHugeSizeAreRefusedNotAllocated) {
     EXPECT_THAT(ErrorOf([] { LoadPictureFile("huge.gif"); }), HasSubstr("'huge.gif' cannot be decoded"));
 }
 
+// Each broken file says what is wrong with it: the reader's own text is the
+// same for all of them.
+TEST_F(PictureFiles, ABrokenFileSaysWhyItCannotBeDecoded) {
+    const std::string png = Encoded(TwoBars(), "png");
+    const std::size_t idat = png.find("IDAT") - 4;
+    std::string wrongSum = png;
+    wrongSum[idat + 10] = static_cast<char>(wrongSum[idat + 10] ^ 0x55);  // inside the compressed pixels
+    // A JPEG header of 0 x 0 pixels, then its end.
+    const std::string emptyJpeg = std::string("\xff\xd8\xff\xc0\x00\x0b\x08\x00\x00\x00\x00\x01\x01\x11\x00\xff\xd9", 17);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string why;
+    } cases[] = {
+        {"sum.png", wrongSum, "(its IDAT chunk at byte " + std::to_string(idat) + " fails its CRC check)"},
+        {"cut.png", png.substr(0, idat + 20),
+         "(the file ends at byte " + std::to_string(idat + 20) + ", inside its IDAT chunk"},
+        {"empty.jpg", emptyJpeg, "(Empty JPEG image"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(c.name, c.bytes);
+        const std::string error = ErrorOf([&] { LoadPictureFile(c.name); });
+        EXPECT_THAT(error, HasSubstr("'" + std::string(c.name) + "' cannot be decoded: "));
+        EXPECT_THAT(error, HasSubstr(c.why));
+    }
+}
+
 // ---- bitmaps against their headers
 
 TEST(Bitmaps, ATopDownBitmapHasItsRowsAsHeightAndItsFirstRowOnTop) {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -52,6 +53,10 @@ TEST(IniText, WritingKeepsEveryOtherByte) {
         {"add the section", "[B]\nC=2", "x", "[B]\nC=2\n[Game]\nNext=x\n"},
         {"blanks kept by quotes", "", " x ", "[Game]\r\nNext=\" x \"\r\n"},
         {"empty value", "[Game]\r\nNext=a\r\n", "", "[Game]\r\nNext=\r\n"},
+        // A lone CR at the end is no line break to the reader: it gains its
+        // LF before the key line, or the value written would be lost.
+        {"section ends in a lone CR", "[Game]\r", "x", "[Game]\r\nNext=x\r\n"},
+        {"file ends in a lone CR", "[B]\r\nC=2\r", "x", "[B]\r\nC=2\r\n[Game]\r\nNext=x\r\n"},
     };
     for (const auto& c : cases) {
         const std::string written = IniWithValue(c.before, "Game", "Next", c.value);
@@ -107,6 +112,18 @@ TEST_F(Progress, ContinueWithAnEmptyNameFailsLikeAFailedStart) {
     EXPECT_TRUE(host2.calls.empty()) << "the title screen and the full menu stay";
 }
 
+TEST_F(Progress, ContinueSaysWhereAFailingNameCameFrom) {
+    Write("Zantel.ini", "[Game]\r\nNext=Sinario99.txt\r\n");
+    try {
+        story.ContinueGame();
+        FAIL() << "no error";
+    } catch (const ScenarioError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot open file 'Sinario99.txt': No such file or directory (Continue takes "
+                                         "this name from the progress file '" + (dir_ / "Zantel.ini").string() + "')");
+    }
+    EXPECT_TRUE(host.calls.empty()) << "the title screen and the full menu stay";
+}
+
 // Runs f in a child process; returns the child's exit status.
 template <typename F>
 int InChild(F f) {
@@ -159,6 +176,81 @@ TEST_F(Progress, AFailedWriteKeepsTheEarlierFileAndNamesIt) {
         << "no temporary file is left behind";
 }
 
+// Every name in the folder but the progress file itself.
+std::vector<std::string> OtherFiles(const std::filesystem::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().filename() != "Zantel.ini") out.push_back(entry.path().filename().string());
+    }
+    return out;
+}
+
+// A progress file that is there but cannot be read as one must never hang
+// the game, nor be taken for a missing one (Continue would start over), nor
+// be replaced by a @SAV (what it holds would be lost).
+TEST_F(Progress, AFileThatIsThereButCannotBeReadIsAnErrorAndStaysAsItWas) {
+    const std::string d = dir_.string();
+    const std::string path = (dir_ / "Zantel.ini").string();
+    const std::string kept = "[Game]\r\nNext=Sinario02.txt\r\n[Mine]\r\nA=1\r\n";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string reason;
+        bool asAnotherUser = false;
+    } cases[] = {
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "it is not a plain file"},
+        {"a folder", [&] { std::filesystem::create_directory(path); }, "it is a folder"},
+        {"a link to a device", [&] { std::filesystem::create_symlink("/dev/zero", path); }, "it is not a plain file"},
+        {"over 1 MiB",
+         [&] {
+             Write("Zantel.ini", kept);
+             std::filesystem::resize_file(path, (1u << 20) + 1);
+         },
+         "it holds 1048577 bytes, more than a progress file may hold (1 MiB)"},
+        {"not readable by the player",
+         [&] {
+             Write("Zantel.ini", kept);
+             std::filesystem::permissions(path, std::filesystem::perms::owner_write);
+         },
+         "Permission denied", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        const std::string before = std::filesystem::is_regular_file(path) ? Read("Zantel.ini") : "";
+        const auto typeBefore = std::filesystem::symlink_status(path).type();
+        // In a child, so that a hang fails the test's time limit rather than
+        // this process, and so the player can be an ordinary user.
+        const int status = InChild([&] {
+            ::alarm(20);  // a hang ends the child, and fails the case
+            if (c.asAnotherUser && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+            const std::string expected = "Cannot open the progress file '" + path + "': " + c.reason;
+            int failures = 0;
+            try {
+                (void)ReadProgress(d);
+                ++failures;
+            } catch (const ScenarioError& e) {
+                if (std::string(e.what()) != expected) ++failures;
+            }
+            try {
+                WriteProgress(d, "Sinario05.txt");
+                ++failures;
+            } catch (const ScenarioError& e) {
+                if (std::string(e.what()).rfind(expected + "; nothing was saved", 0) != 0) ++failures;
+            }
+            ::_exit(failures);
+        });
+        EXPECT_EQ(status, 0) << "a read or a write did not fail with the message naming the file";
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), typeBefore);
+        if (!before.empty()) {
+            std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+            EXPECT_EQ(Read("Zantel.ini"), before);
+        }
+        EXPECT_EQ(OtherFiles(dir_), std::vector<std::string>{}) << "no temporary file";
+        std::filesystem::remove_all(path);
+    }
+}
+
 TEST_F(Progress, AWriterKilledAtAnyMomentLeavesAWholeFile) {
     const std::string d = dir_.string();
     const std::string head = "[Keep]\r\n" + std::string(4000, 'k') + "=1\r\n";
@@ -177,7 +269,13 @@ TEST_F(Progress, AWriterKilledAtAnyMomentLeavesAWholeFile) {
         const auto value = IniValue(text, "Game", "Next");
         ASSERT_TRUE(value) << "round " << round;
         EXPECT_TRUE(*value == "start.txt" || (value->size() == 9 && value->rfind("name", 0) == 0)) << *value;
+        // However many writers were killed, at most the one temporary file.
+        const std::vector<std::string> left = OtherFiles(dir_);
+        EXPECT_TRUE(left.empty() || left == std::vector<std::string>{"Zantel.ini.tmp"}) << left.size() << " files";
     }
+    WriteProgress(d, "last.txt");
+    EXPECT_EQ(OtherFiles(dir_), std::vector<std::string>{}) << "the next write clears it";
+    EXPECT_EQ(ReadProgress(d), "last.txt");
 }
 
 }  // namespace

@@ -153,6 +153,8 @@ def check_command_line():
             ([empty], 2, "holds no story: there is no Sinario00.txt in it, in any letter case", "stderr"),
             (["--bogus"], 2, "unknown option --bogus", "stderr"),
             ([empty, empty], 2, "more than one GAME_DIR", "stderr"),
+            (["--start-at"], 2, "--start-at needs a scenario file", "stderr"),
+            (["--start-at", "Sinario01.txt:"], 2, "--start-at: no label after the ':'", "stderr"),
         ]
         for args, status, text, stream in cases:
             run_env = dict(env, LANG="C.UTF-8", XDG_CONFIG_HOME=root)

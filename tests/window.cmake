@@ -10,9 +10,13 @@ target_link_libraries(zantera_window_test_support
 
 set(_zantera_window_env "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy")
 
-add_executable(window_tests window_test.cpp item_dialog_test.cpp closing_test.cpp keys_test.cpp
+add_executable(window_tests window_test.cpp item_dialog_test.cpp closing_test.cpp keys_test.cpp clip_window_test.cpp
+  author_window_test.cpp
   comforts_window_test.cpp)
-target_link_libraries(window_tests PRIVATE zantera_window_test_support zantera_warnings)
+target_link_libraries(window_tests PRIVATE zantera_window_test_support zantera_audio_probe zantera_warnings)
+# The clipping test lints a story and plays it in the window.
+target_compile_definitions(window_tests PRIVATE ZANTERA_LINT_EXE="$<TARGET_FILE:zantera-lint>")
+add_dependencies(window_tests zantera-lint)
 gtest_discover_tests(window_tests DISCOVERY_TIMEOUT 60
   PROPERTIES ENVIRONMENT "${_zantera_window_env}" TIMEOUT 120)
 
@@ -39,6 +43,16 @@ if(Python3_Interpreter_FOUND AND ZANTERA_XVFB AND ZANTERA_XDOTOOL)
   add_test(NAME comforts_e2e_xvfb
     COMMAND ${ZANTERA_SYSTEM_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/comforts_e2e.py $<TARGET_FILE:zantera>)
   set_tests_properties(comforts_e2e_xvfb PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
+  # Files that used to hang the window: it stays usable and closes on a
+  # real close request.
+  add_test(NAME hostile_inputs_xvfb
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/hostile_e2e.py $<TARGET_FILE:zantera>)
+  set_tests_properties(hostile_inputs_xvfb PROPERTIES TIMEOUT 400 RUN_SERIAL TRUE
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+  # The author's loop: --author, --start-at and Ctrl+R on the real game.
+  add_test(NAME author_e2e_xvfb
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/author_e2e.py $<TARGET_FILE:zantera>)
+  set_tests_properties(author_e2e_xvfb PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
 else()
-  message(WARNING "Xvfb, xdotool or python3 missing: the end-to-end window test is not registered")
+  message(WARNING "Xvfb, xdotool or python3 missing: the end-to-end window tests are not registered")
 endif()

@@ -648,6 +648,46 @@ TEST_F(MessageLayout, LineFeedsBreakAndLongLinesWrapTheJapaneseWay) {
     }
 }
 
+// Text the message area cannot show is not laid out, and what it shows is
+// what the whole text would show.
+TEST_F(MessageLayout, OnlyTheTextTheAreaCanShowIsLaidOut) {
+    TForm1& f = *form_;
+    const std::string kana = Sj("あい");
+    std::string bytes = "\n";
+    for (int line = 0; line < 40; ++line) {
+        for (int i = 0; i < 1000; ++i) bytes += kana;
+        bytes += "\n";
+    }
+    f.SetMessageText(bytes);
+    const QString shown = f.Label1->text();
+    EXPECT_LE(shown.size(), 32 * 513) << "32 lines of at most 1024 bytes";
+    f.Label1->setText(QString::fromStdString(Cp932ToUtf8(bytes)));
+    const auto whole = f.Label1->DrawnLines();
+    f.Label1->setText(shown);
+    const auto cut = f.Label1->DrawnLines();
+    std::size_t visible = 0;
+    while (visible < whole.size() && whole[visible].rect.top() < f.Label1->height()) ++visible;
+    ASSERT_GE(visible, 6u);
+    ASSERT_GE(cut.size(), visible);
+    for (std::size_t i = 0; i < visible; ++i) {
+        EXPECT_EQ(cut[i].text, whole[i].text) << "row " << i;
+        EXPECT_EQ(cut[i].rect, whole[i].rect) << "row " << i;
+    }
+
+    // One line of 20 MB: a window of it, at once.
+    f.SetMessageText("\n" + std::string(20 << 20, 'x') + "\n");
+    EXPECT_EQ(f.Label1->text(), U("\n") + QString(1024, QChar('x')) + U("\n"));
+}
+
+TEST_F(MessageLayout, AnErrorQuotesALongNameCutShort) {
+    ModalWatcher watcher([](QWidget* box) { Press(box, QMessageBox::Ok); });
+    Start({"@JMP " + std::string(10000, 'L')});
+    ASSERT_TRUE(RunUntil([&] { return watcher.Seen().size() == 1 && !ModalWatcher::Current(); }));
+    const QString text = watcher.Seen()[0].text;
+    EXPECT_TRUE(text.contains(QString(120, QChar('L')) + U("…' (10000 bytes)"))) << text.toStdString();
+    EXPECT_LT(text.size(), 300);
+}
+
 TEST_F(MessageLayout, RowsOfTheCommandListDrawEveryCharacter) {
     TForm1& f = *form_;
     f.SetCommandRows({"A&B", "&&"});

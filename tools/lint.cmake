@@ -1,15 +1,26 @@
 # zantera-lint: the scenario linter. It reads stories with the core's own
-# line, column and block rules, so it needs nothing but the core.
+# line, column and block rules; with the window's libraries it also lays
+# their text out as the window does, on Qt's offscreen platform.
 add_library(zantera_lint STATIC
   lint/block_checks.cpp
   lint/diagnostics.cpp
   lint/encoding_checks.cpp
   lint/file_checks.cpp
+  lint/flag_width_checks.cpp
   lint/label_checks.cpp
   lint/line_checks.cpp
+  lint/missing_end_checks.cpp
+  lint/nul_checks.cpp
   lint/lint.cpp
+  lint/opening_checks.cpp
+  lint/sound_format_checks.cpp
   lint/story_model.cpp)
 target_link_libraries(zantera_lint PUBLIC zantera_core PRIVATE zantera_warnings)
+if(ZANTERA_GUI)
+  target_sources(zantera_lint PRIVATE lint/clip_checks.cpp)
+  target_compile_definitions(zantera_lint PUBLIC ZANTERA_LINT_LAYOUT=1)
+  target_link_libraries(zantera_lint PUBLIC zantera_layout)
+endif()
 
 add_executable(zantera-lint lint/main.cpp)
 target_link_libraries(zantera-lint PRIVATE zantera_lint zantera_warnings)

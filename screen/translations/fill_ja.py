@@ -2,7 +2,7 @@
 """Writes the Japanese forms into zantera_ja.ts, after lupdate has listed the
 program's own texts:
 
-    /usr/lib/qt6/bin/lupdate screen/player_language.cpp screen/form1.cpp screen/command_line.cpp screen/slot_list.cpp \
+    /usr/lib/qt6/bin/lupdate -no-obsolete screen/player_language.cpp screen/form1.cpp screen/command_line.cpp screen/slot_list.cpp \
         -target-language ja -ts screen/translations/zantera_ja.ts
     python3 screen/translations/fill_ja.py screen/translations/zantera_ja.ts
 
@@ -17,7 +17,7 @@ JA = {
     "there is no @TAG label '%1' in '%2'": "'%2' に @TAG ラベル '%1' がありません",
     "there is no @SUB label '%1' in '%2'": "'%2' に @SUB ラベル '%1' がありません",
     "line %1 is past the end of the file (%2 lines)": "%1 行目はファイルの終わりより後です（ファイルは %2 行）",
-    'Cannot open the music file "%1": %2': "音楽ファイル \"%1\" を開けません: %2",
+    "Cannot open the music file '%1': %2": "音楽ファイル '%1' を開けません: %2",
     "Cannot open picture file '%1': %2": "画像ファイル '%1' を開けません: %2",
     "Cannot read picture file '%1': %2": "画像ファイル '%1' を読めません: %2",
     "Picture file '%1' cannot be decoded: %2": "画像ファイル '%1' を読み取れません: %2",
@@ -55,13 +55,19 @@ JA_BY_BEGINNING = {
         "F5、Ctrl+S: スロットにセーブ　F9、Ctrl+L: スロットからロード\n"
         "Page Up、Page Down、ホイール: 前のメッセージ　Escape: 戻る\n"
         "Ctrl を押したまま、Tab: 読んだメッセージをスキップ\n"
-        "F1: この一覧",
+                "F1: この一覧\n"
+        "Ctrl+R（--author のとき）: シナリオファイルを読み直し、同じ行から続ける",
     "usage: zantera [GAME_DIR]":
         "使い方: zantera [GAME_DIR]\n"
         "GAME_DIR（省略時は今いるフォルダ）の物語を遊びます。GAME_DIR は Sinario00.txt と\n"
         "物語の画像・音楽・効果音が入ったフォルダです。\n"
         "\n"
         "  --scale F      ウィンドウを F 倍の大きさで表示する（1.5 や 2 など。次回も使われます）\n"
+        "  --author       物語の作者向け: Ctrl+R でシナリオファイルを読み直して同じ行から続け、\n"
+        "                 タイトルバーにファイル名と行を表示する（ZANTERA_AUTHOR=1 でも同じ）\n"
+        "  --start-at FILE[:LABEL]\n"
+        "                 FILE の @TAG ラベル LABEL（省略時は最初の行）からゲームを始め、\n"
+        "                 ゲーム画面を表示する\n"
         "  -h, --help     この説明を表示して終わる\n"
         "  -v, --version  版を表示して終わる\n"
         "\n"

@@ -34,8 +34,8 @@
     </message>
     <message>
         <location filename="../player_language.cpp" line="31" />
-        <source>Cannot open the music file "%1": %2</source>
-        <translation>音楽ファイル "%1" を開けません: %2</translation>
+        <source>Cannot open the music file '%1': %2</source>
+        <translation>音楽ファイル '%1' を開けません: %2</translation>
     </message>
     <message>
         <location filename="../player_language.cpp" line="32" />
@@ -113,12 +113,18 @@
         <translation>zantera: サウンドフォント %1 を読み込めません。MIDI の音楽は鳴りません</translation>
     </message>
     <message>
-        <location filename="../command_line.cpp" line="77" />
+        <location filename="../command_line.cpp" line="106" />
         <source>usage: zantera [GAME_DIR]
 Plays the story in GAME_DIR (default: the current folder), a folder that holds
 Sinario00.txt with the story's pictures, music and sound effects.
 
   --scale F      show the window F times its size (such as 1.5 or 2); remembered
+  --author       for the story's author: Ctrl+R reloads the scenario file and
+                 goes on at the same line; the title bar shows the file and line
+                 (ZANTERA_AUTHOR=1 does the same)
+  --start-at FILE[:LABEL]
+                 begin a game in FILE at its @TAG label LABEL (or its first line),
+                 with the game screen shown
   -h, --help     show this help and exit
   -v, --version  show the version and exit
 
@@ -134,6 +140,11 @@ GAME_DIR（省略時は今いるフォルダ）の物語を遊びます。GAME_D
 物語の画像・音楽・効果音が入ったフォルダです。
 
   --scale F      ウィンドウを F 倍の大きさで表示する（1.5 や 2 など。次回も使われます）
+  --author       物語の作者向け: Ctrl+R でシナリオファイルを読み直して同じ行から続け、
+                 タイトルバーにファイル名と行を表示する（ZANTERA_AUTHOR=1 でも同じ）
+  --start-at FILE[:LABEL]
+                 FILE の @TAG ラベル LABEL（省略時は最初の行）からゲームを始め、
+                 ゲーム画面を表示する
   -h, --help     この説明を表示して終わる
   -v, --version  版を表示して終わる
 
@@ -146,7 +157,7 @@ $XDG_DATA_HOME/zantera/（~/.local/share/zantera/）に置かれます。
 </translation>
     </message>
     <message>
-        <location filename="../form1.cpp" line="350" />
+        <location filename="../form1.cpp" line="359" />
         <source>Enter, Space: go on after a message
 1 to 9: pick that row of the command list
 F11, Alt+Enter: full screen on and off
@@ -155,7 +166,8 @@ M: sound off and on
 F5, Ctrl+S: save into a slot; F9, Ctrl+L: load a slot
 Page Up, Page Down, the wheel: earlier messages; Escape: back
 Ctrl held, Tab: skip messages already read
-F1: this list</source>
+F1: this list
+Ctrl+R (with --author): the scenario file again, at the same line</source>
         <translation>Enter、スペース: メッセージの先へ進む
 1 から 9: コマンド一覧のその行を選ぶ
 F11、Alt+Enter: 全画面の切り替え
@@ -164,7 +176,8 @@ M: 音を消す・戻す
 F5、Ctrl+S: スロットにセーブ　F9、Ctrl+L: スロットからロード
 Page Up、Page Down、ホイール: 前のメッセージ　Escape: 戻る
 Ctrl を押したまま、Tab: 読んだメッセージをスキップ
-F1: この一覧</translation>
+F1: この一覧
+Ctrl+R（--author のとき）: シナリオファイルを読み直し、同じ行から続ける</translation>
     </message>
     <message>
         <location filename="../slot_list.cpp" line="18" />

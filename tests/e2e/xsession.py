@@ -2,6 +2,7 @@
 xdotool for real input events, xwd screenshots read back as pixels, and the
 bitmap files the checks compare against."""
 
+import ctypes
 import os
 import struct
 import subprocess
@@ -18,12 +19,14 @@ class Xvfb:
 
     def __enter__(self):
         # Xvfb chooses a free display itself and tells it through a pipe:
-        # several X servers may be starting on this machine at once.
+        # several X servers may be starting on this machine at once. Without
+        # -noreset it resets whenever its last client goes, and a game
+        # started in that moment finds no display.
         for _ in range(5):
             read_end, write_end = os.pipe()
             self.process = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{self.size[0]}x{self.size[1]}x24",
-                 "-nolisten", "tcp", "-br"],
+                 "-nolisten", "tcp", "-br", "-noreset"],
                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,))
             os.close(write_end)
             with os.fdopen(read_end) as announced:
@@ -60,10 +63,48 @@ class Xvfb:
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=20)
         return out.stdout.decode()
 
+    def close_window(self, window):
+        """Asks a window to close the way a window manager's close box does:
+        a WM_DELETE_WINDOW message of the WM_PROTOCOLS kind."""
+        x = ctypes.CDLL("libX11.so.6")
+        x.XOpenDisplay.restype = ctypes.c_void_p
+        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x.XInternAtom.restype = ctypes.c_ulong
+        x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+        x.XFlush.argtypes = [ctypes.c_void_p]
+        x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        display = x.XOpenDisplay(self.display.encode())
+        if not display:
+            raise RuntimeError("cannot open the X display")
+        try:
+            event = _XEvent()
+            event.xclient.type = 33  # ClientMessage
+            event.xclient.window = int(window)
+            event.xclient.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
+            event.xclient.format = 32
+            event.xclient.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+            event.xclient.data[1] = 0  # CurrentTime
+            if not x.XSendEvent(display, int(window), 0, 0, ctypes.byref(event)):
+                raise RuntimeError("XSendEvent failed")
+            x.XFlush(display)
+        finally:
+            x.XCloseDisplay(display)
+
     def screenshot(self):
         data = subprocess.run(["xwd", "-root", "-silent", "-display", self.display],
                               check=True, stdout=subprocess.PIPE, timeout=20).stdout
         return XwdImage(data)
+
+
+class _XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("xclient", _XClientMessageEvent), ("pad", ctypes.c_long * 24)]
 
 
 class XwdImage:

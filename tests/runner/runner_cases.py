@@ -25,6 +25,15 @@ def bmp(width, height, top_down=False):
     return header + info + pixels
 
 
+def sparse(name, size):
+    """A file of that size that takes no room: its size is there, its bytes
+    are not."""
+    def make(folder):
+        with open(os.path.join(folder, name), "wb") as f:
+            f.truncate(size)
+    return make
+
+
 def story(*lines):
     return "".join(line + "\r\n" for line in lines).encode("cp932")
 
@@ -99,6 +108,40 @@ CASES = [
         files={"Sinario00.txt": story("@TAG loop", "@FON 01", "@JMP loop")},
         args=["--max-steps", "100"],
         events=[end("steps", 1, flags=[1])],
+        status=0),
+    # --strict: a story that sticks or runs out of steps fails a script;
+    # one that waits for input or stops on an error keeps its status.
+    dict(
+        name="strict: stuck on a line that is no command",
+        files={"Sinario00.txt": story("@FON 01", "stuck here")},
+        args=["--strict"],
+        events=[end("stuck", 1, flags=[1])],
+        status=3),
+    dict(
+        name="strict: the step bound",
+        files={"Sinario00.txt": story("@TAG loop", "@JMP loop")},
+        args=["--strict", "--max-steps", "10"],
+        events=[end("steps", 0)],
+        status=3),
+    dict(
+        name="strict: waiting for input is a normal end",
+        files={"Sinario00.txt": story("@TXT 0", "a", "@END")},
+        args=["--strict"],
+        events=[ev("portrait", n=0), ev("text", text="\na\n"), end("input", 3)],
+        status=0),
+    dict(
+        name="strict: an error keeps its status",
+        files={"Sinario00.txt": story("@JMP nowhere")},
+        args=["--strict"],
+        events=[ev("error", text="Sinario00.txt, line 1: there is no @TAG label 'nowhere' in 'Sinario00.txt'"),
+                end("stopped", 0)],
+        status=1),
+    dict(
+        name="input left unused at the end is noted on standard error",
+        files={"Sinario00.txt": story("@TXT 0", "a", "@END", "stuck")},
+        input=["click", "# then", "click", "pick 0"],
+        events=[ev("portrait", n=0), ev("text", text="\na\n"), click(), ev("text", text=""), end("stuck", 3)],
+        stderr="zantera-run: 2 input actions were left unused, from input.txt:3: click\n",
         status=0),
     dict(
         name="pictures, a sheet and its cells; a missing picture stops the story",
@@ -187,7 +230,7 @@ CASES = [
                 ev("picture", file="Same.bmp", width=5, height=5),
                 ev("picture", file="same.bmp", width=6, height=6),
                 ev("picture", file="pics\\..\\pics\\GATE.bmp", width=4, height=3),
-                ev("error", text="Sinario00.txt, line 8: Cannot open the music file \"bgm\\Town.mid\": "
+                ev("error", text="Sinario00.txt, line 8: Cannot open the music file 'bgm\\Town.mid': "
                                  "not a standard MIDI file"),
                 end("stopped", 7)],
         status=1),
@@ -292,7 +335,72 @@ CASES = [
         input=["# comment", "", "clack"],
         events=[],
         status=2),
+    dict(
+        name="@TXT on the last line fails before the message area changes",
+        files={"Sinario00.txt": story("@TXT 4")},
+        events=[ev("portrait", n=4),
+                ev("error", text="Sinario00.txt, line 1: line 2 is past the end of the file (1 lines)"),
+                end("stopped", 1)],
+        status=1),
+    dict(
+        name="a name quoted in an error is cut to 120 characters",
+        files={"Sinario00.txt": story("@JMP " + "x" * 10000)},
+        events=[ev("error", text="Sinario00.txt, line 1: there is no @TAG label '" + "x" * 120 +
+                   "…' (10000 bytes) in 'Sinario00.txt'"),
+                end("stopped", 0)],
+        status=1),
+    dict(
+        name="a scenario file over 256 MiB is refused before it is read",
+        files={},
+        setup=sparse("Sinario00.txt", 300_000_000),
+        events=[ev("error", text="Cannot open file 'Sinario00.txt': it holds 300000000 bytes, more than a "
+                                 "scenario file may hold (256 MiB)"),
+                end("stopped", 0)],
+        status=1),
 ]
+
+# Progress files and input files that are there but are no such file: each
+# fails at once with a message naming it, and nothing is written over it.
+HOSTILE = [
+    dict(
+        name="Continue with a named pipe as the progress file",
+        files={"Sinario00.txt": story("@REM", "@FON 01")},
+        setup=lambda d: os.mkfifo(os.path.join(d, "Zantel.ini")),
+        args=["--continue"],
+        events=[ev("error", text="Cannot open the progress file '{dir}/./Zantel.ini': it is not a plain file"),
+                end("stopped", 0)],
+        status=1),
+    dict(
+        name="@SAV with a folder as the progress file",
+        files={"Sinario00.txt": story("@SAV Sinario01.txt", "@REM")},
+        setup=lambda d: os.mkdir(os.path.join(d, "Zantel.ini")),
+        events=[ev("error", text="Sinario00.txt, line 1: Cannot open the progress file '{dir}/./Zantel.ini': it is "
+                                 "a folder; nothing was saved, and the file is left as it was"),
+                end("stopped", 0)],
+        status=1),
+    dict(
+        name="Continue with the progress file linked to a device",
+        files={"Sinario00.txt": story("@REM", "@FON 01")},
+        setup=lambda d: os.symlink("/dev/zero", os.path.join(d, "Zantel.ini")),
+        args=["--continue"],
+        events=[ev("error", text="Cannot open the progress file '{dir}/./Zantel.ini': it is not a plain file"),
+                end("stopped", 0)],
+        status=1),
+    dict(name="an input file that is a folder", files={}, args=["--input", "/tmp"], events=[], status=2,
+         stderr="zantera-run: Cannot open the input file '/tmp': it is a folder"),
+    dict(name="an input file that is a device", files={}, args=["--input", "/dev/zero"], events=[], status=2,
+         stderr="zantera-run: Cannot open the input file '/dev/zero': it is not a plain file"),
+    dict(name="an input file over 64 MiB", files={}, setup=sparse("big.txt", (64 << 20) + 1),
+         args=["--input", "big.txt"], events=[], status=2,
+         stderr="zantera-run: Cannot open the input file 'big.txt': it holds 67108865 bytes, more than an input "
+                "file may hold (64 MiB)"),
+    dict(name="an input line longer than 4096 bytes", files={}, input=["click", "item " + "x" * 5000],
+         events=[], status=2, stderr="input.txt:2: the line is longer than 4096 bytes"),
+    dict(name="a step bound too large for a number", files={}, args=["--max-steps", "99999999999999999999999"],
+         events=[], status=2,
+         stderr="zantera-run: --max-steps 99999999999999999999999 is too large: at most 9223372036854775807 steps"),
+]
+CASES += HOSTILE
 
 
 def write_files(folder, files):
@@ -325,15 +433,35 @@ def run(folder, case):
         os.makedirs(slots, exist_ok=True)
         with open(os.path.join(slots, f"slot-{slot}.zsav"), "wb") as f:
             f.write(data)
-    result = subprocess.run(args, cwd=folder, capture_output=True, timeout=60, env=env)
+    try:
+        result = subprocess.run(args, cwd=folder, capture_output=True, timeout=60, env=env)
+    except subprocess.TimeoutExpired:
+        # A run that hangs (a pipe opened for reading waits for a writer).
+        return subprocess.CompletedProcess(args, "hung for 60 s", b"", b"the run hung"), []
     events = [json.loads(line) for line in result.stdout.decode("utf-8").splitlines()]
     return result, events
 
 
-def check(name, result, events, expected, status):
+def in_folder(value, folder):
+    """Expected texts may name the run's folder as {dir}."""
+    if isinstance(value, dict):
+        return {k: in_folder(v, folder) for k, v in value.items()}
+    if isinstance(value, list):
+        return [in_folder(v, folder) for v in value]
+    if isinstance(value, str):
+        return value.replace("{dir}", folder)
+    return value
+
+
+def check(name, result, events, expected, status, stderr=None):
     problems = []
+    # An empty expected standard error means nothing at all was said.
+    if stderr == "" and result.stderr.decode() != "":
+        problems.append(f"standard error {result.stderr.decode()!r}, expected nothing")
     if result.returncode != status:
         problems.append(f"exit status {result.returncode}, expected {status}; stderr: {result.stderr.decode()}")
+    if stderr is not None and stderr not in result.stderr.decode():
+        problems.append(f"standard error lacks {stderr!r}: {result.stderr.decode()}")
     if len(events) != len(expected):
         problems.append(f"{len(events)} events, expected {len(expected)}")
     for got, want in zip(events, expected):
@@ -366,11 +494,15 @@ def main():
     failures = 0
     for case in CASES:
         with tempfile.TemporaryDirectory() as folder:
+            folder = os.path.realpath(folder)
             write_files(folder, case["files"])
             for d in case.get("mkdirs", []):
                 os.mkdir(os.path.join(folder, d))
+            if "setup" in case:
+                case["setup"](folder)
             result, events = run(folder, case)
-            if not check(case["name"], result, events, case["events"], case["status"]):
+            if not check(case["name"], result, events, in_folder(case["events"], folder), case["status"],
+                         case.get("stderr")):
                 failures += 1
             if "then" in case:
                 result, events = run(folder, case["then"])

@@ -20,7 +20,7 @@ std::string AsciiLower(std::string_view s) {
 
 void CheckCommandEntries(const ScenarioFile& file, const LabelIndex& labels, const Step& step, Report& report) {
     const std::size_t first = step.line + 1;
-    const std::size_t end = *step.block->end;
+    const std::size_t end = *step.BlockEnd();
     if (first == end) {
         report.Warning(file.name, step.line + 1,
                        "@CMD block has no entries: the player could pick nothing and the story would wait for good");
@@ -49,7 +49,7 @@ void CheckCommandEntries(const ScenarioFile& file, const LabelIndex& labels, con
 
 void CheckItemDefinitions(const ScenarioFile& file, const Step& step, Report& report) {
     const std::size_t first = step.line + 1;
-    for (std::size_t at = first; at < *step.block->end; ++at) {
+    for (std::size_t at = first; at < *step.BlockEnd(); ++at) {
         if (at - first == kItemCapacity) {
             report.Error(file.name, at + 1,
                          "the @IIZ block has more than " + std::to_string(kItemCapacity) +
@@ -68,7 +68,7 @@ void CheckItemDefinitions(const ScenarioFile& file, const Step& step, Report& re
 }
 
 void CheckStaffRoll(const StoryModel& story, const ScenarioFile& file, const Step& step, Report& report) {
-    for (const StaffRollPage& page : step.block->pages) {
+    for (const StaffRollPage& page : ScanBlock(file.lines, step.line, BlockKind::StaffRoll).pages) {
         if (page.music) {
             CheckNamedFile(story, file, *page.music, FileRole::Music, FileNameColumn(file.lines.LineAt(*page.music)),
                            report);
@@ -110,9 +110,10 @@ void CheckLooseEnd(const ScenarioFile& file, std::size_t line, std::string_view 
 
 void CheckBlock(const StoryModel& story, const ScenarioFile& file, const LabelIndex& labels, const Step& step,
                 Report& report) {
-    switch (step.block->kind) {
+    CheckSwallowedCommands(file, step, report);
+    switch (step.op->block) {
     case BlockKind::MessageText:
-        for (std::size_t at = step.line + 1; at < *step.block->end; ++at) {
+        for (std::size_t at = step.line + 1; at < *step.BlockEnd(); ++at) {
             CheckLooseEnd(file, at, "a @TXT block", report);
         }
         break;

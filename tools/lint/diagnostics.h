@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -21,6 +22,11 @@ struct Diagnostic {
 
 class Report {
 public:
+    // Of one file's problems only this many are listed; the rest are
+    // counted. A file of a million stray lines would otherwise print, and
+    // hold, a million messages.
+    static constexpr std::size_t kListedPerFile = 1000;
+
     void Add(std::string file, std::size_t line, Severity severity, std::string message);
     void Error(const std::string& file, std::size_t line, std::string message) {
         Add(file, line, Severity::Error, std::move(message));
@@ -31,13 +37,20 @@ public:
 
     // In the order the files were reached, then by line; one line's
     // problems in the order they were found. The same problem found twice
-    // (a file entered at two lines is walked twice) is kept once.
+    // (a file entered at two lines is walked twice) is kept once. A file
+    // with problems beyond those listed ends with a line that counts them.
     std::vector<Diagnostic> Sorted(const std::vector<std::string>& fileOrder) const;
     bool HasErrors() const;
 
 private:
+    struct Unlisted {
+        std::size_t problems = 0;
+        std::size_t errors = 0;
+    };
     std::vector<Diagnostic> items_;
     std::set<std::tuple<std::string, std::size_t, Severity, std::string>> seen_;
+    std::map<std::string, std::size_t> listed_;
+    std::map<std::string, Unlisted> unlisted_;
 };
 
 // "DIR/FILE:LINE: error: message", the file name decoded for the terminal.

@@ -1,13 +1,15 @@
 // Files that scenario lines name: the game finds each name relative to the
-// story's folder as Windows would (letter case, "\" between folders, a
+// story's folder as Windows would (letter case, "\\" between folders, a
 // Japanese name stored as code page 932 or UTF-8), so such a name plays;
 // but a blank at the end is part of the name.
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "engine/cp932.h"
+#include "engine/file_limits.h"
 #include "engine/line_bytes.h"
 #include "engine/name_resolver.h"
 #include "tools/lint/lint_rules.h"
@@ -41,6 +43,12 @@ RoleText TextOf(FileRole role) {
         return {"@SAV", "scenario file to continue from", "Continue would fail", Severity::Error};
     }
     return {"", "", "", Severity::Error};
+}
+
+std::string AsciiLower(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
 }
 
 bool IsUtf8Text(std::string_view s) {
@@ -77,6 +85,37 @@ std::string MissingHint(const std::string& gameDir, std::string_view name) {
     return Cp932ToUtf8(MissingNameHint(name, gameDir));
 }
 
+// The largest file the game reads for the line.
+zantera::FileRole LimitOf(FileRole role, std::string_view name) {
+    constexpr zantera::FileRole kPicture{"picture file", "a picture file", kMaxPictureFileBytes};
+    switch (role) {
+    case FileRole::Music: {
+        const std::size_t dot = name.rfind('.');
+        const std::string extension = dot == std::string_view::npos ? "" : AsciiLower(name.substr(dot + 1));
+        const bool midi = extension == "mid" || extension == "midi" || extension == "rmi";
+        return midi ? kMidiFileRole : kMusicFileRole;
+    }
+    case FileRole::Effect: return kEffectFileRole;
+    case FileRole::Picture:
+    case FileRole::Sheet: return kPicture;
+    case FileRole::NextScenario:
+    case FileRole::SavedScenario: break;
+    }
+    return kScenarioFileRole;
+}
+
+// Why the game could not read the named file, as it would open it.
+std::optional<FileError> ProblemOf(const StoryModel& story, FileRole role, const std::string& name) {
+    if (role == FileRole::NextScenario || role == FileRole::SavedScenario) {
+        // A scenario file that failed as the linter read it whole.
+        if (const auto it = story.unreadable.find(name); it != story.unreadable.end()) {
+            const std::optional<FileError> opened = FileProblem(story.gameDir, name, LimitOf(role, name));
+            return opened ? opened : FileError(it->second, FileError::Cause::Other, it->second);
+        }
+    }
+    return FileProblem(story.gameDir, name, LimitOf(role, name));
+}
+
 }  // namespace
 
 void CheckNamedFile(const StoryModel& story, const ScenarioFile& file, std::size_t line, FileRole role,
@@ -100,8 +139,12 @@ void CheckNamedFile(const StoryModel& story, const ScenarioFile& file, std::size
                            " begins with a blank; only one byte separates the name from " + text.opcode +
                            ", the rest is part of the name");
     }
+    if (role == FileRole::Music || role == FileRole::Effect) {
+        CheckSoundFormat(file, line, role == FileRole::Music, name, report);
+    }
+    const std::optional<FileError> problem = ProblemOf(story, role, std::string(name));
     const ResolvedName resolved = ResolveName(name, story.gameDir);
-    if (resolved.match == NameMatch::Folded && ReadableFile(resolved.path)) {
+    if (resolved.match == NameMatch::Folded && !problem) {
         std::string advice = IsUtf8Text(resolved.found)
                                  ? "rename the file to the name's code page 932 bytes, so that it does not depend on that"
                                  : "write the name exactly as " + QuoteOnDisk(resolved.found) +
@@ -111,7 +154,7 @@ void CheckNamedFile(const StoryModel& story, const ScenarioFile& file, std::size
                            HowFound(name, resolved.found) + "): the game opens " + QuoteOnDisk(resolved.found) +
                            "; " + advice);
     }
-    if (!resolved.alsoMatching.empty() && ReadableFile(resolved.path)) {
+    if (!resolved.alsoMatching.empty() && !problem) {
         std::string others;
         for (const std::string& other : resolved.alsoMatching) others += ", " + QuoteOnDisk(other);
         report.Warning(file.name, line + 1,
@@ -119,18 +162,32 @@ void CheckNamedFile(const StoryModel& story, const ScenarioFile& file, std::size
                            "letter case or encoding (" + QuoteOnDisk(resolved.found) + others +
                            "); the game takes " + QuoteOnDisk(resolved.found));
     }
-    if (resolved.match != NameMatch::Missing && ReadableFile(resolved.path)) return;
-    std::error_code ec;
-    const fs::path path(resolved.path);
+    if (!problem) return;
+    Severity severity = text.missing;
     std::string what = " is missing; ";
-    if (fs::is_directory(path, ec)) {
+    std::string hint;
+    switch (problem->WhatCause()) {
+    case FileError::Cause::Missing:
+        hint = MissingHint(story.gameDir, name);
+        break;
+    case FileError::Cause::Folder:
         what = " is a folder, not a file; ";
-    } else if (fs::exists(path, ec)) {
-        what = " cannot be read; ";
+        break;
+    case FileError::Cause::NotPlain:
+        what = " is not a plain file (a pipe or a device); ";
+        break;
+    case FileError::Cause::TooLarge:
+        // Refused even where a missing file would be silence.
+        what = " is too large (" + problem->Reason() + "); ";
+        severity = Severity::Error;
+        break;
+    case FileError::Cause::Other:
+        what = " cannot be read (" + problem->Reason() + "); ";
+        break;
     }
-    report.Add(file.name, line + 1, text.missing,
-               std::string(text.what) + " " + Quote(name) + what + text.consequence +
-                   MissingHint(story.gameDir, name));
+    report.Add(file.name, line + 1, severity,
+               std::string(text.what) + " " + Quote(name) + what +
+                   (severity == text.missing ? text.consequence : "the story would stop with an error") + hint);
 }
 
 }  // namespace zantera::lint

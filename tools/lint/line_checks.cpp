@@ -153,6 +153,9 @@ void CheckEntryLines(const ScenarioFile& file, Report& report) {
     if (!first || OnlyMovesOn(*first)) return;
     if (file.startedFromFirstLine) {
         // "Sinario00.txt": Start runs its first line, every other way in skips it.
+        // Continue shows the game's controls itself, so a @STE there is
+        // missed only by a file that @NXT also enters.
+        if (first->op == Op::Ste && !enteredAtSecondLine) return;
         const char* others = enteredAtSecondLine ? "@NXT or Continue" : "Continue with nothing saved";
         report.Warning(file.name, 1,
                        std::string(first->text) + " runs on Start, but " + others +
@@ -173,8 +176,8 @@ void CheckSteps(const StoryModel& story, const ScenarioFile& file, Report& repor
     // that begins at or before it.
     std::map<std::size_t, std::pair<std::size_t, std::size_t>> blocks;  // first inner line -> end, opener
     for (const Step* step : steps) {
-        if (!step->block) continue;
-        const std::size_t end = step->block->end ? *step->block->end : file.lines.Count();
+        if (!step->OpensBlock()) continue;
+        const std::size_t end = step->BlockEnd().value_or(file.lines.Count());
         blocks.emplace(step->line + 1, std::make_pair(end, step->line));
     }
     for (const auto* table : {&labels.tags, &labels.subs}) {
@@ -210,11 +213,12 @@ void CheckSteps(const StoryModel& story, const ScenarioFile& file, Report& repor
             CheckLabelReference(file, labels, step.line, LabelKind::Sub, NameColumn(line), op.text, report);
             break;
         case ArgumentKind::FlagNumber:
-            CheckFlagColumn(file, step.line, report);
+            if (CheckFlagColumn(file, step.line, report)) CheckFlagDigits(file, step.line, op, report);
             break;
         case ArgumentKind::FlagTag:
         case ArgumentKind::FlagSub:
             if (CheckFlagColumn(file, step.line, report)) {
+                CheckFlagDigits(file, step.line, op, report);
                 CheckLabelReference(file, labels, step.line,
                                     op.argument == ArgumentKind::FlagTag ? LabelKind::Tag : LabelKind::Sub,
                                     FlagLabelColumn(line), op.text, report);
@@ -253,7 +257,7 @@ void CheckSteps(const StoryModel& story, const ScenarioFile& file, Report& repor
             break;
         }
         if (op.block == BlockKind::None) continue;
-        if (!step.block->end) {
+        if (!step.BlockEnd()) {
             report.Error(file.name, step.line + 1, UnclosedMessage(op));
             // A near miss of the end line is the likeliest reason.
             if (op.block == BlockKind::MessageText) {
@@ -269,9 +273,10 @@ void CheckSteps(const StoryModel& story, const ScenarioFile& file, Report& repor
 
 void CheckFallThrough(const ScenarioFile& file, Report& report) {
     for (const Walk& walk : file.walks) {
-        if (walk.steps.empty()) continue;
-        const Step& last = walk.steps.back();
-        if (last.block && !last.block->end) continue;  // reported as unclosed
+        if (!walk.last) continue;
+        if (!walk.steps.empty() && walk.steps.back().OpensBlock() && !walk.steps.back().BlockEnd()) {
+            continue;  // reported as unclosed
+        }
         // The last line that does something; the labels, remarks and empty
         // lines after it only move on to the end.
         const Step* doer = nullptr;
@@ -284,7 +289,7 @@ void CheckFallThrough(const ScenarioFile& file, Report& report) {
         }
         if (doer && !doer->op) continue;  // a line the story stops on for good, reported
         if (doer && EndsFlow(*doer->op)) continue;
-        const std::size_t at = doer ? doer->line : last.line;
+        const std::size_t at = doer ? doer->line : *walk.last;
         report.Warning(file.name, at + 1,
                        "after this line execution runs past the last line of the file; the story would stop with an "
                        "error (end the file with @JMP, @NXT, @ESB or @RTN)");

@@ -9,12 +9,24 @@
 
 #include "engine/story.h"
 #include "tools/lint/diagnostics.h"
+#if ZANTERA_LINT_LAYOUT
+#include <memory>
+
+#include "screen/text_fit.h"
+#endif
 #include "tools/lint/story_model.h"
 
 namespace zantera::lint {
 
 // encoding_checks.cpp: text the game would show as garbage.
 void CheckEncoding(const ScenarioFile& file, Report& report);
+
+// opening_checks.cpp: what Start shows before the first @STE brings up the
+// game's controls.
+void CheckOpeningScreen(const StoryModel& story, Report& report);
+
+// nul_checks.cpp: a NUL byte, where the game stops reading the file.
+void CheckNulByte(const ScenarioFile& file, Report& report);
 
 // label_checks.cpp: the label tables as IndexScenario fills them.
 struct LabelIndex {
@@ -41,6 +53,11 @@ enum class FileRole { Music, Effect, Picture, Sheet, NextScenario, SavedScenario
 void CheckNamedFile(const StoryModel& story, const ScenarioFile& file, std::size_t line, FileRole role,
                     std::string_view name, Report& report);
 
+// sound_format_checks.cpp: music or an effect whose extension names a kind
+// of file the game has no decoder for.
+void CheckSoundFormat(const ScenarioFile& file, std::size_t line, bool music, std::string_view name,
+                      Report& report);
+
 // line_checks.cpp: the lines that run as commands.
 void CheckEntryLines(const ScenarioFile& file, Report& report);
 void CheckSteps(const StoryModel& story, const ScenarioFile& file, Report& report);
@@ -50,10 +67,36 @@ void CheckFallThrough(const ScenarioFile& file, Report& report);
 std::optional<std::int32_t> CheckNumberColumn(const ScenarioFile& file, std::size_t line, std::string_view what,
                                               Report& report);
 
+// flag_width_checks.cpp: a flag number of three or more digits, of which
+// only the first two are read. Call once the column has read.
+void CheckFlagDigits(const ScenarioFile& file, std::size_t line, const OpcodeInfo& op, Report& report);
+
 // block_checks.cpp: what a block holds.
 // A line that trims to "@END" where only the exact line ends the block.
 void CheckLooseEnd(const ScenarioFile& file, std::size_t line, std::string_view where, Report& report);
 void CheckBlock(const StoryModel& story, const ScenarioFile& file, const LabelIndex& labels, const Step& step,
                 Report& report);
+
+// clip_checks.cpp: text the game screen would cut off, measured with the
+// window's own layout, made once for a whole lint (it needs a QApplication).
+// Built only with the window's libraries.
+#if ZANTERA_LINT_LAYOUT
+class ClipCheck {
+public:
+    ClipCheck();
+    ~ClipCheck();
+    void CheckFile(const ScenarioFile& file, Report& report);
+
+private:
+    void CheckMessage(const ScenarioFile& file, const Step& step, Report& report);
+    void CheckCommandList(const ScenarioFile& file, const Step& step, Report& report);
+
+    std::unique_ptr<TextFit> fit_;
+};
+#endif
+
+// missing_end_checks.cpp: whole command lines that a closed @TXT, @CMD or
+// staff-roll page shows as text, because an "@END" above was forgotten.
+void CheckSwallowedCommands(const ScenarioFile& file, const Step& step, Report& report);
 
 }  // namespace zantera::lint

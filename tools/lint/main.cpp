@@ -1,11 +1,18 @@
 // zantera-lint: checks a story folder the way the game will read it, and
 // reports each problem as FILE:LINE: error|warning: message.
 #include <cstdio>
+#include <exception>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <string_view>
 
 #include "tools/lint/lint.h"
+
+#if ZANTERA_LINT_LAYOUT
+#include <QApplication>
+#include <memory>
+#endif
 
 namespace {
 
@@ -15,6 +22,20 @@ constexpr std::string_view kUsage =
     "scenario file that @NXT and @SAV lines reach from it. Prints each problem as\n"
     "FILE:LINE: error: ... or FILE:LINE: warning: ...; exits with 1 when there is an\n"
     "error, 0 otherwise, and 2 on a usage error.\n";
+
+#if ZANTERA_LINT_LAYOUT
+// Lays text out as the game window does, with its fonts and its list widget,
+// on Qt's offscreen platform: no display is needed, and the answer does not
+// depend on which one the author has. Qt's own chatter (a missing runtime
+// folder and the like) is not the author's business; its errors still show.
+std::unique_ptr<QApplication> StartLayout(int& argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "zantera-lint: %s\n", qPrintable(message));
+    });
+    return std::make_unique<QApplication>(argc, argv);
+}
+#endif
 
 }  // namespace
 
@@ -40,7 +61,19 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const zantera::lint::LintResult result = zantera::lint::LintStory(gameDir);
+#if ZANTERA_LINT_LAYOUT
+    const auto application = StartLayout(argc, argv);
+#endif
+    zantera::lint::LintResult result;
+    try {
+        result = zantera::lint::LintStory(gameDir);
+    } catch (const std::bad_alloc&) {
+        std::fputs("zantera-lint: there is not enough memory to check this story\n", stderr);
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zantera-lint: %s\n", e.what());
+        return 2;
+    }
     // Names are printed under the folder as it was given, so an editor
     // started in the same place can open them.
     std::string prefix;

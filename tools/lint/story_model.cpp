@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/columns.h"
+#include "engine/file_limits.h"
 #include "engine/line_bytes.h"
 #include "engine/name_resolver.h"
 #include "engine/story.h"
@@ -36,54 +35,108 @@ const ScenarioFile* StoryModel::Find(const std::string& name) const {
     return nullptr;
 }
 
-bool StoryFileExists(const std::string& gameDir, const std::string& name) {
-    return ReadableFile(ResolveName(name, gameDir).path);
-}
-
-bool ReadableFile(const std::string& path) {
-    std::error_code ec;
-    if (path.empty() || !fs::is_regular_file(fs::path(path), ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    return static_cast<bool>(in);
-}
-
-Walk WalkFrom(const ScenarioLines& lines, std::size_t entry) {
-    Walk walk;
-    walk.entry = entry;
-    if (entry < lines.Count()) walk.steps.reserve(lines.Count() - entry);
-    std::size_t at = entry;
-    while (at < lines.Count()) {
-        Step step;
-        step.line = at;
-        step.op = FindOpcode(lines.LineAt(at));
-        if (step.op && step.op->block != BlockKind::None) {
-            auto block = std::make_shared<BlockExtent>(ScanBlock(lines, at, step.op->block));
-            const bool closed = block->end.has_value();
-            const std::size_t next = closed ? block->Resume() : lines.Count();
-            step.block = std::move(block);
-            walk.steps.push_back(std::move(step));
-            if (!closed) break;
-            // A staff roll resumes on its closing line, which is a step of
-            // its own; every other block resumes after its end line.
-            at = next;
-            continue;
-        }
-        walk.steps.push_back(std::move(step));
-        ++at;
+std::optional<FileError> FileProblem(const std::string& gameDir, const std::string& name,
+                                     const zantera::FileRole& role) {
+    // The game's own way of opening: a pipe, a device or a folder fails at
+    // once, and a file is read at least as far as its first byte (a file
+    // such as /proc/self/mem opens but cannot be read).
+    try {
+        // Found as the game finds names.
+        PlainFile file(ResolveName(name, gameDir).path, role);
+        char first = 0;
+        (void)file.ReadSome(&first, 1);
+    } catch (const FileError& error) {
+        return error;
     }
-    return walk;
+    return std::nullopt;
+}
+
+bool StoryFileExists(const std::string& gameDir, const std::string& name) {
+    return !name.empty() && !FileProblem(gameDir, name, kScenarioFileRole);
 }
 
 namespace {
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    if (!ReadableFile(path)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes;
-    char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) return std::nullopt;
-    return bytes;
+// Empty and indented lines, labels, "@END" and remarks only move on.
+bool OnlyMovesOn(const OpcodeInfo* op, std::string_view line) {
+    if (op) return op->handler == &AdvanceLine;
+    const std::string_view code = Opcode(line);
+    return code.empty() || code == "    ";
+}
+
+}  // namespace
+
+Walk WalkFrom(const ScenarioLines& lines, std::size_t entry) {
+    Walk walk;
+    walk.entry = entry;
+    std::size_t at = entry;
+    while (at < lines.Count()) {
+        walk.last = at;
+        const std::string_view line = lines.LineAt(at);
+        Step step;
+        step.line = static_cast<std::uint32_t>(at);
+        step.op = FindOpcode(line);
+        if (step.OpensBlock()) {
+            const BlockExtent block = ScanBlock(lines, at, step.op->block);
+            walk.steps.push_back(step);
+            if (!block.end) {
+                walk.last = lines.Count() - 1;
+                break;
+            }
+            walk.steps.back().blockEnd = static_cast<std::uint32_t>(*block.end);
+            walk.last = *block.end;
+            // A staff roll resumes on its closing line, which is a step of
+            // its own; every other block resumes after its end line.
+            at = block.Resume();
+            continue;
+        }
+        if (!OnlyMovesOn(step.op, line)) walk.steps.push_back(step);
+        ++at;
+    }
+    walk.steps.shrink_to_fit();
+    return walk;
+}
+
+std::optional<NulByte> FindNulByte(std::string_view bytes) {
+    const std::size_t at = bytes.find('\0');
+    if (at == std::string_view::npos) return std::nullopt;
+    // The breaks before it, counted as the game splits lines: CR LF, a lone
+    // CR and a lone LF each end one.
+    std::size_t breaks = 0;
+    for (std::size_t i = 0; i < at; ++i) {
+        if (bytes[i] == '\r') {
+            ++breaks;
+            if (i + 1 < at && bytes[i + 1] == '\n') ++i;
+        } else if (bytes[i] == '\n') {
+            ++breaks;
+        }
+    }
+    // After k breaks the NUL stands on line k from 0, whether it begins that
+    // line or ends it.
+    return NulByte{breaks, bytes.size() - at - 1};
+}
+
+namespace {
+
+// The file's lines, read as the game reads them; nothing when the game
+// could not read it either, with the reason kept for the line that names it.
+std::optional<ScenarioLines> ReadScenarioFile(StoryModel& story, const std::string& name,
+                                             std::optional<NulByte>& nul) {
+    if (name.empty()) return std::nullopt;
+    try {
+        // Read whole as the game reads it (a plain file, within its limit);
+        // the bytes are looked at once more for a NUL, where the game's
+        // text ends, and then let go.
+        PlainFile file((fs::path(story.gameDir) / fs::path(name)).string(), kScenarioFileRole);
+        const std::string bytes = file.ReadAll();
+        nul = FindNulByte(bytes);
+        return ScenarioLines::FromBytes(bytes);
+    } catch (const FileError& error) {
+        story.unreadable.emplace(name, error.Reason());
+    } catch (const ScenarioError& error) {
+        story.unreadable.emplace(name, error.what());
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -104,11 +157,13 @@ StoryModel LoadStory(const std::string& gameDir) {
         for (std::size_t i = 0; i < story.files.size(); ++i) {
             if (story.files[i].name == name) return i;
         }
-        std::optional<std::string> bytes = ReadWholeFile(resolved.path);
-        if (!bytes) return std::nullopt;
+        std::optional<NulByte> nul;
+        std::optional<ScenarioLines> lines = ReadScenarioFile(story, name, nul);
+        if (!lines) return std::nullopt;
         ScenarioFile file;
         file.name = name;
-        file.lines = ScenarioLines::FromBytes(std::move(*bytes));
+        file.nul = nul;
+        file.lines = std::move(*lines);
         story.files.push_back(std::move(file));
         pending.push_back(story.files.size() - 1);
         return story.files.size() - 1;
@@ -119,7 +174,12 @@ StoryModel LoadStory(const std::string& gameDir) {
     auto enterAtSecondLine = [&](ScenarioFile& file) {
         for (const Walk& w : file.walks) {
             if (w.entry == 1) return;
-            if (w.steps.size() > 1 && w.steps[1].line == 1) return;
+            // From the first line the walk meets the second unless the first
+            // opens a block.
+            if (w.entry == 0 && file.lines.Count() > 1) {
+                const OpcodeInfo* first = FindOpcode(file.lines.LineAt(0));
+                if (!first || first->block == BlockKind::None) return;
+            }
         }
         file.walks.push_back(WalkFrom(file.lines, 1));
     };
@@ -166,8 +226,8 @@ StoryModel LoadStory(const std::string& gameDir) {
 
     for (const ScenarioFile& f : story.files) {
         for (const Step* step : f.Steps()) {
-            if (!step->op || step->op->op != Op::Iiz || !step->block || !step->block->end) continue;
-            for (std::size_t at = step->line + 1; at < *step->block->end; ++at) {
+            if (!step->op || step->op->op != Op::Iiz || !step->BlockEnd()) continue;
+            for (std::size_t at = step->line + 1; at < *step->BlockEnd(); ++at) {
                 story.itemNames.insert(CutItemLine(f.lines.LineAt(at)).Name);
             }
         }

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
-#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,18 +13,29 @@
 
 #include "engine/block_scan.h"
 #include "engine/opcodes.h"
+#include "engine/plain_file.h"
 #include "engine/scenario_lines.h"
 
 namespace zantera::lint {
 
-// One line that execution meets as a command (outside every block), with the
-// block it opens.
+// One line that execution meets outside every block and that a check looks
+// at: a command other than a label, "@END" or a remark, or a line that is no
+// command at all. Empty and indented lines, labels and remarks only move on
+// and get no step: a long file has few steps, each of 16 bytes.
 struct Step {
-    std::size_t line = 0;             // from 0
-    const OpcodeInfo* op = nullptr;   // null: empty, indented, or no command at all
-    // The block op opens, if it opens one. Shared, so a step stays small:
-    // a long file has a step for nearly every line.
-    std::shared_ptr<const BlockExtent> block;
+    static constexpr std::uint32_t kNeverEnds = 0xffffffffu;
+
+    std::uint32_t line = 0;  // from 0
+    // A block opener's end line (see BlockExtent::end), or kNeverEnds when
+    // the file runs out first.
+    std::uint32_t blockEnd = kNeverEnds;
+    const OpcodeInfo* op = nullptr;  // null: no command at all
+
+    bool OpensBlock() const { return op != nullptr && op->block != BlockKind::None; }
+    std::optional<std::size_t> BlockEnd() const {
+        if (!OpensBlock() || blockEnd == kNeverEnds) return std::nullopt;
+        return blockEnd;
+    }
 };
 
 // The lines met when execution goes line after line from one entry line:
@@ -33,11 +44,20 @@ struct Step {
 struct Walk {
     std::size_t entry = 0;
     std::vector<Step> steps;
+    // The last line the walk meets; absent when the entry lies past the end.
+    std::optional<std::size_t> last;
+};
+
+// A NUL byte ends a scenario file's text where it stands.
+struct NulByte {
+    std::size_t line = 0;        // the line it stands on, from 0 (may be just past the last line)
+    std::size_t bytesAfter = 0;  // the bytes after it, which the game never reads
 };
 
 struct ScenarioFile {
     std::string name;  // as the story names it: code page 932 bytes, byte for byte
     ScenarioLines lines;
+    std::optional<NulByte> nul;
     bool startedFromFirstLine = false;  // "Sinario00.txt" on Start
     bool continuedByDefault = false;    // "Sinario00.txt" on Continue with nothing saved
     bool enteredByNext = false;         // named by some @NXT
@@ -52,20 +72,27 @@ struct StoryModel {
     std::string gameDir;
     std::vector<ScenarioFile> files;  // in the order play reaches them
     bool firstFileMissing = false;
+    // Scenario files the story names that could not be read: name -> why.
+    std::map<std::string, std::string> unreadable;
     // Every name an @IIZ block of a reachable file defines.
     std::set<std::string> itemNames;
 
     const ScenarioFile* Find(const std::string& name) const;
 };
 
-// The file named by a scenario line, under the story's folder, found as the
-// game finds it. Whether it is there and readable.
+// Why the game could not read the file a scenario line names, under the
+// story's folder (found as the game finds names); nothing
+// when it could. role gives the largest file the game reads for the line.
+std::optional<FileError> FileProblem(const std::string& gameDir, const std::string& name,
+                                     const zantera::FileRole& role);
+// Whether a file of that name is there and readable as a scenario file.
 bool StoryFileExists(const std::string& gameDir, const std::string& name);
-// Whether path is a plain file that opens for reading.
-bool ReadableFile(const std::string& path);
 
 // Reads "Sinario00.txt" and every file that @NXT and @SAV lines reach.
 StoryModel LoadStory(const std::string& gameDir);
+
+// Where a file's first NUL byte stands, if it has one.
+std::optional<NulByte> FindNulByte(std::string_view bytes);
 
 // The walk of one file from one entry line.
 Walk WalkFrom(const ScenarioLines& lines, std::size_t entry);

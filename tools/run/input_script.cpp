@@ -1,74 +1,170 @@
 #include "tools/run/input_script.h"
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
-
 #include "engine/cp932.h"
 #include "engine/line_bytes.h"
+#include "engine/plain_file.h"
+#include "engine/scenario_error.h"
 
 namespace zantera::run {
 
-InputScript InputScript::FromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw UsageError("cannot read the input file '" + path + "'");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return FromText(text, path);
+namespace {
+
+constexpr FileRole kInputRole{"the input file", "an input file", InputScript::kMaxFileBytes};
+
+// One line of the file as an action; nothing for a blank or comment line.
+std::optional<Action> ParseAction(std::string raw, std::size_t number, const std::string& path) {
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    if (raw.empty() || raw.front() == '#') return std::nullopt;
+    auto bad = [&](const std::string& why) {
+        return UsageError(path + ":" + std::to_string(number) + ": " + why + ": " + raw);
+    };
+    Action action;
+    const std::size_t space = raw.find(' ');
+    const std::string word = raw.substr(0, space);
+    const std::string rest = space == std::string::npos ? std::string() : raw.substr(space + 1);
+    if (word == "click" && space == std::string::npos) {
+        action.kind = Action::Kind::Click;
+    } else if (word == "rclick" && space == std::string::npos) {
+        action.kind = Action::Kind::RClick;
+    } else if (word == "item-close" && space == std::string::npos) {
+        action.kind = Action::Kind::ItemClose;
+    } else if (word == "ok" && space == std::string::npos) {
+        action.kind = Action::Kind::Ok;
+    } else if (word == "pick") {
+        const auto n = ParseInteger(rest);
+        if (!n || *n < 0 || rest.empty() || rest.front() == ' ') throw bad("pick needs a row number from 0");
+        action.kind = Action::Kind::Pick;
+        action.row = *n;
+    } else if (word == "save-slot" || word == "load-slot") {
+        const auto n = ParseInteger(rest);
+        if (!n || *n < 1 || *n > 10 || rest.empty() || rest.front() == ' ') {
+            throw bad(word + " needs a slot number from 1 to 10");
+        }
+        action.kind = word == "save-slot" ? Action::Kind::SaveSlot : Action::Kind::LoadSlot;
+        action.row = *n;
+    } else if (word == "item" && space != std::string::npos) {
+        action.kind = Action::Kind::Item;
+        if (!Utf8ToCp932(rest, action.itemText)) throw bad("the item text has no code page 932 form");
+    } else {
+        throw bad("unknown action");
+    }
+    action.line = std::move(raw);
+    return action;
 }
 
-InputScript InputScript::FromText(const std::string& utf8, const std::string& nameForErrors) {
-    InputScript script;
-    std::istringstream lines(utf8);
-    std::string raw;
-    int number = 0;
-    while (std::getline(lines, raw)) {
-        ++number;
-        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-        if (raw.empty() || raw.front() == '#') continue;
-        auto bad = [&](const std::string& why) {
-            return UsageError(nameForErrors + ":" + std::to_string(number) + ": " + why + ": " + raw);
-        };
-        Action action;
-        action.line = raw;
-        const std::size_t space = raw.find(' ');
-        const std::string word = raw.substr(0, space);
-        const std::string rest = space == std::string::npos ? std::string() : raw.substr(space + 1);
-        if (word == "click" && space == std::string::npos) {
-            action.kind = Action::Kind::Click;
-        } else if (word == "rclick" && space == std::string::npos) {
-            action.kind = Action::Kind::RClick;
-        } else if (word == "item-close" && space == std::string::npos) {
-            action.kind = Action::Kind::ItemClose;
-        } else if (word == "ok" && space == std::string::npos) {
-            action.kind = Action::Kind::Ok;
-        } else if (word == "pick") {
-            const auto n = ParseInteger(rest);
-            if (!n || *n < 0 || rest.empty() || rest.front() == ' ') throw bad("pick needs a row number from 0");
-            action.kind = Action::Kind::Pick;
-            action.row = *n;
-        } else if (word == "save-slot" || word == "load-slot") {
-            const auto n = ParseInteger(rest);
-            if (!n || *n < 1 || *n > 10 || rest.empty() || rest.front() == ' ') {
-                throw bad(word + " needs a slot number from 1 to 10");
+}  // namespace
+
+// The file and what of it has been read but not yet cut into lines.
+struct InputScript::Reader {
+    Reader(PlainFile f, std::string p) : file(std::move(f)), path(std::move(p)) {}
+
+    PlainFile file;
+    std::string path;
+    std::string buffer;
+    std::size_t at = 0;  // the next unread byte of buffer
+    bool atEnd = false;
+    std::size_t lineNumber = 0;
+
+    // The next line without its LF; nothing at the end of the file.
+    std::optional<std::string> NextLine() {
+        for (;;) {
+            const std::size_t lf = buffer.find('\n', at);
+            if (lf != std::string::npos) {
+                std::string line = buffer.substr(at, lf - at);
+                at = lf + 1;
+                return Counted(std::move(line));
             }
-            action.kind = word == "save-slot" ? Action::Kind::SaveSlot : Action::Kind::LoadSlot;
-            action.row = *n;
-        } else if (word == "item" && space != std::string::npos) {
-            action.kind = Action::Kind::Item;
-            if (!Utf8ToCp932(rest, action.itemText)) throw bad("the item text has no code page 932 form");
-        } else {
-            throw bad("unknown action");
+            if (buffer.size() - at > kMaxLineBytes) return Counted(buffer.substr(at));  // reported as too long
+            if (atEnd) {
+                if (at == buffer.size()) return std::nullopt;
+                std::string line = buffer.substr(at);
+                at = buffer.size();
+                return Counted(std::move(line));
+            }
+            buffer.erase(0, at);
+            at = 0;
+            char chunk[65536];
+            std::size_t got = 0;
+            try {
+                got = file.ReadSome(chunk, sizeof chunk);
+            } catch (const ScenarioError& e) {
+                throw UsageError(e.what());
+            }
+            if (got == 0) atEnd = true;
+            buffer.append(chunk, got);
         }
-        script.actions_.push_back(std::move(action));
     }
+
+    std::string Counted(std::string line) {
+        ++lineNumber;
+        if (line.size() > kMaxLineBytes) {
+            throw UsageError(path + ":" + std::to_string(lineNumber) + ": the line is longer than " +
+                             std::to_string(kMaxLineBytes) + " bytes");
+        }
+        return line;
+    }
+
+    std::optional<Action> NextAction() {
+        while (std::optional<std::string> line = NextLine()) {
+            if (std::optional<Action> action = ParseAction(std::move(*line), lineNumber, path)) {
+                action->number = static_cast<int>(lineNumber);
+                return action;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The next action without taking it.
+    std::optional<Action> peeked;
+    std::size_t total = 0;  // actions in the file
+    std::size_t taken = 0;
+
+    void Rewind() {
+        try {
+            file.Rewind();
+        } catch (const ScenarioError& e) {
+            throw UsageError(e.what());
+        }
+        buffer.clear();
+        at = 0;
+        atEnd = false;
+        lineNumber = 0;
+    }
+};
+
+InputScript::InputScript() = default;
+InputScript::~InputScript() = default;
+InputScript::InputScript(InputScript&&) noexcept = default;
+InputScript& InputScript::operator=(InputScript&&) noexcept = default;
+
+InputScript InputScript::FromFile(const std::string& path) {
+    InputScript script;
+    try {
+        script.reader_ = std::make_unique<Reader>(PlainFile(path, kInputRole), path);
+    } catch (const ScenarioError& e) {
+        throw UsageError(e.what());
+    }
+    // Every line is checked before the run begins, so a mistake late in the
+    // file ends the run before anything is played.
+    while (script.reader_->NextAction()) ++script.reader_->total;
+    script.reader_->Rewind();
     return script;
 }
 
 std::optional<Action> InputScript::Next() {
-    if (actions_.empty()) return std::nullopt;
-    Action a = std::move(actions_.front());
-    actions_.pop_front();
-    return a;
+    if (!reader_) return std::nullopt;
+    std::optional<Action> action = reader_->peeked ? std::move(reader_->peeked) : reader_->NextAction();
+    reader_->peeked.reset();
+    if (action) ++reader_->taken;
+    return action;
+}
+
+std::size_t InputScript::Left() const { return reader_ ? reader_->total - reader_->taken : 0; }
+
+const Action* InputScript::Upcoming() const {
+    if (!reader_) return nullptr;
+    if (!reader_->peeked) reader_->peeked = reader_->NextAction();
+    return reader_->peeked ? &*reader_->peeked : nullptr;
 }
 
 }  // namespace zantera::run

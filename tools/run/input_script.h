@@ -1,7 +1,8 @@
 // The player's actions for a headless run, one a line.
 #pragma once
 
-#include <deque>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -23,19 +24,36 @@ struct Action {
     int row = 0;           // pick; save-slot and load-slot: the slot, 1 to 10
     std::string itemText;  // item: code page 932 bytes
     std::string line;      // the input line as written (UTF-8)
+    int number = 0;        // its line number in the input file, from 1
 };
 
 class InputScript {
 public:
-    InputScript() = default;
-    // Reads and checks every line; throws UsageError naming the bad line.
+    // An input file may hold this much; a line of it this much.
+    static constexpr std::uint64_t kMaxFileBytes = std::uint64_t{64} << 20;
+    static constexpr std::size_t kMaxLineBytes = 4096;
+
+    // No actions at all.
+    InputScript();
+    ~InputScript();
+    InputScript(InputScript&&) noexcept;
+    InputScript& operator=(InputScript&&) noexcept;
+
+    // Opens a plain file and checks every line of it, reading it once; the
+    // run then reads the actions again one at a time as it takes them, so
+    // the file is never held whole. Throws UsageError naming the file (and
+    // the line) when it cannot be read, is no plain file, is too large, or
+    // holds a line that is no action.
     static InputScript FromFile(const std::string& path);
-    static InputScript FromText(const std::string& utf8, const std::string& nameForErrors);
 
     std::optional<Action> Next();
+    // The actions not taken yet, and the first of them.
+    std::size_t Left() const;
+    const Action* Upcoming() const;
 
 private:
-    std::deque<Action> actions_;
+    struct Reader;
+    std::unique_ptr<Reader> reader_;
 };
 
 }  // namespace zantera::run

@@ -9,7 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scenario_error.h"
@@ -26,15 +29,33 @@ namespace zantera::run {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zantera-run [--continue] [--progress-dir DIR] [--input FILE] [--max-steps N] [GAME_DIR]\n";
+    "usage: zantera-run [--continue] [--progress-dir DIR] [--input FILE] [--max-steps N] [--strict] [GAME_DIR]\n";
+
+// Exit statuses: 0 the story ran without an error box, 1 one was shown,
+// 2 a usage error, 3 (with --strict) the story stuck on a line that is no
+// command or ran out of steps.
+constexpr int kStatusStrictEnding = 3;
 
 struct Options {
     bool continueGame = false;
     std::string progressDir;
     std::string inputFile;
     long long maxSteps = 10'000'000;
+    bool strict = false;
     std::string gameDir = ".";
 };
+
+long long ParseMaxSteps(const std::string& v) {
+    const bool digitsOnly = !v.empty() && v.find_first_not_of("0123456789") == std::string::npos;
+    if (!digitsOnly) throw UsageError("--max-steps needs a whole number of steps, not '" + v + "'");
+    char* end = nullptr;
+    errno = 0;
+    const long long steps = std::strtoll(v.c_str(), &end, 10);
+    if (errno == ERANGE) {
+        throw UsageError("--max-steps " + v + " is too large: at most " + std::to_string(LLONG_MAX) + " steps");
+    }
+    return steps;
+}
 
 Options ParseOptions(int argc, char** argv) {
     Options o;
@@ -47,18 +68,14 @@ Options ParseOptions(int argc, char** argv) {
         };
         if (arg == "--continue") {
             o.continueGame = true;
+        } else if (arg == "--strict") {
+            o.strict = true;
         } else if (arg == "--progress-dir") {
             o.progressDir = value();
         } else if (arg == "--input") {
             o.inputFile = value();
         } else if (arg == "--max-steps") {
-            const std::string v = value();
-            char* end = nullptr;
-            errno = 0;
-            o.maxSteps = std::strtoll(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0' || errno != 0 || o.maxSteps < 0) {
-                throw UsageError("--max-steps needs a whole number of steps, not '" + v + "'");
-            }
+            o.maxSteps = ParseMaxSteps(value());
         } else if (arg == "-h" || arg == "--help") {
             std::fputs(kUsage, stdout);
             std::exit(0);
@@ -129,6 +146,16 @@ const char* Pump(HeadlessHost& host, Story& story, long long maxSteps) {
     }
 }
 
+// Actions the story never waited for: the input and the story have parted
+// ways, which a regression script should hear of even when the run passes.
+void ReportUnusedInput(const InputScript& input, const std::string& inputFile) {
+    const Action* next = input.Upcoming();
+    if (!next) return;
+    const std::size_t n = input.Left();
+    std::fprintf(stderr, "zantera-run: %zu input action%s left unused, from %s:%d: %s\n", n, n == 1 ? " was" : "s were",
+                 inputFile.c_str(), next->number, next->line.c_str());
+}
+
 int Run(int argc, char** argv) {
     const Options options = ParseOptions(argc, argv);
     InputScript input;
@@ -167,7 +194,11 @@ int Run(int argc, char** argv) {
         why = "input";  // inside a modal wait: the dialog or the box stays open
     }
     EmitEnd(host, story, why);
-    return host.ErrorShown() ? 1 : 0;
+    ReportUnusedInput(input, options.inputFile);
+    if (host.ErrorShown()) return 1;
+    const std::string_view ending = why;
+    if (options.strict && (ending == "stuck" || ending == "steps")) return kStatusStrictEnding;
+    return 0;
 }
 
 }  // namespace
@@ -180,6 +211,12 @@ int main(int argc, char** argv) {
         return zantera::run::Run(argc, argv);
     } catch (const zantera::run::UsageError& e) {
         std::fprintf(stderr, "zantera-run: %s\n%s", e.message.c_str(), zantera::run::kUsage);
+        return 2;
+    } catch (const std::bad_alloc&) {
+        std::fputs("zantera-run: there is not enough memory for the run\n", stderr);
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zantera-run: %s\n", e.what());
         return 2;
     }
 }

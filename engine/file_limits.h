@@ -1,0 +1,32 @@
+// The largest file of each role the game and its tools read.
+//
+// Each limit lies far beyond what a story needs and keeps a stray name (a
+// huge file, a link to a device) from taking the memory or the time of the
+// game's one thread. The README lists them; a file over its limit is refused
+// with an error naming it.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/plain_file.h"
+
+namespace zantera {
+
+inline constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+
+// Held in memory while the story runs in it (about 1.25 times its size at
+// worst); the limit also keeps every offset into it within 32 bits.
+inline constexpr FileRole kScenarioFileRole{"file", "a scenario file", 256 * kMiB};
+// One key and what else a player keeps in it.
+inline constexpr FileRole kProgressFileRole{"the progress file", "a progress file", 1 * kMiB};
+// Music other than MIDI is played from the file as it goes.
+inline constexpr FileRole kMusicFileRole{"the music file", "a music file", 256 * kMiB};
+// A MIDI file is read whole, and the synthesiser unpacks it into events
+// several times its size.
+inline constexpr FileRole kMidiFileRole{"the music file", "a MIDI file", 16 * kMiB};
+// An effect is decoded whole into memory before it plays.
+inline constexpr FileRole kEffectFileRole{"the effect file", "an effect file", 32 * kMiB};
+// A picture or a picture sheet; the largest picture drawn needs 64 MiB.
+inline constexpr std::uint64_t kMaxPictureFileBytes = 256 * kMiB;
+
+}  // namespace zantera

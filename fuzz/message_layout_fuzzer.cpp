@@ -1,0 +1,112 @@
+// Arbitrary scenario bytes as message text on the game window: decoded from
+// code page 932 at the screen's edge and laid out in the message area
+// (Label1, wrapping at its right edge) and on the staff roll (Label4,
+// centred), then painted.
+//
+// Every character the "&" rule leaves is drawn once, in order, and nothing
+// else; a drawn line is no wider than its label unless it holds a single
+// character (Unicode's grapheme cluster: a line never breaks inside one); laying out and painting the same text twice gives the same lines
+// and the same pixels.
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTextBoundaryFinder>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/cp932.h"
+#include "fuzz/fuzz_check.h"
+#include "screen/access_key_label.h"
+#include "screen/form1.h"
+
+namespace {
+
+zantera::TForm1& Window() {
+    static zantera::TForm1* form = [] {
+        if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static int argc = 1;
+        static char name[] = "message_layout_fuzzer";
+        static char* argv[] = {name, nullptr};
+        static QApplication app(argc, argv);
+        // Setting text never plays anything.
+        auto* f = new zantera::TForm1([]() -> zantera::AudioOutput& { std::abort(); }, "/nonexistent");
+        f->show();
+        f->Label1->show();
+        f->Label4->show();
+        return f;
+    }();
+    return *form;
+}
+
+// The characters a label draws for its text: each line by the "&" rule.
+QString Drawable(const QString& text) {
+    QStringList lines = text.split(u'\n');
+    if (lines.size() > 1 && lines.back().isEmpty()) lines.removeLast();
+    QString all;
+    for (const QString& line : lines) all += zantera::StripAccessKeys(line).shown;
+    return all;
+}
+
+// Whether a line that overflows its label could not have been broken: what
+// it draws is one character (one grapheme cluster, however many marks it
+// carries, such as a run of half-width voiced sound marks), beside blanks and
+// invisible control and format characters.
+bool OneCharacter(const QString& text) {
+    QString visible;
+    for (QChar c : text) {
+        const QChar::Category category = c.category();
+        if (category != QChar::Other_Control && category != QChar::Other_Format && !c.isSpace()) visible += c;
+    }
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, visible);
+    return finder.toNextBoundary() >= visible.size();
+}
+
+QImage Painted(zantera::AccessKeyLabel& label) {
+    QImage image(label.size(), QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    label.render(&image);
+    return image;
+}
+
+void CheckLabel(zantera::AccessKeyLabel& label, const QString& text, bool wraps) {
+    const std::vector<zantera::AccessKeyLabel::DrawnLine> lines = label.DrawnLines();
+    QString drawn;
+    for (const auto& line : lines) {
+        drawn += line.text;
+        ZANTERA_FUZZ_CHECK(std::isfinite(line.rect.x()) && std::isfinite(line.rect.y()) &&
+                               std::isfinite(line.rect.width()) && std::isfinite(line.rect.height()),
+                           "a line is placed nowhere");
+        if (wraps && line.rect.width() > label.width() + 0.5) {
+            ZANTERA_FUZZ_CHECK(OneCharacter(line.text), "a wrapped line is wider than its label");
+        }
+    }
+    ZANTERA_FUZZ_CHECK(drawn == Drawable(text), "the lines drawn are not the text's characters");
+
+    const std::vector<zantera::AccessKeyLabel::DrawnLine> again = label.DrawnLines();
+    ZANTERA_FUZZ_CHECK(again.size() == lines.size(), "laying out twice gives different lines");
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        ZANTERA_FUZZ_CHECK(again[i].text == lines[i].text && again[i].rect == lines[i].rect,
+                           "laying out twice gives different lines");
+    }
+    ZANTERA_FUZZ_CHECK(Painted(label) == Painted(label), "painting twice gives different pixels");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    zantera::TForm1& form = Window();
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const QString shown = QString::fromStdString(zantera::Cp932ToUtf8(bytes));
+
+    form.SetMessageText(bytes);
+    ZANTERA_FUZZ_CHECK(form.Label1->text() == shown, "the message area does not hold the decoded text");
+    CheckLabel(*form.Label1, shown, true);
+
+    form.SetStaffRollText(bytes);
+    CheckLabel(*form.Label4, shown, true);
+    return 0;
+}

@@ -1,0 +1,15 @@
+# The game screen's layout: where the elements lie, their fonts, how their
+# text is broken into lines, and whether a text fits. The window is built on
+# it, and the linter measures stories with it on Qt's offscreen platform.
+find_package(Fontconfig REQUIRED)
+
+add_library(zantera_layout STATIC
+  game_fonts.cpp
+  game_layout.cpp
+  list_box.cpp
+  text_fit.cpp
+  text_layout.cpp)
+target_include_directories(zantera_layout PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(zantera_layout
+  PUBLIC Qt6::Widgets
+  PRIVATE Fontconfig::Fontconfig zantera_warnings)
