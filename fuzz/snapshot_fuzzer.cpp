@@ -28,8 +28,9 @@ constexpr std::string_view kStoryId = "fuzz-0123456789ab";
 // A scenario file the snapshots can name: a sub call, a choice and a few
 // messages, so restored lines and calls point somewhere real.
 constexpr std::string_view kScenario =
-    "@STE\r\n@TXT 0\r\nfirst\r\n@GSB sub\r\n@CMD\r\nA,one\r\nB,two\r\n@END\r\n"
-    "@SUB one\r\n@TXT 1\r\nsecond\r\n@RTN\r\n@SUB two\r\n@RTN\r\n@SUB sub\r\n@TXT 2\r\nthird\r\n@ESB\r\n@END\r\n";
+    "@STE\r\n@TAG top\r\n@TXT 0\r\nfirst\r\n@END\r\n@GSB sub\r\n@CMD pick\r\nA,one\r\nB,two\r\n@END\r\n"
+    "@JMP top\r\n@SUB one\r\n@TXT 1\r\nsecond\r\n@END\r\n@ESB\r\n@SUB two\r\n@ESB\r\n"
+    "@SUB sub\r\n@TXT 2\r\nthird\r\n@END\r\n@RTN\r\n";
 
 void WriteScenario() {
     std::FILE* f = std::fopen("Sinario00.txt", "wb");
