@@ -89,7 +89,10 @@ def close_request(x, window):
     event = protocol.event.ClientMessage(window=target, client_type=protocols,
                                          data=(32, [delete, X.CurrentTime, 0, 0, 0]))
     target.send_event(event, event_mask=X.NoEventMask)
-    d.flush()
+    # A round trip, not a flush: a connection closed straight after a flush
+    # was seen to lose the request on a loaded machine, and the game never
+    # heard it.
+    d.sync()
     d.close()
 
 
@@ -144,16 +147,8 @@ def check_close_requests(x, root, config):
             time.sleep(1.0)
             close_request(x, window)
             try:
-                try:
-                    # Generous: under the sanitizers the leak check at exit is slow.
-                    status = process.wait(timeout=20)
-                except subprocess.TimeoutExpired:
-                    # On a heavily loaded machine a first request was seen
-                    # to go unanswered now and then (cause not yet found);
-                    # the player's second click must end the game.
-                    print(f"note: {name}: the first close request went unanswered; sending another")
-                    close_request(x, window)
-                    status = process.wait(timeout=20)
+                # Generous: under the sanitizers the leak check at exit is slow.
+                status = process.wait(timeout=20)
                 if status != 0:
                     fail(f"{name}: the game ended with status {status}")
                 elif os.path.exists(os.path.join(folder, "Zantel.ini")):
