@@ -50,8 +50,8 @@ def story_folder(root, lines, files=None):
     return folder
 
 
-def launch(x, folder, config, *args):
-    env = x.env(SDL_AUDIODRIVER="dummy", XDG_CONFIG_HOME=config, XDG_DATA_HOME=config, LANG="C.UTF-8")
+def launch(x, folder, config, *args, **extra_env):
+    env = x.env(SDL_AUDIODRIVER="dummy", XDG_CONFIG_HOME=config, XDG_DATA_HOME=config, LANG="C.UTF-8", **extra_env)
     log = open(os.path.join(folder, "..", os.path.basename(folder) + ".log"), "wb")
     process = subprocess.Popen([GAME, *args, folder], env=env, stdout=log, stderr=subprocess.STDOUT)
     process.log_path = log.name
@@ -250,6 +250,54 @@ def check_full_screen(x, root, config):
         stop(process)
 
 
+TEXT_STORY = ["@STE", "@TXT 0", "灯籠の町へようこそ。Every letter sharp", "@END", "@TAG wait", "@JMP wait"]
+LABEL1 = (175, 280, 450, 139)  # the message area, in the window's own units
+
+
+def edge_share(shot, left, top, scale):
+    """Of the message area's text pixels, the share that are edge pixels (part
+    ink, part background). Text drawn at the screen's resolution has half the
+    share at twice the size; a picture of the text blown up keeps or grows it."""
+    x0, y0, w, h = (round(v * scale) for v in LABEL1)
+    pixels = [shot.pixel(left + x0 + i, top + y0 + j) for j in range(h) for i in range(w)]
+    counts = {}
+    for p in pixels:
+        counts[p] = counts.get(p, 0) + 1
+    background = max(counts, key=counts.get)
+    distance = [sum(abs(a - b) for a, b in zip(p, background)) for p in pixels]
+    ink = max(distance)
+    if ink < 120:
+        return None
+    edge = sum(1 for d in distance if ink * 0.2 < d < ink * 0.8)
+    full = sum(1 for d in distance if d >= ink * 0.8)
+    return edge / max(1, edge + full)
+
+
+def check_screen_ratio(x, root, config):
+    """A screen of twice the usual pixel density: the window is twice the size
+    in pixels and its text is drawn at that resolution, with no option."""
+    folder = story_folder(root, TEXT_STORY)
+    shares = {}
+    for ratio in (1, 2):
+        process, window = launch(x, folder, config, QT_SCREEN_SCALE_FACTORS=str(ratio))
+        try:
+            start_game(x, window)
+            time.sleep(1.5)
+            left, top, width, _ = client_origin(x, window, 426 * ratio)
+            if width != 632 * ratio:
+                fail(f"pixel ratio {ratio}: the window is {width} wide, not {632 * ratio}")
+                return
+            shares[ratio] = edge_share(x.screenshot(), left, top, ratio)
+        finally:
+            stop(process)
+    print(f"pixel ratio: edge share {shares}")
+    if shares[1] is None or shares[2] is None:
+        fail(f"pixel ratio: no text found in the message area ({shares})")
+    elif not shares[2] < shares[1] * 0.8:
+        fail(f"pixel ratio 2: the text is not drawn at the screen's resolution (edge share {shares[2]:.3f} "
+             f"against {shares[1]:.3f} at 1)")
+
+
 def main():
     with tempfile.TemporaryDirectory() as root, Xvfb() as x:
         config = os.path.join(root, "config")
@@ -257,6 +305,11 @@ def main():
         check_close_requests(x, root, config)
         check_scale(x, root, config)
         check_full_screen(x, root, config)
+    # A screen large enough for the window at twice the size.
+    with tempfile.TemporaryDirectory() as root, Xvfb(1600, 1200) as x:
+        config = os.path.join(root, "config")
+        os.mkdir(config)
+        check_screen_ratio(x, root, config)
     print(f"{len(failures)} failures" if failures else "comforts: all passed")
     return 1 if failures else 0
 
