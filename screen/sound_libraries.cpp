@@ -3,7 +3,7 @@
 //
 // SDL, its mixer, FluidSynth and ALSA bring some forty libraries of their own
 // (decoders, PulseAudio, JACK, GLib objects, ...). Mapping and relocating them
-// at start-up cost a fifth of the time to the title picture and 4 MB of
+// at start-up cost a sixth of the time to the title picture and 4 MiB of
 // memory, for a title screen that makes no sound. The media layer is
 // compiled against the libraries' own headers as usual; in the game these
 // definitions stand in for the libraries and fetch each function from them

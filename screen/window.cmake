@@ -16,6 +16,7 @@ add_library(zantera_window STATIC
   player_settings.cpp
   scaled_view.cpp
   shown_text.cpp
+  window_icon.cpp
   ${PROJECT_SOURCE_DIR}/inventory/item_dialog.cpp)
 target_link_libraries(zantera_window
   PUBLIC Qt6::Widgets zantera_layout zantera_core zantera_pictures zantera_assets
