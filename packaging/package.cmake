@@ -124,8 +124,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ZANTERA_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The libraries the programs link come from dpkg-shlibdeps. What they open
-# by name at run time is added by hand: a Japanese gothic font (the message
+# The libraries the programs link come from dpkg-shlibdeps; the sound
+# libraries the game opens by name at its first sound are among them, as
+# zantera-run links them. What the programs open by name otherwise is added
+# by hand: a Japanese gothic font (the message
 # text) and a General MIDI sound font (the music); each alternative puts the
 # file where the game looks for it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

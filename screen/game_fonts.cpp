@@ -2,6 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <future>
+
 namespace zantera {
 
 namespace {
@@ -32,14 +34,30 @@ QString MatchJapaneseFamily(const char* preferred, bool fixedPitch) {
     return family;
 }
 
+struct GothicFamilies {
+    QString fixed;
+    QString proportional;
+};
+
+GothicFamilies FindGothicFamilies() {
+    return {MatchJapaneseFamily("IPAGothic", true), MatchJapaneseFamily("IPAPGothic", false)};
+}
+
+std::future<GothicFamilies>& FoundAhead() {
+    static std::future<GothicFamilies> found;
+    return found;
+}
+
 }  // namespace
 
+void FindGothicFamiliesAhead() {
+    if (!FoundAhead().valid()) FoundAhead() = std::async(std::launch::async, FindGothicFamilies);
+}
+
 QString GothicFamily(Pitch pitch) {
-    // Asked once per pitch: fontconfig's answer does not change while the
-    // game runs.
-    static const QString fixed = MatchJapaneseFamily("IPAGothic", true);
-    static const QString proportional = MatchJapaneseFamily("IPAPGothic", false);
-    return pitch == Pitch::Fixed ? fixed : proportional;
+    // Asked once: fontconfig's answer does not change while the game runs.
+    static const GothicFamilies families = FoundAhead().valid() ? FoundAhead().get() : FindGothicFamilies();
+    return pitch == Pitch::Fixed ? families.fixed : families.proportional;
 }
 
 QFont GothicFont(Pitch pitch, int pixelHeight, bool bold) {

@@ -17,6 +17,13 @@ enum class Pitch { Fixed, Proportional };
 // fontconfig's best Japanese sans-serif face of that pitch.
 QString GothicFamily(Pitch pitch);
 
+// Starts finding both families on a thread of its own. The first question
+// to fontconfig reads the system's whole font configuration, the largest
+// single piece of the game's start; begun before the toolkit starts, it is
+// done beside it. GothicFamily waits for the answer; without this call it
+// asks itself.
+void FindGothicFamiliesAhead();
+
 // A font whose characters are pixelHeight pixels high, as the layout gives
 // sizes.
 QFont GothicFont(Pitch pitch, int pixelHeight, bool bold);

@@ -1,8 +1,6 @@
 // The zantera executable: the application, the one window, the event loop.
 #include <QApplication>
 #include <QDir>
-#include <QIcon>
-#include <QPixmap>
 #include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
@@ -11,14 +9,15 @@
 #include <optional>
 
 #include "engine/host.h"
-#include "resources/assets.h"
 #include "progress/progress_place.h"
 #include "screen/command_line.h"
 #include "screen/error_box.h"
 #include "screen/form1.h"
+#include "screen/game_fonts.h"
 #include "screen/media_player.h"
 #include "screen/player_language.h"
 #include "screen/player_settings.h"
+#include "screen/window_icon.h"
 
 namespace {
 
@@ -76,12 +75,11 @@ int main(int argc, char* argv[]) {
         const double outer = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
         qputenv("QT_SCALE_FACTOR", QByteArray::number((outer > 0 ? outer : 1.0) * settings.scale));
     }
+    // After the last change to the environment: fontconfig reads it.
+    zantera::FindGothicFamiliesAhead();
     GameApplication app(argc, argv);
     zantera::InstallPlayerLanguage(app);
     GameApplication::setApplicationName(QString::fromUtf16(zantera::kGameTitle));
-    QPixmap icon;
-    icon.loadFromData(zantera::assets::IconPng(), "PNG");
-    GameApplication::setWindowIcon(QIcon(icon));
     try {
         // Declared before the window, so it outlives the window's players.
         std::optional<zantera::AudioOutput> audio;
@@ -95,12 +93,14 @@ int main(int argc, char* argv[]) {
         zantera::TForm1 form(openAudio, zantera::ProgressPlaceForStory(QDir::currentPath().toStdString()));
         form.SetPlayerSettings(settings, true);
         form.show();
+        zantera::SetIconAfterFirstPaint(form);
         if (settings.fullScreen) form.SetFullScreen(true);
         form.SetAuthorMode(options.author);
         if (options.startAt) form.StartAt(options.startAt->file, options.startAt->label);
         return GameApplication::exec();
     } catch (const std::exception& error) {
         // An error that escapes the event loop ends the program, after the box.
+        zantera::SetIconNow();
         std::unique_ptr<QMessageBox> box(zantera::MakeErrorBox(nullptr, zantera::ErrorText(error)));
         box->exec();
         return 1;

@@ -148,11 +148,13 @@ AudioOutput::AudioOutput(Kind kind) : AudioOutput(kind, DefaultSoundFonts()) {}
 
 AudioOutput::AudioOutput(Kind kind, const std::vector<std::string>& soundFontCandidates)
     : impl_(std::make_unique<Impl>()) {
+    // SDL would otherwise take SIGINT and SIGTERM from the window's program.
+    // The first call into the sound libraries, where the game loads them:
+    // one that cannot be loaded fails here, before this output counts as made.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (g_outputLive.exchange(true)) {
         throw std::logic_error("only one AudioOutput may exist at a time");
     }
-    // SDL would otherwise take SIGINT and SIGTERM from the window's program.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 
     impl_->soundFont = FirstExisting(soundFontCandidates);
     // MIDI goes to our own synthesiser, never to the mixer's.

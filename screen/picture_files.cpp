@@ -277,18 +277,23 @@ bool SamePixel(const QImage& a, const QImage& b, int x, int y) {
 // Pixels every way opaque: a bitmap's alpha byte is ignored (the window never
 // blended bitmaps), other pictures are laid over the black background.
 QImage OpaqueRgb32(QImage image, PictureKind kind) {
+    const bool ignoreAlpha = kind == PictureKind::Bitmap;
     if (image.format() == QImage::Format_Indexed8 || image.format() == QImage::Format_Mono ||
         image.format() == QImage::Format_MonoLSB) {
         // An index past the palette's end draws black, whatever the library
         // would make of it.
         QList<QRgb> table = image.colorTable();
         const qsizetype full = qsizetype{1} << image.depth();
-        if (table.size() < full) {
-            table.resize(full, qRgb(0, 0, 0));
+        if (table.size() < full) table.resize(full, qRgb(0, 0, 0));
+        if (ignoreAlpha) {
+            // Every colour of the palette opaque makes each pixel its colour
+            // as it is: one pass over the pixels instead of two.
+            for (QRgb& colour : table) colour |= 0xff000000u;
             image.setColorTable(table);
+            return image.convertToFormat(QImage::Format_RGB32);
         }
+        image.setColorTable(table);
     }
-    const bool ignoreAlpha = kind == PictureKind::Bitmap;
     image = image.convertToFormat(ignoreAlpha ? QImage::Format_ARGB32 : QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < image.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));

@@ -1,5 +1,7 @@
 # The game window (Form1), the item dialog (Form2) and the zantera executable.
 # Everything but main(), so the tests drive the very window the game shows.
+# The media layer is linked by each user of the window: the game loads the
+# sound libraries when it first makes a sound, the tests link them as usual.
 add_library(zantera_window STATIC
   access_key_label.cpp
   author_mode.cpp
@@ -16,9 +18,10 @@ add_library(zantera_window STATIC
   scaled_view.cpp
   slot_list.cpp
   shown_text.cpp
+  window_icon.cpp
   ${PROJECT_SOURCE_DIR}/inventory/item_dialog.cpp)
 target_link_libraries(zantera_window
-  PUBLIC Qt6::Widgets zantera_layout zantera_core zantera_pictures zantera_media zantera_assets
+  PUBLIC Qt6::Widgets zantera_layout zantera_core zantera_pictures zantera_assets
   PRIVATE zantera_warnings)
 
 # The player's language: the Japanese forms of the program's own texts,
@@ -30,7 +33,7 @@ qt_add_translations(zantera_window
   LUPDATE_OPTIONS -no-obsolete)
 
 add_executable(zantera main.cpp)
-target_link_libraries(zantera PRIVATE zantera_window zantera_warnings)
+target_link_libraries(zantera PRIVATE zantera_window zantera_media_on_demand zantera_warnings)
 target_compile_definitions(zantera PRIVATE ZANTERA_VERSION="${PROJECT_VERSION}")
 # The installed folder is the game folder: the executable, its progress
 # file, and the story beside it.

@@ -5,7 +5,7 @@ find_package(Qt6 REQUIRED COMPONENTS Test)
 add_library(zantera_window_test_support STATIC window_support.cpp qt_test_main.cpp)
 target_include_directories(zantera_window_test_support PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(zantera_window_test_support
-  PUBLIC zantera_window Qt6::Test GTest::gtest
+  PUBLIC zantera_window zantera_media Qt6::Test GTest::gtest
   PRIVATE zantera_warnings)
 
 set(_zantera_window_env "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy")
@@ -49,6 +49,11 @@ if(Python3_Interpreter_FOUND AND ZANTERA_XVFB AND ZANTERA_XDOTOOL)
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/hostile_e2e.py $<TARGET_FILE:zantera>)
   set_tests_properties(hostile_inputs_xvfb PROPERTIES TIMEOUT 400 RUN_SERIAL TRUE
     ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+  # The game starts without the sound libraries and loads them for the
+  # first sound: an effect and a MIDI piece heard through SDL's disk driver.
+  add_test(NAME sound_e2e_xvfb
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/sound_e2e.py $<TARGET_FILE:zantera>)
+  set_tests_properties(sound_e2e_xvfb PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
   # The author's loop: --author, --start-at and Ctrl+R on the real game.
   add_test(NAME author_e2e_xvfb
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/author_e2e.py $<TARGET_FILE:zantera>)

@@ -7,6 +7,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -23,6 +24,7 @@
 #include "screen/list_box.h"
 #include "screen/picture_area.h"
 #include "screen/picture_view.h"
+#include "screen/window_icon.h"
 #include "tests/support/sjis.h"
 #include "tests/window_support.h"
 
@@ -79,6 +81,21 @@ TEST_F(StartUp, WindowIsFixedBlackAndPlaced) {
     EXPECT_EQ(f.Timer2->interval(), 50);
     EXPECT_FALSE(f.Timer1->isActive());
     EXPECT_EQ(f.Timer1->interval(), 1000);
+}
+
+// The icon is decoded after the window's first drawing, and then it is there.
+TEST(WindowIcon, ComesOnceTheWindowHasBeenDrawn) {
+    QGuiApplication::setWindowIcon(QIcon());
+    QWidget window;
+    window.resize(100, 100);
+    window.winId();  // a window on the platform, not shown yet
+    SetIconAfterFirstPaint(window);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QGuiApplication::windowIcon().isNull()) << "decoded before the window was drawn";
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QGuiApplication::windowIcon().availableSizes(), QList<QSize>{QSize(256, 256)});
 }
 
 TEST_F(StartUp, ElementsHaveTheirPlacesAndOnlyTheTitleShows) {
