@@ -16,7 +16,7 @@
 #include "screen/command_line.h"
 #include "screen/error_box.h"
 #include "screen/form1.h"
-#include "screen/media_player.h"
+#include "media/media_player.h"
 #include "screen/player_language.h"
 #include "screen/player_settings.h"
 

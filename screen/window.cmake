@@ -16,9 +16,9 @@ add_library(zantera_window STATIC
   scaled_view.cpp
   slot_list.cpp
   shown_text.cpp
-  ${PROJECT_SOURCE_DIR}/inventory/item_dialog.cpp)
+  item_dialog.cpp)
 target_link_libraries(zantera_window
-  PUBLIC Qt6::Widgets zantera_layout zantera_core zantera_pictures zantera_media zantera_assets
+  PUBLIC Qt6::Widgets zantera_layout zantera_core zantera_media zantera_assets
   PRIVATE zantera_warnings)
 
 # The player's language: the Japanese forms of the program's own texts,
