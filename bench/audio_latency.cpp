@@ -24,8 +24,8 @@
 #include <thread>
 #include <vector>
 
-#include "screen/media_player.h"
-#include "tests/audio_probe.h"
+#include "media/media_player.h"
+#include "probe/audio_probe.h"
 
 namespace {
 

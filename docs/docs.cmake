@@ -2,7 +2,7 @@
 # program's own assets: docs/portraits.png is the committed copy of
 # <build>/docs/portraits.png, and the assets tests keep the two the same.
 add_executable(zantera-contact-sheet ${PROJECT_SOURCE_DIR}/resources/make_contact_sheet.cpp)
-target_link_libraries(zantera-contact-sheet PRIVATE zantera_contact_sheet zantera_assets zantera_pictures
+target_link_libraries(zantera-contact-sheet PRIVATE zantera_contact_sheet zantera_assets zantera_media
   zantera_warnings)
 
 set(ZANTERA_CONTACT_SHEET ${PROJECT_BINARY_DIR}/docs/portraits.png)

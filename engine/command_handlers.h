@@ -1,7 +1,7 @@
 // Every command handler, one per opcode (see opcodes.def). Each lives in the
 // file named after its concern: flow_commands, message_commands,
 // picture_commands, sound_commands, screen_commands, staff_roll,
-// inventory/item_commands, inventory/item_choice, progress/progress_commands.
+// item_commands, item_choice, progress_commands.
 // Each moves CurrentLine itself.
 #pragma once
 

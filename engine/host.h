@@ -5,6 +5,9 @@
 // interface. The Qt window implements it for play; the headless runner and the
 // tests implement it without a window. All text crossing it is scenario bytes
 // (code page 932), exactly as the scenario file holds them.
+//
+// The window's elements named below (Label1, ListBox1, Timer2, MENU01, ...)
+// are listed with their roles and files in docs/contributors-map.md.
 #pragma once
 
 #include <cstdint>

@@ -19,7 +19,7 @@
 #include "engine/shown_state.h"
 #include "engine/snapshot.h"
 #include "inventory/item_entry.h"
-#include "progress/progress_place.h"
+#include "progress/progress_file.h"
 
 namespace zantera {
 
@@ -28,9 +28,6 @@ inline constexpr std::size_t kSubCapacity = 500;
 inline constexpr std::size_t kReturnCapacity = 500;
 inline constexpr std::size_t kFlagCount = 100;
 inline constexpr std::size_t kChoiceCapacity = 600;
-inline constexpr std::size_t kItemCapacity = 100;
-
-inline constexpr std::string_view kFirstScenario = "Sinario00.txt";
 
 enum class LabelKind { Tag, Sub };
 enum class MouseButton { Left, Right, Middle };

@@ -20,9 +20,9 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
-#include "screen/media_player.h"
-#include "screen/midi_length.h"
-#include "screen/midi_synth.h"
+#include "media/media_player.h"
+#include "media/midi_length.h"
+#include "media/midi_synth.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "engine/scenario_error.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/work_folder.h"
-#include "screen/bitmap_header.h"
-#include "screen/picture_area.h"
+#include "media/bitmap_header.h"
+#include "media/picture_area.h"
 
 namespace {
 

@@ -1,9 +1,13 @@
 // One entry of the item table: four Shift_JIS texts.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace zantera {
+
+// The size of the item table: a story holds at most this many items.
+inline constexpr std::size_t kItemCapacity = 100;
 
 struct ItemEntry {
     std::string Name;

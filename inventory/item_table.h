@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/story.h"
 #include "inventory/item_entry.h"
 
 namespace zantera {

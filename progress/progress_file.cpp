@@ -14,7 +14,6 @@
 #include "engine/quoted.h"
 #include "engine/name_resolver.h"
 #include "engine/scenario_error.h"
-#include "engine/story.h"
 
 namespace zantera {
 

@@ -14,6 +14,8 @@
 namespace zantera {
 
 inline constexpr std::string_view kProgressFileName = "Zantel.ini";
+// Where Start begins a game, and Continue when nothing is saved.
+inline constexpr std::string_view kFirstScenario = "Sinario00.txt";
 
 // The progress file in directory: the existing file the name "Zantel.ini"
 // resolves to (any letter case), or directory/"Zantel.ini".

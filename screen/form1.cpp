@@ -19,8 +19,9 @@
 #include <memory>
 
 #include "engine/cp932.h"
-#include "inventory/item_dialog.h"
+#include "screen/item_dialog.h"
 #include "progress/snapshot_file.h"
+#include "media/built_in_portraits.h"
 #include "resources/assets.h"
 #include "screen/access_key_label.h"
 #include "screen/client_area.h"
@@ -631,7 +632,7 @@ void TForm1::SetCommandRows(const std::vector<std::string>& rows) {
 // ---- Host: pictures
 
 PictureArea& TForm1::Pictures() {
-    if (!pictures_) pictures_.emplace(DecodeBitmap(assets::PortraitStripBmp(), "the built-in portraits"));
+    if (!pictures_) pictures_.emplace(BuiltInPortraits());
     return *pictures_;
 }
 

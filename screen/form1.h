@@ -21,9 +21,9 @@
 #include "screen/message_history.h"
 #include "screen/game_keys.h"
 #include "screen/game_layout.h"
-#include "screen/media_player.h"
+#include "media/media_player.h"
 #include "screen/modal_waits.h"
-#include "screen/picture_area.h"
+#include "media/picture_area.h"
 #include "screen/player_settings.h"
 
 class QAction;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/cp932.h"
-#include "screen/audio_notice.h"
+#include "media/audio_notice.h"
 
 namespace zantera {
 

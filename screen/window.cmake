@@ -19,9 +19,11 @@ add_library(zantera_window STATIC
   slot_list.cpp
   shown_text.cpp
   window_icon.cpp
-  ${PROJECT_SOURCE_DIR}/inventory/item_dialog.cpp)
+  item_dialog.cpp)
+# The media layer is linked by each user of the window: the game loads the
+# sound libraries when it first makes a sound, the tests link them as usual.
 target_link_libraries(zantera_window
-  PUBLIC Qt6::Widgets zantera_layout zantera_core zantera_pictures zantera_assets
+  PUBLIC Qt6::Widgets zantera_layout zantera_core zantera_assets
   PRIVATE zantera_warnings)
 
 # The player's language: the Japanese forms of the program's own texts,

@@ -10,7 +10,7 @@
 #include "screen/access_key_label.h"
 #include "screen/command_line.h"
 #include "screen/picture_view.h"
-#include "tests/audio_probe.h"
+#include "probe/audio_probe.h"
 #include "tests/support/sjis.h"
 #include "tests/window_support.h"
 

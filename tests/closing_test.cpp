@@ -5,7 +5,7 @@
 #include <QTest>
 #include <QWindow>
 
-#include "inventory/item_dialog.h"
+#include "screen/item_dialog.h"
 #include "screen/access_key_label.h"
 #include "tests/support/sjis.h"
 #include "tests/window_support.h"

@@ -7,7 +7,7 @@
 
 #include "resources/assets.h"
 #include "resources/contact_sheet.h"
-#include "screen/picture_area.h"
+#include "media/picture_area.h"
 
 namespace {
 

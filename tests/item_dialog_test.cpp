@@ -4,7 +4,7 @@
 #include <QTest>
 #include <QWindow>
 
-#include "inventory/item_dialog.h"
+#include "screen/item_dialog.h"
 #include "screen/modal_waits.h"
 #include "screen/access_key_label.h"
 #include "screen/game_fonts.h"

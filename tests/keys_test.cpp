@@ -7,7 +7,7 @@
 #include <QMenuBar>
 #include <QTest>
 
-#include "inventory/item_dialog.h"
+#include "screen/item_dialog.h"
 #include "screen/access_key_label.h"
 #include "screen/game_keys.h"
 #include "screen/picture_view.h"

@@ -1,9 +1,5 @@
 # Tests of the media layer. The audio ones play through SDL's disk driver
-# (set inside each test) and measure the captured samples.
-add_library(zantera_audio_probe STATIC audio_probe.cpp)
-target_include_directories(zantera_audio_probe PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(zantera_audio_probe PRIVATE zantera_warnings)
-
+# (set inside each test) and measure the captured samples (probe/).
 add_executable(media_tests
   midi_length_test.cpp
   midi_synth_test.cpp

@@ -1,6 +1,6 @@
 // The media layer heard through SDL's disk audio driver: what the mixer
 // produced is read back from the capture file and measured.
-#include "screen/media_player.h"
+#include "media/media_player.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@
 #include <SDL_mixer.h>
 
 #include "engine/scenario_error.h"
-#include "screen/sound_formats.h"
-#include "tests/audio_probe.h"
+#include "media/sound_formats.h"
+#include "probe/audio_probe.h"
 
 namespace zantera {
 namespace {

@@ -1,13 +1,13 @@
 // The MIDI piece's own length: what the loop poll trusts instead of the
 // synthesiser, which sounds on for seconds after the last note.
-#include "screen/midi_length.h"
+#include "media/midi_length.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "tests/audio_probe.h"
+#include "probe/audio_probe.h"
 
 namespace zantera {
 namespace {

@@ -1,6 +1,6 @@
 // The synthesiser rendering into memory, with no mixer and no sound device
 // (as the MIDI fuzzer drives it).
-#include "screen/midi_synth.h"
+#include "media/midi_synth.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "screen/media_player.h"
-#include "tests/audio_probe.h"
+#include "media/media_player.h"
+#include "probe/audio_probe.h"
 
 namespace zantera {
 namespace {

@@ -5,7 +5,7 @@ set(ZANTERA_BMPSUITE_DIR "${PROJECT_SOURCE_DIR}/../shared/testdata/bmpsuite"
 
 add_executable(pictures_digest pictures_digest.cpp)
 target_include_directories(pictures_digest PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(pictures_digest PRIVATE zantera_pictures zantera_warnings)
+target_link_libraries(pictures_digest PRIVATE zantera_media zantera_warnings)
 
 add_executable(pictures_tests
   pictures_fixtures.cpp
@@ -16,7 +16,7 @@ target_include_directories(pictures_tests PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(pictures_tests PRIVATE
   ZANTERA_BMPSUITE_DIR="${ZANTERA_BMPSUITE_DIR}"
   ZANTERA_PICTURE_DIGEST="$<TARGET_FILE:pictures_digest>")
-target_link_libraries(pictures_tests PRIVATE zantera_pictures GTest::gmock GTest::gtest_main zantera_warnings)
+target_link_libraries(pictures_tests PRIVATE zantera_media GTest::gmock GTest::gtest_main zantera_warnings)
 add_dependencies(pictures_tests pictures_digest)
 # The suite lies beside the repository, not in it (its pictures are not this
 # project's). Where a checkout has no suite beside it, its tests are left out

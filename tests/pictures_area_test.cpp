@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/scenario_error.h"
-#include "screen/picture_area.h"
+#include "media/picture_area.h"
 #include "tests/pictures_fixtures.h"
 
 namespace zantera {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/scenario_error.h"
-#include "screen/picture_area.h"
+#include "media/picture_area.h"
 #include "tests/pictures_fixtures.h"
 #include "tests/pictures_outcome.h"
 

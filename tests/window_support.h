@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "screen/form1.h"
-#include "screen/media_player.h"
+#include "media/media_player.h"
 
 namespace zantera::testing {
 

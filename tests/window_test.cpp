@@ -22,7 +22,7 @@
 #include "screen/client_area.h"
 #include "screen/game_fonts.h"
 #include "screen/list_box.h"
-#include "screen/picture_area.h"
+#include "media/picture_area.h"
 #include "screen/picture_view.h"
 #include "screen/window_icon.h"
 #include "tests/support/sjis.h"

@@ -1,7 +1,7 @@
 // Music and effects in a kind of file the game cannot play: the name's
 // extension says what the file is, and the media layer has no decoder for it.
 #include "engine/line_bytes.h"
-#include "screen/sound_formats.h"
+#include "media/sound_formats.h"
 #include "tools/lint/lint_rules.h"
 
 namespace zantera::lint {

@@ -9,8 +9,8 @@
 
 #include "engine/host.h"
 #include "engine/story.h"
-#include "screen/media_player.h"
-#include "screen/picture_area.h"
+#include "media/media_player.h"
+#include "media/picture_area.h"
 #include "tools/run/input_script.h"
 
 namespace zantera::run {

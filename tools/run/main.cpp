@@ -17,10 +17,10 @@
 
 #include "engine/scenario_error.h"
 #include "engine/story.h"
+#include "media/built_in_portraits.h"
+#include "media/media_player.h"
+#include "media/picture_area.h"
 #include "progress/progress_place.h"
-#include "resources/assets.h"
-#include "screen/media_player.h"
-#include "screen/picture_area.h"
 #include "tools/run/headless_host.h"
 #include "tools/run/input_script.h"
 #include "tools/run/json_lines.h"
@@ -173,7 +173,7 @@ int Run(int argc, char** argv) {
     AudioOutput audio(AudioOutput::Kind::Silent);
     MediaPlayer music(audio);
     EffectPlayer effects(audio);
-    PictureArea pictures(DecodeBitmap(assets::PortraitStripBmp(), "portraits"));
+    PictureArea pictures(BuiltInPortraits());
     HeadlessHost host(stdout, input, pictures, music, effects);
     Story story(host, progress);
     host.Attach(story);

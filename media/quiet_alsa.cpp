@@ -1,4 +1,4 @@
-#include "screen/quiet_alsa.h"
+#include "media/quiet_alsa.h"
 
 #include <alsa/asoundlib.h>
 

@@ -21,8 +21,8 @@
 #include "engine/name_resolver.h"
 #include "engine/quoted.h"
 #include "engine/scenario_error.h"
-#include "screen/bitmap_header.h"
-#include "screen/picture_area.h"
+#include "media/bitmap_header.h"
+#include "media/picture_area.h"
 
 namespace zantera {
 

@@ -1,10 +1,10 @@
-#include "screen/midi_synth.h"
+#include "media/midi_synth.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <fluidsynth.h>
 
-#include "screen/audio_notice.h"
+#include "media/audio_notice.h"
 
 #include <algorithm>
 #include <atomic>

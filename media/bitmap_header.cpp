@@ -1,4 +1,4 @@
-#include "screen/bitmap_header.h"
+#include "media/bitmap_header.h"
 
 #include <bit>
 #include <climits>

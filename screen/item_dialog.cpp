@@ -1,4 +1,4 @@
-#include "inventory/item_dialog.h"
+#include "screen/item_dialog.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>

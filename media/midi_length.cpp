@@ -1,4 +1,4 @@
-#include "screen/midi_length.h"
+#include "media/midi_length.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "screen/media_player.h"
+#include "media/media_player.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -18,12 +18,12 @@
 #include "engine/file_limits.h"
 #include "engine/name_resolver.h"
 #include "engine/story_file.h"
-#include "screen/audio_notice.h"
+#include "media/audio_notice.h"
 #include "engine/quoted.h"
 #include "engine/scenario_error.h"
-#include "screen/midi_length.h"
-#include "screen/midi_synth.h"
-#include "screen/quiet_alsa.h"
+#include "media/midi_length.h"
+#include "media/midi_synth.h"
+#include "media/quiet_alsa.h"
 
 namespace zantera {
 

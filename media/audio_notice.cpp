@@ -1,4 +1,4 @@
-#include "screen/audio_notice.h"
+#include "media/audio_notice.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "tests/audio_probe.h"
+#include "probe/audio_probe.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "engine/command_handlers.h"
 #include "engine/game_texts.h"
 #include "engine/story.h"
-#include "inventory/item_choice.h"
+#include "engine/item_choice.h"
 #include "inventory/item_table.h"
 
 namespace zantera {

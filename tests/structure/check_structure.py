@@ -1,0 +1,174 @@
+#!/usr/bin/env python3
+"""The folders' boundaries, checked on the sources and on the build.
+
+    check_structure.py SOURCE_DIR [--links FILE] [--runner EXE]
+
+The sources: the core (engine/, inventory/, progress/) includes only its own
+headers and the system's (no Qt, no SDL, nothing of the window or the
+tools); the media library includes nothing of the window; inventory/ and progress/ hold data types and file formats and never
+reach the story (engine/story.h, engine/command_handlers.h), so the handlers
+that touch the story live under engine/; the runner includes no header of
+the window (screen/) or of the assets (resources/); nothing but the tests
+includes tests/.
+
+The build: --links names the file tests/structure.cmake generates, one
+target a line with what it links; the core must link nothing outside the
+project, and nothing the runner links, however indirectly, may be Qt
+Widgets. --runner names the built runner, whose dynamic section must not
+name Qt Widgets either.
+
+Prints every fault found and exits 1 when there is one.
+"""
+import argparse
+import re
+import subprocess
+import sys
+from pathlib import Path
+
+CORE = ("engine", "inventory", "progress")
+# The data folders of the core, and what they may never reach.
+DATA = ("inventory", "progress")
+STORY_SIDE = {"engine/story.h", "engine/command_handlers.h"}
+# Where each folder's quoted includes may point.
+ALLOWED_QUOTED = {
+    "engine": CORE,
+    "inventory": ("inventory",),
+    "progress": CORE,
+    "media": CORE + ("media", "resources"),
+    "tools/run": CORE + ("media", "tools/run"),
+}
+SOURCE_SUFFIXES = {".h", ".cpp", ".def"}
+
+# The C++ standard library's headers, and the C and POSIX headers the core
+# uses. A system header the core has never needed fails until it is named
+# here: the check cannot tell a POSIX header from a library's by its name.
+STANDARD = set("""
+algorithm any array atomic barrier bit bitset cassert cctype cerrno cfenv cfloat charconv chrono cinttypes
+climits clocale cmath codecvt compare complex concepts condition_variable coroutine csetjmp csignal cstdarg
+cstddef cstdint cstdio cstdlib cstring ctime cuchar cwchar cwctype deque exception execution expected filesystem
+format forward_list fstream functional future initializer_list iomanip ios iosfwd iostream istream iterator
+latch limits list locale map memory memory_resource mutex new numbers numeric optional ostream queue random
+ranges ratio regex scoped_allocator semaphore set shared_mutex source_location span sstream stack stdexcept
+stop_token streambuf string string_view syncstream system_error thread tuple type_traits typeindex typeinfo
+unordered_map unordered_set utility valarray variant vector version
+""".split())
+SYSTEM = {"unistd.h", "fcntl.h", "dirent.h", "pwd.h", "iconv.h", "sys/stat.h", "sys/types.h", "emmintrin.h"}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
+
+
+def includes(path):
+    text = path.read_text(encoding="utf-8", errors="replace")
+    return [(kind, name) for kind, name in INCLUDE.findall(text)]
+
+
+def sources(root, folder):
+    base = root / folder
+    if not base.is_dir():
+        return []
+    return sorted(p for p in base.rglob("*") if p.suffix in SOURCE_SUFFIXES and p.is_file())
+
+
+def folder_of(name, folders):
+    return next((f for f in folders if name.startswith(f + "/")), None)
+
+
+def check_sources(root, faults):
+    # Quoted includes of every checked folder, and the core's system headers.
+    for folder, allowed in ALLOWED_QUOTED.items():
+        for path in sources(root, folder):
+            rel = path.relative_to(root).as_posix()
+            for kind, name in includes(path):
+                if kind == '"':
+                    if not folder_of(name, allowed):
+                        faults.append(f"{rel}: includes \"{name}\", outside {', '.join(f + '/' for f in allowed)}")
+                    elif not (root / name).is_file():
+                        faults.append(f"{rel}: includes \"{name}\", which does not exist")
+                elif folder in CORE and name not in STANDARD and name not in SYSTEM:
+                    faults.append(f"{rel}: includes <{name}>, which is no standard or system header "
+                                  "(the core has no Qt, no SDL and no other library)")
+
+    # inventory/ and progress/ never reach the story, however indirectly.
+    for folder in DATA:
+        for path in sources(root, folder):
+            rel = path.relative_to(root).as_posix()
+            seen, stack = set(), [path]
+            while stack:
+                for kind, name in includes(stack.pop()):
+                    target = root / name
+                    if kind == '"' and name not in seen and target.is_file():
+                        seen.add(name)
+                        stack.append(target)
+            for reached in sorted(seen & STORY_SIDE):
+                faults.append(f"{rel}: reaches {reached}; a handler that touches the story belongs in engine/")
+
+    # Only the tests include the tests' own files.
+    for path in sorted(p for p in root.rglob("*") if p.suffix in SOURCE_SUFFIXES and p.is_file()):
+        rel = path.relative_to(root).as_posix()
+        if rel.startswith(("tests/", "build/", ".")):
+            continue
+        for kind, name in includes(path):
+            if kind == '"' and name.startswith("tests/"):
+                faults.append(f"{rel}: includes \"{name}\" from tests/")
+
+
+def check_links(links_file, faults):
+    # Each line: TARGET<TAB>what it links (CMake's list, ";" between items).
+    graph = {}
+    for line in Path(links_file).read_text().splitlines():
+        if "\t" in line:
+            target, linked = line.split("\t", 1)
+            items = [re.sub(r"^\$<LINK_ONLY:(.*)>$", r"\1", item) for item in linked.split(";") if item]
+            graph.setdefault(target, []).extend(items)
+
+    def closure(start):
+        seen, stack = set(), [start]
+        while stack:
+            for item in graph.get(stack.pop(), []):
+                if item not in seen:
+                    seen.add(item)
+                    stack.append(item)
+        return seen
+
+    if "zantera_core" not in graph:
+        faults.append(f"{links_file}: no line for zantera_core")
+    else:
+        outside = sorted(i for i in closure("zantera_core") if i not in graph)
+        for item in outside:
+            faults.append(f"zantera_core links {item}: the core links nothing outside the project")
+    if "zantera-run" in graph:
+        for item in sorted(closure("zantera-run")):
+            if "Widgets" in item:
+                faults.append(f"zantera-run links {item}: the runner is built without Qt Widgets")
+
+
+def check_runner(runner, faults):
+    out = subprocess.run(["readelf", "-d", runner], check=True, capture_output=True, text=True).stdout
+    needed = re.findall(r"\(NEEDED\).*\[(.+)\]", out)
+    if not needed:
+        faults.append(f"{runner}: readelf shows no needed libraries; cannot check it")
+    for lib in needed:
+        if "Widgets" in lib:
+            faults.append(f"{runner} needs {lib}: the runner is built without Qt Widgets")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("source_dir")
+    parser.add_argument("--links")
+    parser.add_argument("--runner")
+    args = parser.parse_args()
+    faults = []
+    check_sources(Path(args.source_dir), faults)
+    if args.links:
+        check_links(args.links, faults)
+    if args.runner:
+        check_runner(args.runner, faults)
+    for fault in faults:
+        print(fault)
+    print(f"{len(faults)} fault(s)")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
