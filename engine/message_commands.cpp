@@ -1,5 +1,4 @@
-// Message text (@TXT), the command list (@CMD), and the player's presses and
-// picks that end the two waits.
+// Message text (@TXT) and the command list (@CMD).
 #include <string>
 #include <vector>
 
@@ -11,11 +10,6 @@
 #include "engine/story.h"
 
 namespace zantera {
-
-void Story::AwaitClick() {
-    ClickReceived = 0;
-    host.SetPointer(1);
-}
 
 void ShowMessageText(Story& story, std::string_view line) {
     story.host.ShowPortrait(NumberColumn(line));
@@ -69,36 +63,6 @@ void ShowCommandMenu(Story& story, std::string_view line) {
     story.ChoiceBlockLine = blockLine;
     ++story.CurrentLine;
     story.ChoiceMade = 0;
-}
-
-void Story::MouseDown(MouseButton button) {
-    if (ClickReceived == 0) host.SetMessageText("");
-    if (button == MouseButton::Left) ClickReceived = 1;
-}
-
-void Story::ListBox1Click(int row) {
-    if (row < 0 || static_cast<std::size_t>(row) >= ChoiceCount) return;  // no row selected
-    if (ChoiceMade == 0) host.SetMessageText("");
-    const std::string& target = ChoiceTargets[static_cast<std::size_t>(row)];
-    const std::int64_t entryLine = std::int64_t{ChoiceBlockLine} + 1 + row;  // the entry's own line
-    const auto entry = FindLabel(LabelKind::Sub, target);
-    if (!entry) {
-        // Runs outside a pump step: the choice wait stays and the player may
-        // pick another entry.
-        throw ScenarioError(Where(entryLine) + "the command list entry's target " + Quoted(target) +
-                            " names no @SUB label");
-    }
-    if (static_cast<std::size_t>(ReturnDepth) >= kReturnCapacity) {
-        throw ScenarioError(Where(entryLine) + "a pick while " + std::to_string(kReturnCapacity) +
-                            " sub calls are pending");
-    }
-    PushReturn(CurrentLine);
-    CurrentLine = SubTable[*entry].Line;
-    host.SetCommandRows({});
-    host.EnableCommandList(false);
-    host.SetCommandTitle("", false);
-    ChoiceMade = 1;
-    ChoiceCount = 0;
 }
 
 }  // namespace zantera

@@ -64,6 +64,7 @@ Snapshot Story::CaptureSnapshot() {
 }
 
 std::vector<std::string> Story::RestoreSnapshot(const Snapshot& s) {
+    RefuseInStep("loading a snapshot");
     // The parts that can fail, before anything changes.
     if (s.ReturnStack.size() > kReturnCapacity || s.ChoiceTargets.size() > kChoiceCapacity) {
         throw ScenarioError("the snapshot holds more pending calls or choices than a story can");
@@ -79,6 +80,7 @@ std::vector<std::string> Story::RestoreSnapshot(const Snapshot& s) {
     }
 
     std::vector<std::string> warnings;
+    stoppedBy_.reset();
     Scenario = std::move(lines);
     ScenarioName = s.scenarioName;
     digest_.reset();

@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <exception>
 #include <new>
+#include <optional>
+#include <string>
 #include <utility>
 
+#include "engine/command_handlers.h"
 #include "engine/line_bytes.h"
 #include "engine/name_resolver.h"
 #include "engine/opcodes.h"
 #include "engine/quoted.h"
 #include "engine/scenario_error.h"
+#include "progress/progress_file.h"
 
 namespace zantera {
 
@@ -18,26 +22,78 @@ Story::Story(Host& h, std::string progressDirectory)
 
 Story::Story(Host& h, ProgressPlace progress) : showing_(h), host(showing_), progress_(std::move(progress)) {}
 
-void Story::Timer2Timer() {
-    host.SetTimer2Enabled(false);
-    if (ClickReceived == 1 && ChoiceMade == 1) {
-        host.SetPointer(0);
-        ExecuteLine();
+namespace {
+// Marks the story as in a step for as long as it lives, also when the step
+// unwinds with an exception.
+class StepMark {
+public:
+    explicit StepMark(bool& stepping) : stepping_(stepping) { stepping_ = true; }
+    ~StepMark() { stepping_ = false; }
+    StepMark(const StepMark&) = delete;
+    StepMark& operator=(const StepMark&) = delete;
+
+private:
+    bool& stepping_;
+};
+
+bool PassedOver(std::string_view line) {
+    const std::string_view op = Opcode(line);
+    return op.empty() || op == "    ";
+}
+}  // namespace
+
+StepResult Story::Step() {
+    RefuseInStep("a step");
+    if (!Scenario) return {StepKind::Idle, 0, {}};
+    if (stoppedBy_) return {StepKind::Stopped, CurrentLine, *stoppedBy_};
+    if (ChoiceMade != 1) return {StepKind::AwaitsChoice, CurrentLine, {}};
+    if (ClickReceived != 1) return {StepKind::AwaitsClick, CurrentLine, {}};
+    const std::int32_t line = CurrentLine;
+    host.SetPointer(0);
+    try {
+        const StepMark mark(stepping_);
+        if (!ExecuteLine()) return {StepKind::Stuck, line, {}};
+    } catch (const ScenarioError& e) {
+        stoppedBy_ = e.what();
+        return {StepKind::Stopped, line, *stoppedBy_};
     }
-    host.SetTimer2Enabled(true);
+    return {StepKind::RanLine, line, {}};
 }
 
-void Story::ExecuteLine() {
+StepKind Story::NextStep() const {
+    if (!Scenario) return StepKind::Idle;
+    if (stoppedBy_) return StepKind::Stopped;
+    if (ChoiceMade != 1) return StepKind::AwaitsChoice;
+    if (ClickReceived != 1) return StepKind::AwaitsClick;
+    return IsStuck() ? StepKind::Stuck : StepKind::RanLine;
+}
+
+StepResult Story::Timer2Timer() {
+    host.SetTimer2Enabled(false);
+    const bool stoppedBefore = stoppedBy_.has_value();
+    StepResult result = Step();
+    if (result.kind == StepKind::Stopped) {
+        // Timer2 stays off: the story stops, the window goes on.
+        if (!stoppedBefore) throw ScenarioError(result.error);
+        return result;
+    }
+    host.SetTimer2Enabled(true);
+    return result;
+}
+
+bool Story::ExecuteLine() {
     const std::int32_t startLine = CurrentLine;
     try {
         const std::string_view line = ReadLine(CurrentLine);
         if (const OpcodeInfo* info = FindOpcode(line)) {
+            if (lineObserver_) lineObserver_(startLine, *info);
             const std::uint8_t clickBefore = ClickReceived;
             info->handler(*this, line);
             if (clickBefore == 1 && ClickReceived == 0) WaitLine = startLine;
+        } else if (PassedOver(line)) {
+            ++CurrentLine;
         } else {
-            const std::string_view op = Opcode(line);
-            if (op.empty() || op == "    ") ++CurrentLine;
+            return false;
         }
     } catch (const std::bad_alloc&) {
         throw ScenarioError(Where(startLine) + "there is not enough memory to run this line");
@@ -46,15 +102,106 @@ void Story::ExecuteLine() {
         // line as an editor counts it, then the cause.
         throw ScenarioError(Where(startLine) + e.what());
     }
+    return true;
 }
 
 bool Story::IsStuck() const {
     if (!Scenario || ClickReceived != 1 || ChoiceMade != 1) return false;
     if (CurrentLine < 0 || static_cast<std::size_t>(CurrentLine) >= Scenario->Count()) return false;
     const std::string_view line = Scenario->LineAt(static_cast<std::size_t>(CurrentLine));
-    if (FindOpcode(line)) return false;
-    const std::string_view op = Opcode(line);
-    return !(op.empty() || op == "    ");
+    return !FindOpcode(line) && !PassedOver(line);
+}
+
+void Story::RefuseInStep(std::string_view what) const {
+    if (stepping_) {
+        throw ScenarioError(std::string(what) + " is refused while a line of the story runs");
+    }
+}
+
+// ---- beginning a game
+
+void Story::BeginGame(const std::string& fileName) {
+    RefuseInStep("Start");
+    // Loading first: a file that cannot be read leaves the title screen, the
+    // menu and the idle pump exactly as they were.
+    LoadScenario(fileName);
+    stoppedBy_.reset();
+    host.CreateSheet();
+    ClickReceived = 1;
+    ChoiceMade = 1;
+    host.EnableCommandList(false);
+    host.SetCommandTitle("", false);
+    host.HideTitlePicture();
+    CurrentLine = 0;
+    ReturnDepth = 0;
+    host.RegisterClickCursor();
+    host.SetTimer2Enabled(true);
+    host.SetMenuEntryVisible(MenuEntry::MENU01, false);
+    host.SetMenuEntryVisible(MenuEntry::N1, false);
+    host.SetMenuEntryVisible(MenuEntry::CONTI, false);
+    SheetColumnX = {0, 440, 880};
+    SheetRowY = {0, 280, 560};
+}
+
+void Story::ContinueGame() {
+    RefuseInStep("Continue");
+    const std::optional<std::string> saved = SavedNext(Progress());
+    try {
+        BeginGame(saved.value_or(std::string(kFirstScenario)));
+    } catch (const ScenarioError& e) {
+        // A name the player never typed: say where it came from.
+        if (!saved) throw;
+        throw ScenarioError(std::string(e.what()) + " (Continue takes this name from the progress file " +
+                            Quoted(ProgressFileToRead(Progress())) + ")");
+    }
+    // The game screen at once, and line 1 next: like a file entered by @NXT.
+    EndStaffRoll(*this, {});
+}
+
+// ---- the player
+
+void Story::AwaitClick() {
+    ClickReceived = 0;
+    host.SetPointer(1);
+}
+
+bool Story::MouseDown(MouseButton button) {
+    if (stepping_) return false;
+    if (ClickReceived == 0) host.SetMessageText("");
+    if (button == MouseButton::Left) ClickReceived = 1;
+    return true;
+}
+
+bool Story::ListBox1Click(int row) {
+    if (stepping_) return false;
+    if (row < 0 || static_cast<std::size_t>(row) >= ChoiceCount) return false;  // no row selected
+    if (ChoiceMade == 0) host.SetMessageText("");
+    const std::string& target = ChoiceTargets[static_cast<std::size_t>(row)];
+    const std::int64_t entryLine = std::int64_t{ChoiceBlockLine} + 1 + row;  // the entry's own line
+    const auto entry = FindLabel(LabelKind::Sub, target);
+    if (!entry) {
+        // Runs outside a pump step: the choice wait stays and the player may
+        // pick another entry.
+        throw ScenarioError(Where(entryLine) + "the command list entry's target " + Quoted(target) +
+                            " names no @SUB label");
+    }
+    if (static_cast<std::size_t>(ReturnDepth) >= kReturnCapacity) {
+        throw ScenarioError(Where(entryLine) + "a pick while " + std::to_string(kReturnCapacity) +
+                            " sub calls are pending");
+    }
+    PushReturn(CurrentLine);
+    CurrentLine = SubTable[*entry].Line;
+    host.SetCommandRows({});
+    host.EnableCommandList(false);
+    host.SetCommandTitle("", false);
+    ChoiceMade = 1;
+    ChoiceCount = 0;
+    return true;
+}
+
+// The music loop: a play request whenever the music is not playing.
+void Story::Timer1Timer() {
+    if (!host.MusicIsPlaying()) host.PlayMusic();
 }
 
 void Story::LoadScenario(const std::string& fileName) {

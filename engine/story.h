@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,26 @@ inline constexpr std::string_view kFirstScenario = "Sinario00.txt";
 
 enum class LabelKind { Tag, Sub };
 enum class MouseButton { Left, Right, Middle };
+
+struct OpcodeInfo;
+
+// What one pump step found the story doing, or did with it.
+enum class StepKind {
+    RanLine,       // a line ran (a command, or a line passed over)
+    AwaitsClick,   // ClickReceived is 0: nothing ran
+    AwaitsChoice,  // ChoiceMade is 0: nothing ran
+    Stuck,         // the line is no command and is not passed over: nothing ran
+    Stopped,       // a line failed; nothing runs until a game begins again
+    Idle,          // no game has begun
+};
+
+struct StepResult {
+    StepKind kind = StepKind::Idle;
+    // Stuck: the line held; RanLine: the line that ran (0-based).
+    std::int32_t line = 0;
+    // Stopped: what stopped the story, naming the file and the line.
+    std::string error;
+};
 
 class Story {
     // Declared first, so it exists before `host` refers to it: every request
@@ -77,14 +98,30 @@ public:
     std::int32_t WaitLine = 0;
 
     // ---- the pump
-    // One step: Timer2 off; if both gates are 1, the default pointer and
-    // ExecuteLine; Timer2 on. An error leaves Timer2 off: the story stops.
-    void Timer2Timer();
-    // Executes the line at CurrentLine. Errors carry the file and line.
-    void ExecuteLine();
+    // One step, the only way a line runs: if both gates are 1, the default
+    // pointer and the line at CurrentLine. An error stops the story: the
+    // step returns it, and later steps return it again and run nothing until
+    // a game begins, a snapshot is restored or the file is reloaded. A step
+    // refuses to begin inside another (from a host call a line makes).
+    StepResult Step();
+    // What Step would find now, running nothing: RanLine when a line would
+    // run. The error of a stop is left empty.
+    StepKind NextStep() const;
+    // The window's tick, built on Step: Timer2 off, one step, Timer2 on. An
+    // error leaves Timer2 off and is thrown with the file and the line; a
+    // story already stopped leaves Timer2 off and throws nothing.
+    StepResult Timer2Timer();
     // Running, on a line that matches no opcode and is neither empty nor
     // indented by four spaces: every step re-examines it and changes nothing.
     bool IsStuck() const;
+    // Whether a step is running now: the player's presses and picks, Start,
+    // Continue, a reload and a restore are refused meanwhile.
+    bool InStep() const { return stepping_; }
+    // Called as each command begins to run, with the line (0-based) and the
+    // command; the file is ScenarioName. For the runner's trace.
+    void SetLineObserver(std::function<void(std::int32_t line, const OpcodeInfo& command)> observer) {
+        lineObserver_ = std::move(observer);
+    }
 
     // ---- what the window shows, and snapshots
     const ShownState& Shown() const { return showing_.state; }
@@ -122,10 +159,12 @@ public:
     void StartAt(const std::string& fileName, std::string_view label);
 
     // ---- the player (outside pump steps)
-    // FormMouseDown, Label1MouseDown and Image1MouseDown alike.
-    void MouseDown(MouseButton button);
-    // A row of the command list was selected.
-    void ListBox1Click(int row);
+    // FormMouseDown, Label1MouseDown and Image1MouseDown alike. False when
+    // refused: a step is running.
+    bool MouseDown(MouseButton button);
+    // A row of the command list was selected. False when refused: a step is
+    // running, or no row of the list now offered was selected.
+    bool ListBox1Click(int row);
     // The music loop: a play request whenever the music is not playing.
     void Timer1Timer();
 
@@ -152,9 +191,18 @@ public:
 private:
     // Reads and checks a scenario file without putting it in place.
     static ScenarioLines ReadScenarioFile(const std::string& fileName, LabelLines& labels);
+    // Executes the line at CurrentLine; false when it is stuck. Errors carry
+    // the file and line.
+    bool ExecuteLine();
+    // Throws when a step is running: what would change the story under it.
+    void RefuseInStep(std::string_view what) const;
 
     ProgressPlace progress_;
     mutable std::optional<std::uint64_t> digest_;
+    bool stepping_ = false;
+    // Set by a failed step, cleared when the story is put in place anew.
+    std::optional<std::string> stoppedBy_;
+    std::function<void(std::int32_t, const OpcodeInfo&)> lineObserver_;
 };
 
 // The handlers that only move on: @END, @TAG, @SUB and @REM met in sequence.

@@ -38,8 +38,11 @@ def story(*lines):
     return "".join(line + "\r\n" for line in lines).encode("cp932")
 
 
-def end(why, line, flags=(), depth=0, items=(), selected=("", "", "", "")):
-    return {"ev": "end", "why": why, "line": line, "flags": list(flags), "depth": depth,
+def end(why, line, flags=(), depth=0, items=(), selected=("", "", "", ""), file="Sinario00.txt"):
+    """The last event. `at` names the file and the line as an editor counts
+    it; there is none when no scenario file was loaded (file=None)."""
+    at = {} if file is None else {"at": f"{file}:{line + 1}"}
+    return {"ev": "end", "why": why, "line": line, **at, "flags": list(flags), "depth": depth,
             "items": [list(i) for i in items], "selected": list(selected)}
 
 
@@ -191,11 +194,11 @@ CASES = [
         name="save, then continue in the saved file from its second line",
         files={"Sinario00.txt": story("@SAV 第二章.txt", "@NXT 第二章.txt"),
                "第二章.txt".encode("cp932").decode("latin-1"): story("@TXT 9", "never", "@END", "@FON 02")},
-        events=[ev("save", next="第二章.txt"), end("stuck", 1)],
+        events=[ev("save", next="第二章.txt"), end("stuck", 1, file="第二章.txt")],
         status=0,
         then=dict(
             args=["--continue"],
-            events=[ev("screen", to="game"), end("stuck", 1)],
+            events=[ev("screen", to="game"), end("stuck", 1, file="第二章.txt")],
             status=0)),
     dict(
         name="continue with no progress file begins Sinario00.txt at its second line",
@@ -242,7 +245,7 @@ CASES = [
         events=[ev("screen", to="game"), ev("save", next="第二章.txt"),
                 ev("picture", file="PICS/gate.BMP", width=4, height=3),
                 ev("error", text="第二章.txt, line 4: line 4 is past the end of the file (3 lines)"),
-                end("stopped", 3, flags=[3])],
+                end("stopped", 3, flags=[3], file="第二章.txt")],
         status=1,
         then=dict(
             # Continue reads the progress file the save left in the story's folder.
@@ -250,7 +253,7 @@ CASES = [
             events=[ev("screen", to="game"),
                     ev("picture", file="PICS/gate.BMP", width=4, height=3),
                     ev("error", text="第二章.txt, line 4: line 4 is past the end of the file (3 lines)"),
-                    end("stopped", 3, flags=[3])],
+                    end("stopped", 3, flags=[3], file="第二章.txt")],
             status=1)),
     dict(
         name="a progress file copied from Windows, in upper case with a code page 932 value",
@@ -259,7 +262,7 @@ CASES = [
                "第二章.TXT".encode("utf-8").decode("latin-1"): story("@REM chapter two", "@FON 03", "@TXT 2", "again",
                                                                      "@END")},
         args=["--continue"],
-        events=[ev("screen", to="game"), ev("portrait", n=2), ev("text", text="\nagain\n"), end("input", 5, flags=[3])],
+        events=[ev("screen", to="game"), ev("portrait", n=2), ev("text", text="\nagain\n"), end("input", 5, flags=[3], file="第二章.txt")],
         status=0),
     dict(
         name="save-slot and load-slot: a click wait and a choice wait saved, played on, loaded back",
@@ -321,7 +324,7 @@ CASES = [
     dict(
         name="a failed start",
         files={},
-        events=[ev("error", text="Cannot open file 'Sinario00.txt': No such file or directory"), end("stopped", 0)],
+        events=[ev("error", text="Cannot open file 'Sinario00.txt': No such file or directory"), end("stopped", 0, file=None)],
         status=1),
     dict(
         name="an action that does not fit the wait is a usage error",
@@ -355,7 +358,7 @@ CASES = [
         setup=sparse("Sinario00.txt", 300_000_000),
         events=[ev("error", text="Cannot open file 'Sinario00.txt': it holds 300000000 bytes, more than a "
                                  "scenario file may hold (256 MiB)"),
-                end("stopped", 0)],
+                end("stopped", 0, file=None)],
         status=1),
 ]
 
@@ -368,7 +371,7 @@ HOSTILE = [
         setup=lambda d: os.mkfifo(os.path.join(d, "Zantel.ini")),
         args=["--continue"],
         events=[ev("error", text="Cannot open the progress file '{dir}/./Zantel.ini': it is not a plain file"),
-                end("stopped", 0)],
+                end("stopped", 0, file=None)],
         status=1),
     dict(
         name="@SAV with a folder as the progress file",
@@ -384,7 +387,7 @@ HOSTILE = [
         setup=lambda d: os.symlink("/dev/zero", os.path.join(d, "Zantel.ini")),
         args=["--continue"],
         events=[ev("error", text="Cannot open the progress file '{dir}/./Zantel.ini': it is not a plain file"),
-                end("stopped", 0)],
+                end("stopped", 0, file=None)],
         status=1),
     dict(name="an input file that is a folder", files={}, args=["--input", "/tmp"], events=[], status=2,
          stderr="zantera-run: Cannot open the input file '/tmp': it is a folder"),
