@@ -39,19 +39,15 @@ void ShowCommandMenu(Story& story, std::string_view line) {
     story.host.EnableCommandList(true);
     const std::int32_t blockLine = story.CurrentLine;
     std::vector<std::string> rows;
-    story.ChoiceCount = 0;
+    story.Choices.Withdraw();
     try {
         ++story.CurrentLine;
         for (std::string_view s = story.ReadLine(story.CurrentLine); Trim(s) != "@END";
              s = story.ReadLine(++story.CurrentLine)) {
-            if (rows.size() == kChoiceCapacity) {
-                throw ScenarioError("the command list has more than " + std::to_string(kChoiceCapacity) +
-                                    " entries");
-            }
             const std::size_t comma = s.find(',');
             const std::string_view text = s.substr(0, comma);
             const std::string_view target = comma == std::string_view::npos ? std::string_view() : s.substr(comma + 1);
-            story.ChoiceTargets[rows.size()] = std::string(target);
+            story.Choices.SetTarget(rows.size(), std::string(target));
             rows.emplace_back(text);
         }
     } catch (...) {
@@ -59,8 +55,7 @@ void ShowCommandMenu(Story& story, std::string_view line) {
         throw;
     }
     story.host.SetCommandRows(rows);
-    story.ChoiceCount = rows.size();
-    story.ChoiceBlockLine = blockLine;
+    story.Choices.Offer(rows.size(), blockLine);
     ++story.CurrentLine;
     story.ChoiceMade = 0;
 }

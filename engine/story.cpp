@@ -133,7 +133,7 @@ void Story::BeginGame(const std::string& fileName) {
     host.SetCommandTitle("", false);
     host.HideTitlePicture();
     CurrentLine = 0;
-    ReturnDepth = 0;
+    Calls.Clear();
     host.RegisterClickCursor();
     host.SetTimer2Enabled(true);
     host.SetMenuEntryVisible(MenuEntry::MENU01, false);
@@ -174,28 +174,28 @@ bool Story::MouseDown(MouseButton button) {
 
 bool Story::ListBox1Click(int row) {
     if (stepping_) return false;
-    if (row < 0 || static_cast<std::size_t>(row) >= ChoiceCount) return false;  // no row selected
+    const std::string* target = Choices.Target(row);
+    if (!target) return false;  // no row selected
     if (ChoiceMade == 0) host.SetMessageText("");
-    const std::string& target = ChoiceTargets[static_cast<std::size_t>(row)];
-    const std::int64_t entryLine = std::int64_t{ChoiceBlockLine} + 1 + row;  // the entry's own line
-    const auto entry = FindLabel(LabelKind::Sub, target);
+    const std::int64_t entryLine = Choices.EntryLine(row);
+    const auto entry = SubTable.Find(*target);
     if (!entry) {
         // Runs outside a pump step: the choice wait stays and the player may
         // pick another entry.
-        throw ScenarioError(Where(entryLine) + "the command list entry's target " + Quoted(target) +
+        throw ScenarioError(Where(entryLine) + "the command list entry's target " + Quoted(*target) +
                             " names no @SUB label");
     }
-    if (static_cast<std::size_t>(ReturnDepth) >= kReturnCapacity) {
+    if (Calls.Full()) {
         throw ScenarioError(Where(entryLine) + "a pick while " + std::to_string(kReturnCapacity) +
                             " sub calls are pending");
     }
-    PushReturn(CurrentLine);
+    Calls.Push(CurrentLine);
     CurrentLine = SubTable[*entry].Line;
     host.SetCommandRows({});
     host.EnableCommandList(false);
     host.SetCommandTitle("", false);
     ChoiceMade = 1;
-    ChoiceCount = 0;
+    Choices.Withdraw();
     return true;
 }
 
@@ -236,20 +236,12 @@ ScenarioLines Story::ReadScenarioFile(const std::string& fileName, LabelLines& l
 }
 
 void Story::IndexScenario(const LabelLines& labels) {
-    std::copy(labels.tags.begin(), labels.tags.end(), TagTable.begin());
-    std::copy(labels.subs.begin(), labels.subs.end(), SubTable.begin());
-    // Entries from there upward keep what earlier files left in them.
-    TagCount = labels.tags.size();
-    SubCount = labels.subs.size();
+    TagTable.Index(labels.tags);
+    SubTable.Index(labels.subs);
 }
 
 std::optional<std::size_t> Story::FindLabel(LabelKind kind, std::string_view name) const {
-    const LabelEntry* table = kind == LabelKind::Tag ? TagTable.data() : SubTable.data();
-    const std::size_t used = kind == LabelKind::Tag ? TagCount : SubCount;
-    for (std::size_t i = 0; i < used; ++i) {
-        if (table[i].Name == name) return i;
-    }
-    return std::nullopt;
+    return kind == LabelKind::Tag ? TagTable.Find(name) : SubTable.Find(name);
 }
 
 std::int32_t Story::LabelLine(LabelKind kind, std::string_view name) const {
@@ -267,15 +259,6 @@ std::string_view Story::ReadLine(std::int64_t index) const {
                             std::to_string(Scenario->Count()) + " lines)");
     }
     return Scenario->Line(index);
-}
-
-void Story::PushReturn(std::int32_t line) {
-    if (ReturnDepth < 0 || static_cast<std::size_t>(ReturnDepth) >= kReturnCapacity) {
-        throw ScenarioError("a sub call while " + std::to_string(kReturnCapacity) +
-                            " calls are pending (the subs call each other without returning)");
-    }
-    ReturnStack[static_cast<std::size_t>(ReturnDepth)] = line;
-    ++ReturnDepth;
 }
 
 std::string Story::Where(std::int64_t lineIndex) const {

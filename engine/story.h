@@ -15,21 +15,21 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/call_stack.h"
+#include "engine/choice_menu.h"
 #include "engine/host.h"
+#include "engine/label_table.h"
 #include "engine/scenario_lines.h"
 #include "engine/shown_state.h"
 #include "engine/snapshot.h"
-#include "inventory/item_entry.h"
+#include "inventory/item_table.h"
 #include "progress/progress_place.h"
 
 namespace zantera {
 
 inline constexpr std::size_t kTagCapacity = 600;
 inline constexpr std::size_t kSubCapacity = 500;
-inline constexpr std::size_t kReturnCapacity = 500;
 inline constexpr std::size_t kFlagCount = 100;
-inline constexpr std::size_t kChoiceCapacity = 600;
-inline constexpr std::size_t kItemCapacity = 100;
 
 inline constexpr std::string_view kFirstScenario = "Sinario00.txt";
 
@@ -74,23 +74,15 @@ public:
     // ---- the story state
     std::optional<ScenarioLines> Scenario;  // absent until a game begins
     std::string ScenarioName;               // the name it was loaded by
-    std::array<LabelEntry, kTagCapacity> TagTable;
-    std::array<LabelEntry, kSubCapacity> SubTable;
-    // How many entries the current file wrote: a lookup looks only at those,
-    // so a name that this file does not define is an error rather than a
-    // jump into a file that is no longer loaded.
-    std::size_t TagCount = 0;
-    std::size_t SubCount = 0;
+    LabelTable<kTagCapacity> TagTable;
+    LabelTable<kSubCapacity> SubTable;
     std::array<std::uint8_t, kFlagCount> Flags{};
     std::uint8_t ClickReceived = 0;
     std::uint8_t ChoiceMade = 0;
     std::int32_t CurrentLine = 0;
-    std::array<std::int32_t, kReturnCapacity> ReturnStack{};
-    std::int32_t ReturnDepth = 0;
-    std::array<std::string, kChoiceCapacity> ChoiceTargets;
-    std::size_t ChoiceCount = 0;        // rows of the command list now offered
-    std::int32_t ChoiceBlockLine = 0;   // the @CMD line they came from
-    std::array<ItemEntry, kItemCapacity> Items;
+    CallStack Calls;      // ReturnStack and ReturnDepth
+    ChoiceMenu Choices;   // ChoiceTargets, ChoiceCount and ChoiceBlockLine
+    ItemTable Items;
     ItemEntry SelectedItem;
     std::array<std::int32_t, 3> SheetColumnX{};
     std::array<std::int32_t, 3> SheetRowY{};
@@ -173,15 +165,13 @@ public:
     // has more labels than the tables hold, nothing is replaced.
     void LoadScenario(const std::string& fileName);
     // Writes TagTable and SubTable from the label lines noted as the file
-    // was split, from index 0 upward; later entries keep what earlier files
-    // left in them.
+    // was split.
     void IndexScenario(const LabelLines& labels);
     std::optional<std::size_t> FindLabel(LabelKind kind, std::string_view name) const;
     // The line of the label, or an error naming it.
     std::int32_t LabelLine(LabelKind kind, std::string_view name) const;
     // The line at index, or the error of a line outside the file.
     std::string_view ReadLine(std::int64_t index) const;
-    void PushReturn(std::int32_t line);
     // "FILE, line N: ": where an error arose, as an editor counts lines.
     std::string Where(std::int64_t lineIndex) const;
     void AwaitClick();

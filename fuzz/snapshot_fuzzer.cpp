@@ -89,7 +89,7 @@ void Run(const std::uint8_t* data, std::size_t size) {
     ZANTERA_FUZZ_CHECK(story.ClickReceived == decoded.ClickReceived && story.ChoiceMade == decoded.ChoiceMade,
                        "the wait was not put back");
     ZANTERA_FUZZ_CHECK(story.Flags == decoded.Flags, "the flags were not put back");
-    ZANTERA_FUZZ_CHECK(story.Items == decoded.Items && story.SelectedItem == decoded.SelectedItem,
+    ZANTERA_FUZZ_CHECK(story.Items.Entries() == decoded.Items && story.SelectedItem == decoded.SelectedItem,
                        "the items were not put back");
     // The story goes on from there without faults: a few presses and picks.
     for (int step = 0; step < 200; ++step) {

@@ -54,6 +54,11 @@ def click(action="click"):
     return ev("input", action=action)
 
 
+def trace(line, op, file="Sinario00.txt"):
+    """What --trace reports as a command begins: its line counted from 1."""
+    return ev("line", file=file, line=line, op=op)
+
+
 CASES = [
     dict(
         name="text, a choice, a sub and its return",
@@ -364,6 +369,40 @@ CASES = [
 
 # Progress files and input files that are there but are no such file: each
 # fails at once with a message naming it, and nothing is written over it.
+CASES += [
+    dict(
+        name="--trace: each command run, in each file, before what it does",
+        files={"Sinario00.txt": story(
+            "@REM start", "",                                # 1, 2: a line passed over has no event
+            "@TXT 2", "こんにちは", "@END",                   # 3: its text lines have none either
+            "@CMD 行き先", "町へ,town", "@END",               # 6
+            "@NXT next.txt",                                  # 9
+            "@SUB town", "    passed over", "@ESB"),          # 10
+               "next.txt": story("@REM never run", "@FON 04", "@JMP gone")},
+        args=["--trace"],
+        input=["click", "pick 0"],
+        events=[
+            trace(1, "AdvanceLine"),
+            trace(3, "ShowMessageText"), ev("portrait", n=2), ev("text", text="\nこんにちは\n"),
+            click(), ev("text", text=""),
+            trace(6, "ShowCommandMenu"), ev("menu", title="行き先", rows=["町へ"]),
+            click("pick 0"), ev("text", text=""),
+            trace(10, "AdvanceLine"), trace(12, "ReturnFromSub"), trace(9, "LoadNextScenario"),
+            trace(2, "SetFlag", file="next.txt"), trace(3, "JumpToTag", file="next.txt"),
+            ev("error", text="next.txt, line 3: there is no @TAG label 'gone' in 'next.txt'"),
+            end("stopped", 2, flags=[4], file="next.txt"),
+        ],
+        status=1),
+    dict(
+        name="--trace with a step bound: one event for each step taken",
+        files={"Sinario00.txt": story("@TAG top", "@FON 01", "@JMP top")},
+        args=["--trace", "--max-steps", "4", "--strict"],
+        events=[trace(1, "AdvanceLine"), trace(2, "SetFlag"), trace(3, "JumpToTag"), trace(1, "AdvanceLine"),
+                end("steps", 1, flags=[1])],
+        status=3),
+]
+
+
 HOSTILE = [
     dict(
         name="Continue with a named pipe as the progress file",

@@ -127,7 +127,7 @@ void EmitEnd(const HeadlessHost& host, const Story& story, const char* why) {
     end.Utf8("why", why).Number("line", story.CurrentLine);
     if (story.Scenario) end.Text("at", At(story));  // none when no file was ever loaded
     end.Numbers("flags", SetFlags(story))
-        .Number("depth", story.ReturnDepth)
+        .Number("depth", story.Calls.ReturnDepth())
         .TextRows("items", items)
         .Texts("selected", {s.Name, s.Possession, s.Usage, s.Description});
     host.Emit(end);
