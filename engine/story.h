@@ -50,7 +50,7 @@ enum class StepKind {
 
 struct StepResult {
     StepKind kind = StepKind::Idle;
-    // Stuck: the line held; RanLine: the line that ran (0-based).
+    // The line (0-based) the step ran, failed on, stuck on or waits at.
     std::int32_t line = 0;
     // Stopped: what stopped the story, naming the file and the line.
     std::string error;
