@@ -79,7 +79,7 @@ std::vector<std::string> Story::RestoreSnapshot(const Snapshot& s) {
     }
 
     std::vector<std::string> warnings;
-    stoppedBy_.reset();
+    stop_.reset();
     Scenario = std::move(lines);
     ScenarioName = s.scenarioName;
     digest_.reset();

@@ -45,7 +45,7 @@ bool PassedOver(std::string_view line) {
 StepResult Story::Step() {
     RefuseInStep("a step");
     if (!Scenario) return {StepKind::Idle, 0, {}};
-    if (stoppedBy_) return {StepKind::Stopped, CurrentLine, *stoppedBy_};
+    if (stop_) return *stop_;
     if (ChoiceMade != 1) return {StepKind::AwaitsChoice, CurrentLine, {}};
     if (ClickReceived != 1) return {StepKind::AwaitsClick, CurrentLine, {}};
     const std::int32_t line = CurrentLine;
@@ -54,15 +54,15 @@ StepResult Story::Step() {
         const StepMark mark(stepping_);
         if (!ExecuteLine()) return {StepKind::Stuck, line, {}};
     } catch (const ScenarioError& e) {
-        stoppedBy_ = e.what();
-        return {StepKind::Stopped, line, *stoppedBy_};
+        stop_ = StepResult{StepKind::Stopped, line, e.what()};
+        return *stop_;
     }
     return {StepKind::RanLine, line, {}};
 }
 
 StepKind Story::NextStep() const {
     if (!Scenario) return StepKind::Idle;
-    if (stoppedBy_) return StepKind::Stopped;
+    if (stop_) return StepKind::Stopped;
     if (ChoiceMade != 1) return StepKind::AwaitsChoice;
     if (ClickReceived != 1) return StepKind::AwaitsClick;
     return IsStuck() ? StepKind::Stuck : StepKind::RanLine;
@@ -70,7 +70,7 @@ StepKind Story::NextStep() const {
 
 StepResult Story::Timer2Timer() {
     host.SetTimer2Enabled(false);
-    const bool stoppedBefore = stoppedBy_.has_value();
+    const bool stoppedBefore = stop_.has_value();
     StepResult result = Step();
     if (result.kind == StepKind::Stopped) {
         // Timer2 stays off: the story stops, the window goes on.
@@ -125,7 +125,7 @@ void Story::BeginGame(const std::string& fileName) {
     // Loading first: a file that cannot be read leaves the title screen, the
     // menu and the idle pump exactly as they were.
     LoadScenario(fileName);
-    stoppedBy_.reset();
+    stop_.reset();
     host.CreateSheet();
     ClickReceived = 1;
     ChoiceMade = 1;

@@ -50,7 +50,8 @@ enum class StepKind {
 
 struct StepResult {
     StepKind kind = StepKind::Idle;
-    // The line (0-based) the step ran, failed on, stuck on or waits at.
+    // The line (0-based) the step ran, stuck on or waits at; for a stop, the
+    // line that failed.
     std::int32_t line = 0;
     // Stopped: what stopped the story, naming the file and the line.
     std::string error;
@@ -191,7 +192,7 @@ private:
     mutable std::optional<std::uint64_t> digest_;
     bool stepping_ = false;
     // Set by a failed step, cleared when the story is put in place anew.
-    std::optional<std::string> stoppedBy_;
+    std::optional<StepResult> stop_;
     std::function<void(std::int32_t, const OpcodeInfo&)> lineObserver_;
 };
 

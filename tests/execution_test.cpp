@@ -225,6 +225,7 @@ TEST_F(Execution, AStoppedStoryRunsNothingUntilAGameBegins) {
     const StepResult again = story.Step();
     EXPECT_EQ(again.kind, StepKind::Stopped);
     EXPECT_EQ(again.error, failed.error);
+    EXPECT_EQ(again.line, 1) << "the line that failed";
     EXPECT_EQ(story.NextStep(), StepKind::Stopped);
     EXPECT_EQ(story.Flags[2], 0) << "nothing ran after the stop";
     host.timer2 = true;

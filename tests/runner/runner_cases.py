@@ -394,7 +394,7 @@ CASES += [
         ],
         status=1),
     dict(
-        name="--trace with a step bound: one event for each step taken",
+        name="--trace with a step bound: the commands run before the bound, and no more",
         files={"Sinario00.txt": story("@TAG top", "@FON 01", "@JMP top")},
         args=["--trace", "--max-steps", "4", "--strict"],
         events=[trace(1, "AdvanceLine"), trace(2, "SetFlag"), trace(3, "JumpToTag"), trace(1, "AdvanceLine"),
