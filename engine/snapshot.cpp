@@ -79,7 +79,7 @@ std::vector<std::string> Story::RestoreSnapshot(const Snapshot& s) {
     }
 
     std::vector<std::string> warnings;
-    stop_.reset();
+    stopError_.reset();
     Scenario = std::move(lines);
     ScenarioName = s.scenarioName;
     digest_.reset();

@@ -42,27 +42,24 @@ bool PassedOver(std::string_view line) {
 }
 }  // namespace
 
-StepResult Story::Step() {
+inline StepResult Story::RunStep() {
     RefuseInStep("a step");
-    if (!Scenario) return {StepKind::Idle, 0, {}};
-    if (stop_) return *stop_;
-    if (ChoiceMade != 1) return {StepKind::AwaitsChoice, CurrentLine, {}};
-    if (ClickReceived != 1) return {StepKind::AwaitsClick, CurrentLine, {}};
     const std::int32_t line = CurrentLine;
-    host.SetPointer(0);
-    try {
-        const StepMark mark(stepping_);
-        if (!ExecuteLine()) return {StepKind::Stuck, line, {}};
-    } catch (const ScenarioError& e) {
-        stop_ = StepResult{StepKind::Stopped, line, e.what()};
-        return *stop_;
+    // Both gates open in a running story: the common case, tested first.
+    if (ClickReceived == 1 && ChoiceMade == 1 && !stopError_ && Scenario) [[likely]] {
+        host.SetPointer(0);
+        const StepKind kind = ExecuteLine();
+        return {kind, line, kind == StepKind::Stopped ? &*stopError_ : nullptr};
     }
-    return {StepKind::RanLine, line, {}};
+    const StepKind kind = NextStep();
+    return {kind, kind == StepKind::Stopped ? stopLine_ : line, kind == StepKind::Stopped ? &*stopError_ : nullptr};
 }
+
+StepResult Story::Step() { return RunStep(); }
 
 StepKind Story::NextStep() const {
     if (!Scenario) return StepKind::Idle;
-    if (stop_) return StepKind::Stopped;
+    if (stopError_) return StepKind::Stopped;
     if (ChoiceMade != 1) return StepKind::AwaitsChoice;
     if (ClickReceived != 1) return StepKind::AwaitsClick;
     return IsStuck() ? StepKind::Stuck : StepKind::RanLine;
@@ -70,39 +67,46 @@ StepKind Story::NextStep() const {
 
 StepResult Story::Timer2Timer() {
     host.SetTimer2Enabled(false);
-    const bool stoppedBefore = stop_.has_value();
-    StepResult result = Step();
+    const bool stoppedBefore = stopError_.has_value();
+    const StepResult result = RunStep();
     if (result.kind == StepKind::Stopped) {
         // Timer2 stays off: the story stops, the window goes on.
-        if (!stoppedBefore) throw ScenarioError(result.error);
+        if (!stoppedBefore) throw ScenarioError(*result.error);
         return result;
     }
     host.SetTimer2Enabled(true);
     return result;
 }
 
-bool Story::ExecuteLine() {
+StepKind Story::ExecuteLine() {
     const std::int32_t startLine = CurrentLine;
     try {
+        const StepMark mark(stepping_);
         const std::string_view line = ReadLine(CurrentLine);
         if (const OpcodeInfo* info = FindOpcode(line)) {
-            if (lineObserver_) lineObserver_(startLine, *info);
+            if (lineObserver_) [[unlikely]] lineObserver_(startLine, *info);
             const std::uint8_t clickBefore = ClickReceived;
             info->handler(*this, line);
             if (clickBefore == 1 && ClickReceived == 0) WaitLine = startLine;
         } else if (PassedOver(line)) {
             ++CurrentLine;
         } else {
-            return false;
+            return StepKind::Stuck;
         }
     } catch (const std::bad_alloc&) {
-        throw ScenarioError(Where(startLine) + "there is not enough memory to run this line");
+        return Stop(startLine, Where(startLine) + "there is not enough memory to run this line");
     } catch (const std::exception& e) {
         // The player (or the author) needs to know where: the file and the
         // line as an editor counts it, then the cause.
-        throw ScenarioError(Where(startLine) + e.what());
+        return Stop(startLine, Where(startLine) + e.what());
     }
-    return true;
+    return StepKind::RanLine;
+}
+
+StepKind Story::Stop(std::int32_t line, std::string error) {
+    stopError_ = std::move(error);
+    stopLine_ = line;
+    return StepKind::Stopped;
 }
 
 bool Story::IsStuck() const {
@@ -112,10 +116,8 @@ bool Story::IsStuck() const {
     return !FindOpcode(line) && !PassedOver(line);
 }
 
-void Story::RefuseInStep(std::string_view what) const {
-    if (stepping_) {
-        throw ScenarioError(std::string(what) + " is refused while a line of the story runs");
-    }
+void Story::RefuseDuringStep(std::string_view what) {
+    throw ScenarioError(std::string(what) + " is refused while a line of the story runs");
 }
 
 // ---- beginning a game
@@ -125,7 +127,7 @@ void Story::BeginGame(const std::string& fileName) {
     // Loading first: a file that cannot be read leaves the title screen, the
     // menu and the idle pump exactly as they were.
     LoadScenario(fileName);
-    stop_.reset();
+    stopError_.reset();
     host.CreateSheet();
     ClickReceived = 1;
     ChoiceMade = 1;

@@ -53,8 +53,10 @@ struct StepResult {
     // The line (0-based) the step ran, stuck on or waits at; for a stop, the
     // line that failed.
     std::int32_t line = 0;
-    // Stopped: what stopped the story, naming the file and the line.
-    std::string error;
+    // Stopped: what stopped the story, naming the file and the line; null
+    // otherwise. The story holds the text until a game begins, a snapshot
+    // is restored or the file is reloaded.
+    const std::string* error = nullptr;
 };
 
 class Story {
@@ -182,17 +184,25 @@ public:
 private:
     // Reads and checks a scenario file without putting it in place.
     static ScenarioLines ReadScenarioFile(const std::string& fileName, LabelLines& labels);
-    // Executes the line at CurrentLine; false when it is stuck. Errors carry
-    // the file and line.
-    bool ExecuteLine();
+    // One step, shared by Step and Timer2Timer (defined inline in story.cpp,
+    // so the window's tick adds only its two timer calls to a step).
+    StepResult RunStep();
+    // Executes the line at CurrentLine: RanLine, Stuck, or Stopped with the
+    // error (naming the file and the line) kept in stopError_.
+    StepKind ExecuteLine();
+    StepKind Stop(std::int32_t line, std::string error);
     // Throws when a step is running: what would change the story under it.
-    void RefuseInStep(std::string_view what) const;
+    void RefuseInStep(std::string_view what) const {
+        if (stepping_) [[unlikely]] RefuseDuringStep(what);
+    }
+    [[noreturn]] static void RefuseDuringStep(std::string_view what);
 
     ProgressPlace progress_;
     mutable std::optional<std::uint64_t> digest_;
     bool stepping_ = false;
     // Set by a failed step, cleared when the story is put in place anew.
-    std::optional<StepResult> stop_;
+    std::optional<std::string> stopError_;
+    std::int32_t stopLine_ = 0;
     std::function<void(std::int32_t, const OpcodeInfo&)> lineObserver_;
 };
 

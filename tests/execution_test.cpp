@@ -193,7 +193,7 @@ TEST_F(Execution, EachStepSaysWhatTheStoryNowDoes) {
         const StepResult r = story.Step();
         EXPECT_EQ(r.kind, e.kind) << when;
         EXPECT_EQ(r.line, e.line) << when;
-        EXPECT_EQ(r.error, "") << when;
+        EXPECT_EQ(r.error, nullptr) << when;
         EXPECT_EQ(story.CurrentLine, e.after) << when;
         if (e.kind != StepKind::RanLine) {
             EXPECT_EQ(host.calls.size(), callsBefore) << when << ": nothing ran";
@@ -220,11 +220,13 @@ TEST_F(Execution, AStoppedStoryRunsNothingUntilAGameBegins) {
     const StepResult failed = story.Step();
     EXPECT_EQ(failed.kind, StepKind::Stopped);
     EXPECT_EQ(failed.line, 1);
-    EXPECT_EQ(failed.error, "Sinario00.txt, line 2: there is no @TAG label 'nowhere' in 'Sinario00.txt'");
+    ASSERT_NE(failed.error, nullptr);
+    EXPECT_EQ(*failed.error, "Sinario00.txt, line 2: there is no @TAG label 'nowhere' in 'Sinario00.txt'");
     story.CurrentLine = 2;  // as if the line had been mended
     const StepResult again = story.Step();
     EXPECT_EQ(again.kind, StepKind::Stopped);
-    EXPECT_EQ(again.error, failed.error);
+    ASSERT_NE(again.error, nullptr);
+    EXPECT_EQ(*again.error, *failed.error);
     EXPECT_EQ(again.line, 1) << "the line that failed";
     EXPECT_EQ(story.NextStep(), StepKind::Stopped);
     EXPECT_EQ(story.Flags[2], 0) << "nothing ran after the stop";
@@ -298,7 +300,7 @@ TEST_F(Execution, WhileALineRunsTheStoryRefusesToBeEntered) {
     };
     const StepResult r = story.Step();
     EXPECT_EQ(tried, static_cast<int>(std::size(ways)));
-    EXPECT_EQ(r.kind, StepKind::RanLine) << r.error;
+    EXPECT_EQ(r.kind, StepKind::RanLine) << (r.error ? *r.error : "");
     EXPECT_EQ(story.CurrentLine, 2) << "the line itself went on as ever";
     EXPECT_FALSE(story.InStep());
     host.insideWait = nullptr;

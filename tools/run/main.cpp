@@ -153,7 +153,7 @@ const char* Pump(HeadlessHost& host, Story& story, long long maxSteps) {
                 break;
             case StepKind::Stuck: return "stuck";
             case StepKind::Stopped:
-                host.ShowError(step.error);
+                host.ShowError(*step.error);
                 return "stopped";
             case StepKind::Idle: return "stopped";  // no game began: Start reported why
         }
