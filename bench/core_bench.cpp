@@ -72,8 +72,10 @@ void LoadLineBreaks(benchmark::State& state) { Load(state, LineBreaks()); }
 BENCHMARK(LoadLineBreaks)->Unit(benchmark::kMillisecond);
 
 // A loop of commands that never wait: flags, a flag jump, a call and its
-// return, a remark, an indented line and a plain jump.
-void ExecuteLines(benchmark::State& state) {
+// return, a remark, an indented line and a plain jump. Stepped as the runner
+// and the tests step a story, or ticked as the window's Timer2 does.
+template <bool kTick>
+void RunLines(benchmark::State& state) {
     const std::string path = "/tmp/zantera-bench-loop-" + std::to_string(::getpid()) + ".txt";
     std::ofstream(path, std::ios::binary) << "@TAG top\r\n@FON 05\r\n@FOF 05\r\n@FJP 05 top\r\n@GSB sub\r\n"
                                              "@REM remark\r\n    indented\r\n\r\n@JMP top\r\n@SUB sub\r\n@ESB\r\n";
@@ -82,13 +84,25 @@ void ExecuteLines(benchmark::State& state) {
     story.BeginGame(path);
     std::int64_t lines = 0;
     for (auto _ : state) {
-        for (int i = 0; i < 1000; ++i) story.Timer2Timer();
+        for (int i = 0; i < 1000; ++i) {
+            if constexpr (kTick) {
+                story.Timer2Timer();
+            } else {
+                benchmark::DoNotOptimize(story.Step());
+            }
+        }
         lines += 1000;
     }
+    if (story.NextStep() != StepKind::RanLine) state.SkipWithError("the loop stopped running lines");
     state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
     std::remove(path.c_str());
 }
+
+void ExecuteLines(benchmark::State& state) { RunLines<false>(state); }
 BENCHMARK(ExecuteLines);
+
+void TickLines(benchmark::State& state) { RunLines<true>(state); }
+BENCHMARK(TickLines);
 
 }  // namespace
 }  // namespace zantera

@@ -54,13 +54,13 @@ struct Game {
         story->BeginGame("Sinario00.txt");
         // Run up to a click wait late in the file, with a full history.
         for (int waits = 0; waits < 2000;) {
-            if (story->ClickReceived == 0) {
+            if (story->Step().kind == StepKind::AwaitsClick) {
                 story->MouseDown(MouseButton::Left);
                 ++waits;
             }
-            story->Timer2Timer();
         }
-        while (story->ClickReceived != 0) story->Timer2Timer();
+        while (story->Step().kind == StepKind::RanLine) {
+        }
     }
     ~Game() { std::filesystem::remove_all(folder); }
 };

@@ -12,18 +12,21 @@
 namespace zantera {
 
 void Story::ReloadScenario() {
+    RefuseInStep("a reload");
     if (!Scenario) throw ScenarioError("no game is running, so there is no scenario file to reload");
     const std::int32_t line = CurrentLine;
     // The load replaces the lines and the label tables only once the file
     // has loaded; anything else is kept as it is: flags, items, the calls
     // pending, the gates, and whatever the screen and the speakers hold.
     LoadScenario(ScenarioName);
+    stopError_.reset();  // the line that failed may be mended
     const auto count = static_cast<std::int32_t>(
         std::min<std::size_t>(Scenario->Count(), std::numeric_limits<std::int32_t>::max()));
     if (line >= count) CurrentLine = std::max(0, count - 1);
 }
 
 void Story::StartAt(const std::string& fileName, std::string_view label) {
+    RefuseInStep("Start");
     std::int32_t at = 0;
     if (!label.empty()) {
         // Looked up before the game begins, so a name that is not there

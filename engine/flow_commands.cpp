@@ -18,7 +18,7 @@ std::size_t FlagIndex(std::int32_t n) {
 
 void Call(Story& story, std::string_view label) {
     const std::int32_t target = story.LabelLine(LabelKind::Sub, label);
-    story.PushReturn(story.CurrentLine + 1);
+    story.Calls.Push(story.CurrentLine + 1);
     story.CurrentLine = target;
 }
 }  // namespace
@@ -29,13 +29,7 @@ void JumpToTag(Story& story, std::string_view line) {
 
 void CallSub(Story& story, std::string_view line) { Call(story, NameColumn(line)); }
 
-void ReturnFromSub(Story& story, std::string_view) {
-    if (story.ReturnDepth <= 0) {
-        throw ScenarioError("@ESB or @RTN with no sub call pending");
-    }
-    --story.ReturnDepth;
-    story.CurrentLine = story.ReturnStack[static_cast<std::size_t>(story.ReturnDepth)];
-}
+void ReturnFromSub(Story& story, std::string_view) { story.CurrentLine = story.Calls.Pop(); }
 
 void SetFlag(Story& story, std::string_view line) {
     story.Flags[FlagIndex(FlagNumberColumn(line))] = 1;
@@ -81,7 +75,7 @@ void LoadNextScenario(Story& story, std::string_view line) {
     // The new file runs from its second line: stories written for this
     // engine put a label or a remark on line 0, which is never executed.
     story.CurrentLine = 1;
-    story.ReturnDepth = 0;
+    story.Calls.Clear();
 }
 
 }  // namespace zantera

@@ -14,7 +14,7 @@ namespace zantera {
 void PickItemRow(Story& story, std::string_view rowText) {
     if (rowText == texts::kNothingHeld) {
         story.SelectedItem = {std::string(texts::kNothingHeld), "None", "None", ""};
-    } else if (auto i = FindItem(story.Items, rowText)) {
+    } else if (auto i = story.Items.Find(rowText)) {
         // The first entry of that name, held or not.
         story.SelectedItem = story.Items[*i];
     }
@@ -22,7 +22,7 @@ void PickItemRow(Story& story, std::string_view rowText) {
 
 void ChooseItem(Story& story, std::string_view) {
     story.SelectedItem = {"", "None", "None", ""};
-    std::vector<std::string> rows = HeldItemNames(story.Items);
+    std::vector<std::string> rows = story.Items.HeldNames();
     if (rows.empty()) rows.emplace_back(texts::kNothingHeld);
     if (const std::optional<std::string> picked = story.host.ChooseItem(rows)) {
         PickItemRow(story, *picked);
@@ -54,7 +54,7 @@ void CallSubIfSelected(Story& story, std::string_view line) {
     const std::string_view subName = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
     if (story.SelectedItem.Name == itemName) {
         const std::int32_t target = story.LabelLine(LabelKind::Sub, subName);
-        story.PushReturn(story.CurrentLine + 1);
+        story.Calls.Push(story.CurrentLine + 1);
         story.CurrentLine = target;
     } else {
         ++story.CurrentLine;

@@ -17,7 +17,7 @@ namespace zantera {
 namespace {
 ItemEntry& NamedItem(Story& story, std::string_view line) {
     const std::string_view name = NameColumn(line);
-    if (auto i = FindItem(story.Items, name)) return story.Items[*i];
+    if (auto i = story.Items.Find(name)) return story.Items[*i];
     throw ScenarioError("there is no item " + Quoted(name) + " in the item table");
 }
 }  // namespace
@@ -57,15 +57,14 @@ void MarkItemUnused(Story& story, std::string_view line) {
 }
 
 void ClearItems(Story& story, std::string_view) {
-    // Entries 0 to 98 only: the last entry keeps what it holds.
-    for (std::size_t i = 0; i + 1 < kItemCapacity; ++i) story.Items[i] = ItemEntry{};
+    story.Items.Clear();
     ++story.CurrentLine;
 }
 
 void ShowInventory(Story& story, std::string_view line) {
     story.host.ShowPortrait(NumberColumn(line));
     std::string list;
-    for (const std::string& name : HeldItemNames(story.Items)) {
+    for (const std::string& name : story.Items.HeldNames()) {
         list += name;
         list += texts::kInventoryNameGap;
     }

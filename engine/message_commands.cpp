@@ -1,5 +1,4 @@
-// Message text (@TXT), the command list (@CMD), and the player's presses and
-// picks that end the two waits.
+// Message text (@TXT) and the command list (@CMD).
 #include <string>
 #include <vector>
 
@@ -11,11 +10,6 @@
 #include "engine/story.h"
 
 namespace zantera {
-
-void Story::AwaitClick() {
-    ClickReceived = 0;
-    host.SetPointer(1);
-}
 
 void ShowMessageText(Story& story, std::string_view line) {
     story.host.ShowPortrait(NumberColumn(line));
@@ -45,19 +39,15 @@ void ShowCommandMenu(Story& story, std::string_view line) {
     story.host.EnableCommandList(true);
     const std::int32_t blockLine = story.CurrentLine;
     std::vector<std::string> rows;
-    story.ChoiceCount = 0;
+    story.Choices.Withdraw();
     try {
         ++story.CurrentLine;
         for (std::string_view s = story.ReadLine(story.CurrentLine); Trim(s) != "@END";
              s = story.ReadLine(++story.CurrentLine)) {
-            if (rows.size() == kChoiceCapacity) {
-                throw ScenarioError("the command list has more than " + std::to_string(kChoiceCapacity) +
-                                    " entries");
-            }
             const std::size_t comma = s.find(',');
             const std::string_view text = s.substr(0, comma);
             const std::string_view target = comma == std::string_view::npos ? std::string_view() : s.substr(comma + 1);
-            story.ChoiceTargets[rows.size()] = std::string(target);
+            story.Choices.SetTarget(rows.size(), std::string(target));
             rows.emplace_back(text);
         }
     } catch (...) {
@@ -65,40 +55,9 @@ void ShowCommandMenu(Story& story, std::string_view line) {
         throw;
     }
     story.host.SetCommandRows(rows);
-    story.ChoiceCount = rows.size();
-    story.ChoiceBlockLine = blockLine;
+    story.Choices.Offer(rows.size(), blockLine);
     ++story.CurrentLine;
     story.ChoiceMade = 0;
-}
-
-void Story::MouseDown(MouseButton button) {
-    if (ClickReceived == 0) host.SetMessageText("");
-    if (button == MouseButton::Left) ClickReceived = 1;
-}
-
-void Story::ListBox1Click(int row) {
-    if (row < 0 || static_cast<std::size_t>(row) >= ChoiceCount) return;  // no row selected
-    if (ChoiceMade == 0) host.SetMessageText("");
-    const std::string& target = ChoiceTargets[static_cast<std::size_t>(row)];
-    const std::int64_t entryLine = std::int64_t{ChoiceBlockLine} + 1 + row;  // the entry's own line
-    const auto entry = FindLabel(LabelKind::Sub, target);
-    if (!entry) {
-        // Runs outside a pump step: the choice wait stays and the player may
-        // pick another entry.
-        throw ScenarioError(Where(entryLine) + "the command list entry's target " + Quoted(target) +
-                            " names no @SUB label");
-    }
-    if (static_cast<std::size_t>(ReturnDepth) >= kReturnCapacity) {
-        throw ScenarioError(Where(entryLine) + "a pick while " + std::to_string(kReturnCapacity) +
-                            " sub calls are pending");
-    }
-    PushReturn(CurrentLine);
-    CurrentLine = SubTable[*entry].Line;
-    host.SetCommandRows({});
-    host.EnableCommandList(false);
-    host.SetCommandTitle("", false);
-    ChoiceMade = 1;
-    ChoiceCount = 0;
 }
 
 }  // namespace zantera

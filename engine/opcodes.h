@@ -49,7 +49,7 @@ using Handler = void (*)(Story&, std::string_view line);
 struct OpcodeInfo {
     Op op;
     std::string_view text;
-    std::string_view handlerName;
+    std::string_view handlerName;  // the Handler column: what the runner's --trace reports
     Handler handler;
     ArgumentKind argument;
     BlockKind block;

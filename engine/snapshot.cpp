@@ -52,11 +52,10 @@ Snapshot Story::CaptureSnapshot() {
     s.ChoiceMade = ChoiceMade;
     s.WaitLine = WaitLine;
     s.Flags = Flags;
-    const auto depth = static_cast<std::size_t>(std::clamp<std::int32_t>(ReturnDepth, 0, kReturnCapacity));
-    s.ReturnStack.assign(ReturnStack.begin(), ReturnStack.begin() + static_cast<std::ptrdiff_t>(depth));
-    s.ChoiceTargets.assign(ChoiceTargets.begin(), ChoiceTargets.begin() + static_cast<std::ptrdiff_t>(ChoiceCount));
-    s.ChoiceBlockLine = ChoiceBlockLine;
-    s.Items = Items;
+    s.ReturnStack = Calls.Pending();
+    s.ChoiceTargets = Choices.Offered();
+    s.ChoiceBlockLine = Choices.ChoiceBlockLine();
+    s.Items = Items.Entries();
     s.SelectedItem = SelectedItem;
     s.shown = showing_.state;
     s.scene = showing_.Inner().CaptureScene();
@@ -64,6 +63,7 @@ Snapshot Story::CaptureSnapshot() {
 }
 
 std::vector<std::string> Story::RestoreSnapshot(const Snapshot& s) {
+    RefuseInStep("loading a snapshot");
     // The parts that can fail, before anything changes.
     if (s.ReturnStack.size() > kReturnCapacity || s.ChoiceTargets.size() > kChoiceCapacity) {
         throw ScenarioError("the snapshot holds more pending calls or choices than a story can");
@@ -79,6 +79,7 @@ std::vector<std::string> Story::RestoreSnapshot(const Snapshot& s) {
     }
 
     std::vector<std::string> warnings;
+    stopError_.reset();
     Scenario = std::move(lines);
     ScenarioName = s.scenarioName;
     digest_.reset();
@@ -93,12 +94,9 @@ std::vector<std::string> Story::RestoreSnapshot(const Snapshot& s) {
     ChoiceMade = s.ChoiceMade;
     WaitLine = s.WaitLine;
     Flags = s.Flags;
-    ReturnDepth = static_cast<std::int32_t>(s.ReturnStack.size());
-    std::copy(s.ReturnStack.begin(), s.ReturnStack.end(), ReturnStack.begin());
-    ChoiceCount = s.ChoiceTargets.size();
-    std::copy(s.ChoiceTargets.begin(), s.ChoiceTargets.end(), ChoiceTargets.begin());
-    ChoiceBlockLine = s.ChoiceBlockLine;
-    Items = s.Items;
+    Calls.Assign(s.ReturnStack);
+    Choices.Assign(s.ChoiceTargets, s.ChoiceBlockLine);
+    Items.Assign(s.Items);
     SelectedItem = s.SelectedItem;
     SheetColumnX = {0, 440, 880};
     SheetRowY = {0, 280, 560};

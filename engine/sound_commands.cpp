@@ -25,8 +25,4 @@ void PlaySoundEffect(Story& story, std::string_view line) {
     ++story.CurrentLine;
 }
 
-void Story::Timer1Timer() {
-    if (!host.MusicIsPlaying()) host.PlayMusic();
-}
-
 }  // namespace zantera

@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <exception>
 #include <new>
+#include <optional>
+#include <string>
 #include <utility>
 
+#include "engine/command_handlers.h"
 #include "engine/line_bytes.h"
 #include "engine/name_resolver.h"
 #include "engine/opcodes.h"
 #include "engine/quoted.h"
 #include "engine/scenario_error.h"
+#include "progress/progress_file.h"
 
 namespace zantera {
 
@@ -18,43 +22,188 @@ Story::Story(Host& h, std::string progressDirectory)
 
 Story::Story(Host& h, ProgressPlace progress) : showing_(h), host(showing_), progress_(std::move(progress)) {}
 
-void Story::Timer2Timer() {
-    host.SetTimer2Enabled(false);
-    if (ClickReceived == 1 && ChoiceMade == 1) {
+namespace {
+// Marks the story as in a step for as long as it lives, also when the step
+// unwinds with an exception.
+class StepMark {
+public:
+    explicit StepMark(bool& stepping) : stepping_(stepping) { stepping_ = true; }
+    ~StepMark() { stepping_ = false; }
+    StepMark(const StepMark&) = delete;
+    StepMark& operator=(const StepMark&) = delete;
+
+private:
+    bool& stepping_;
+};
+
+bool PassedOver(std::string_view line) {
+    const std::string_view op = Opcode(line);
+    return op.empty() || op == "    ";
+}
+}  // namespace
+
+inline StepResult Story::RunStep() {
+    RefuseInStep("a step");
+    const std::int32_t line = CurrentLine;
+    // Both gates open in a running story: the common case, tested first.
+    if (ClickReceived == 1 && ChoiceMade == 1 && !stopError_ && Scenario) [[likely]] {
         host.SetPointer(0);
-        ExecuteLine();
+        const StepKind kind = ExecuteLine();
+        return {kind, line, kind == StepKind::Stopped ? &*stopError_ : nullptr};
     }
-    host.SetTimer2Enabled(true);
+    const StepKind kind = NextStep();
+    return {kind, kind == StepKind::Stopped ? stopLine_ : line, kind == StepKind::Stopped ? &*stopError_ : nullptr};
 }
 
-void Story::ExecuteLine() {
+StepResult Story::Step() { return RunStep(); }
+
+StepKind Story::NextStep() const {
+    if (!Scenario) return StepKind::Idle;
+    if (stopError_) return StepKind::Stopped;
+    if (ChoiceMade != 1) return StepKind::AwaitsChoice;
+    if (ClickReceived != 1) return StepKind::AwaitsClick;
+    return IsStuck() ? StepKind::Stuck : StepKind::RanLine;
+}
+
+StepResult Story::Timer2Timer() {
+    host.SetTimer2Enabled(false);
+    const bool stoppedBefore = stopError_.has_value();
+    const StepResult result = RunStep();
+    if (result.kind == StepKind::Stopped) {
+        // Timer2 stays off: the story stops, the window goes on.
+        if (!stoppedBefore) throw ScenarioError(*result.error);
+        return result;
+    }
+    host.SetTimer2Enabled(true);
+    return result;
+}
+
+StepKind Story::ExecuteLine() {
     const std::int32_t startLine = CurrentLine;
     try {
+        const StepMark mark(stepping_);
         const std::string_view line = ReadLine(CurrentLine);
         if (const OpcodeInfo* info = FindOpcode(line)) {
+            if (lineObserver_) [[unlikely]] lineObserver_(startLine, *info);
             const std::uint8_t clickBefore = ClickReceived;
             info->handler(*this, line);
             if (clickBefore == 1 && ClickReceived == 0) WaitLine = startLine;
+        } else if (PassedOver(line)) {
+            ++CurrentLine;
         } else {
-            const std::string_view op = Opcode(line);
-            if (op.empty() || op == "    ") ++CurrentLine;
+            return StepKind::Stuck;
         }
     } catch (const std::bad_alloc&) {
-        throw ScenarioError(Where(startLine) + "there is not enough memory to run this line");
+        return Stop(startLine, Where(startLine) + "there is not enough memory to run this line");
     } catch (const std::exception& e) {
         // The player (or the author) needs to know where: the file and the
         // line as an editor counts it, then the cause.
-        throw ScenarioError(Where(startLine) + e.what());
+        return Stop(startLine, Where(startLine) + e.what());
     }
+    return StepKind::RanLine;
+}
+
+StepKind Story::Stop(std::int32_t line, std::string error) {
+    stopError_ = std::move(error);
+    stopLine_ = line;
+    return StepKind::Stopped;
 }
 
 bool Story::IsStuck() const {
     if (!Scenario || ClickReceived != 1 || ChoiceMade != 1) return false;
     if (CurrentLine < 0 || static_cast<std::size_t>(CurrentLine) >= Scenario->Count()) return false;
     const std::string_view line = Scenario->LineAt(static_cast<std::size_t>(CurrentLine));
-    if (FindOpcode(line)) return false;
-    const std::string_view op = Opcode(line);
-    return !(op.empty() || op == "    ");
+    return !FindOpcode(line) && !PassedOver(line);
+}
+
+void Story::RefuseDuringStep(std::string_view what) {
+    throw ScenarioError(std::string(what) + " is refused while a line of the story runs");
+}
+
+// ---- beginning a game
+
+void Story::BeginGame(const std::string& fileName) {
+    RefuseInStep("Start");
+    // Loading first: a file that cannot be read leaves the title screen, the
+    // menu and the idle pump exactly as they were.
+    LoadScenario(fileName);
+    stopError_.reset();
+    host.CreateSheet();
+    ClickReceived = 1;
+    ChoiceMade = 1;
+    host.EnableCommandList(false);
+    host.SetCommandTitle("", false);
+    host.HideTitlePicture();
+    CurrentLine = 0;
+    Calls.Clear();
+    host.RegisterClickCursor();
+    host.SetTimer2Enabled(true);
+    host.SetMenuEntryVisible(MenuEntry::MENU01, false);
+    host.SetMenuEntryVisible(MenuEntry::N1, false);
+    host.SetMenuEntryVisible(MenuEntry::CONTI, false);
+    SheetColumnX = {0, 440, 880};
+    SheetRowY = {0, 280, 560};
+}
+
+void Story::ContinueGame() {
+    RefuseInStep("Continue");
+    const std::optional<std::string> saved = SavedNext(Progress());
+    try {
+        BeginGame(saved.value_or(std::string(kFirstScenario)));
+    } catch (const ScenarioError& e) {
+        // A name the player never typed: say where it came from.
+        if (!saved) throw;
+        throw ScenarioError(std::string(e.what()) + " (Continue takes this name from the progress file " +
+                            Quoted(ProgressFileToRead(Progress())) + ")");
+    }
+    // The game screen at once, and line 1 next: like a file entered by @NXT.
+    EndStaffRoll(*this, {});
+}
+
+// ---- the player
+
+void Story::AwaitClick() {
+    ClickReceived = 0;
+    host.SetPointer(1);
+}
+
+bool Story::MouseDown(MouseButton button) {
+    if (stepping_) return false;
+    if (ClickReceived == 0) host.SetMessageText("");
+    if (button == MouseButton::Left) ClickReceived = 1;
+    return true;
+}
+
+bool Story::ListBox1Click(int row) {
+    if (stepping_) return false;
+    const std::string* target = Choices.Target(row);
+    if (!target) return false;  // no row selected
+    if (ChoiceMade == 0) host.SetMessageText("");
+    const std::int64_t entryLine = Choices.EntryLine(row);
+    const auto entry = SubTable.Find(*target);
+    if (!entry) {
+        // Runs outside a pump step: the choice wait stays and the player may
+        // pick another entry.
+        throw ScenarioError(Where(entryLine) + "the command list entry's target " + Quoted(*target) +
+                            " names no @SUB label");
+    }
+    if (Calls.Full()) {
+        throw ScenarioError(Where(entryLine) + "a pick while " + std::to_string(kReturnCapacity) +
+                            " sub calls are pending");
+    }
+    Calls.Push(CurrentLine);
+    CurrentLine = SubTable[*entry].Line;
+    host.SetCommandRows({});
+    host.EnableCommandList(false);
+    host.SetCommandTitle("", false);
+    ChoiceMade = 1;
+    Choices.Withdraw();
+    return true;
+}
+
+// The music loop: a play request whenever the music is not playing.
+void Story::Timer1Timer() {
+    if (!host.MusicIsPlaying()) host.PlayMusic();
 }
 
 void Story::LoadScenario(const std::string& fileName) {
@@ -89,20 +238,12 @@ ScenarioLines Story::ReadScenarioFile(const std::string& fileName, LabelLines& l
 }
 
 void Story::IndexScenario(const LabelLines& labels) {
-    std::copy(labels.tags.begin(), labels.tags.end(), TagTable.begin());
-    std::copy(labels.subs.begin(), labels.subs.end(), SubTable.begin());
-    // Entries from there upward keep what earlier files left in them.
-    TagCount = labels.tags.size();
-    SubCount = labels.subs.size();
+    TagTable.Index(labels.tags);
+    SubTable.Index(labels.subs);
 }
 
 std::optional<std::size_t> Story::FindLabel(LabelKind kind, std::string_view name) const {
-    const LabelEntry* table = kind == LabelKind::Tag ? TagTable.data() : SubTable.data();
-    const std::size_t used = kind == LabelKind::Tag ? TagCount : SubCount;
-    for (std::size_t i = 0; i < used; ++i) {
-        if (table[i].Name == name) return i;
-    }
-    return std::nullopt;
+    return kind == LabelKind::Tag ? TagTable.Find(name) : SubTable.Find(name);
 }
 
 std::int32_t Story::LabelLine(LabelKind kind, std::string_view name) const {
@@ -120,15 +261,6 @@ std::string_view Story::ReadLine(std::int64_t index) const {
                             std::to_string(Scenario->Count()) + " lines)");
     }
     return Scenario->Line(index);
-}
-
-void Story::PushReturn(std::int32_t line) {
-    if (ReturnDepth < 0 || static_cast<std::size_t>(ReturnDepth) >= kReturnCapacity) {
-        throw ScenarioError("a sub call while " + std::to_string(kReturnCapacity) +
-                            " calls are pending (the subs call each other without returning)");
-    }
-    ReturnStack[static_cast<std::size_t>(ReturnDepth)] = line;
-    ++ReturnDepth;
 }
 
 std::string Story::Where(std::int64_t lineIndex) const {

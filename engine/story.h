@@ -9,28 +9,54 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/call_stack.h"
+#include "engine/choice_menu.h"
 #include "engine/host.h"
+#include "engine/label_table.h"
 #include "engine/scenario_lines.h"
 #include "engine/shown_state.h"
 #include "engine/snapshot.h"
-#include "inventory/item_entry.h"
+#include "inventory/item_table.h"
 #include "progress/progress_file.h"
+#include "progress/progress_place.h"
 
 namespace zantera {
 
 inline constexpr std::size_t kTagCapacity = 600;
 inline constexpr std::size_t kSubCapacity = 500;
-inline constexpr std::size_t kReturnCapacity = 500;
 inline constexpr std::size_t kFlagCount = 100;
-inline constexpr std::size_t kChoiceCapacity = 600;
 
 enum class LabelKind { Tag, Sub };
 enum class MouseButton { Left, Right, Middle };
+
+struct OpcodeInfo;
+
+// What one pump step found the story doing, or did with it.
+enum class StepKind {
+    RanLine,       // a line ran (a command, or a line passed over)
+    AwaitsClick,   // ClickReceived is 0: nothing ran
+    AwaitsChoice,  // ChoiceMade is 0: nothing ran
+    Stuck,         // the line is no command and is not passed over: nothing ran
+    Stopped,       // a line failed; nothing runs until a game begins again
+    Idle,          // no game has begun
+};
+
+struct StepResult {
+    StepKind kind = StepKind::Idle;
+    // The line (0-based) the step ran, stuck on or waits at; for a stop, the
+    // line that failed.
+    std::int32_t line = 0;
+    // Stopped: what stopped the story, naming the file and the line; null
+    // otherwise. The story holds the text until a game begins, a snapshot
+    // is restored or the file is reloaded.
+    const std::string* error = nullptr;
+};
 
 class Story {
     // Declared first, so it exists before `host` refers to it: every request
@@ -50,23 +76,15 @@ public:
     // ---- the story state
     std::optional<ScenarioLines> Scenario;  // absent until a game begins
     std::string ScenarioName;               // the name it was loaded by
-    std::array<LabelEntry, kTagCapacity> TagTable;
-    std::array<LabelEntry, kSubCapacity> SubTable;
-    // How many entries the current file wrote: a lookup looks only at those,
-    // so a name that this file does not define is an error rather than a
-    // jump into a file that is no longer loaded.
-    std::size_t TagCount = 0;
-    std::size_t SubCount = 0;
+    LabelTable<kTagCapacity> TagTable;
+    LabelTable<kSubCapacity> SubTable;
     std::array<std::uint8_t, kFlagCount> Flags{};
     std::uint8_t ClickReceived = 0;
     std::uint8_t ChoiceMade = 0;
     std::int32_t CurrentLine = 0;
-    std::array<std::int32_t, kReturnCapacity> ReturnStack{};
-    std::int32_t ReturnDepth = 0;
-    std::array<std::string, kChoiceCapacity> ChoiceTargets;
-    std::size_t ChoiceCount = 0;        // rows of the command list now offered
-    std::int32_t ChoiceBlockLine = 0;   // the @CMD line they came from
-    std::array<ItemEntry, kItemCapacity> Items;
+    CallStack Calls;      // ReturnStack and ReturnDepth
+    ChoiceMenu Choices;   // ChoiceTargets, ChoiceCount and ChoiceBlockLine
+    ItemTable Items;
     ItemEntry SelectedItem;
     std::array<std::int32_t, 3> SheetColumnX{};
     std::array<std::int32_t, 3> SheetRowY{};
@@ -74,14 +92,30 @@ public:
     std::int32_t WaitLine = 0;
 
     // ---- the pump
-    // One step: Timer2 off; if both gates are 1, the default pointer and
-    // ExecuteLine; Timer2 on. An error leaves Timer2 off: the story stops.
-    void Timer2Timer();
-    // Executes the line at CurrentLine. Errors carry the file and line.
-    void ExecuteLine();
+    // One step, the only way a line runs: if both gates are 1, the default
+    // pointer and the line at CurrentLine. An error stops the story: the
+    // step returns it, and later steps return it again and run nothing until
+    // a game begins, a snapshot is restored or the file is reloaded. A step
+    // refuses to begin inside another (from a host call a line makes).
+    StepResult Step();
+    // What Step would find now, running nothing: RanLine when a line would
+    // run. The error of a stop is left empty.
+    StepKind NextStep() const;
+    // The window's tick, built on Step: Timer2 off, one step, Timer2 on. An
+    // error leaves Timer2 off and is thrown with the file and the line; a
+    // story already stopped leaves Timer2 off and throws nothing.
+    StepResult Timer2Timer();
     // Running, on a line that matches no opcode and is neither empty nor
     // indented by four spaces: every step re-examines it and changes nothing.
     bool IsStuck() const;
+    // Whether a step is running now: the player's presses and picks, Start,
+    // Continue, a reload and a restore are refused meanwhile.
+    bool InStep() const { return stepping_; }
+    // Called as each command begins to run, with the line (0-based) and the
+    // command; the file is ScenarioName. For the runner's trace.
+    void SetLineObserver(std::function<void(std::int32_t line, const OpcodeInfo& command)> observer) {
+        lineObserver_ = std::move(observer);
+    }
 
     // ---- what the window shows, and snapshots
     const ShownState& Shown() const { return showing_.state; }
@@ -119,10 +153,12 @@ public:
     void StartAt(const std::string& fileName, std::string_view label);
 
     // ---- the player (outside pump steps)
-    // FormMouseDown, Label1MouseDown and Image1MouseDown alike.
-    void MouseDown(MouseButton button);
-    // A row of the command list was selected.
-    void ListBox1Click(int row);
+    // FormMouseDown, Label1MouseDown and Image1MouseDown alike. False when
+    // refused: a step is running.
+    bool MouseDown(MouseButton button);
+    // A row of the command list was selected. False when refused: a step is
+    // running, or no row of the list now offered was selected.
+    bool ListBox1Click(int row);
     // The music loop: a play request whenever the music is not playing.
     void Timer1Timer();
 
@@ -131,15 +167,13 @@ public:
     // has more labels than the tables hold, nothing is replaced.
     void LoadScenario(const std::string& fileName);
     // Writes TagTable and SubTable from the label lines noted as the file
-    // was split, from index 0 upward; later entries keep what earlier files
-    // left in them.
+    // was split.
     void IndexScenario(const LabelLines& labels);
     std::optional<std::size_t> FindLabel(LabelKind kind, std::string_view name) const;
     // The line of the label, or an error naming it.
     std::int32_t LabelLine(LabelKind kind, std::string_view name) const;
     // The line at index, or the error of a line outside the file.
     std::string_view ReadLine(std::int64_t index) const;
-    void PushReturn(std::int32_t line);
     // "FILE, line N: ": where an error arose, as an editor counts lines.
     std::string Where(std::int64_t lineIndex) const;
     void AwaitClick();
@@ -149,9 +183,26 @@ public:
 private:
     // Reads and checks a scenario file without putting it in place.
     static ScenarioLines ReadScenarioFile(const std::string& fileName, LabelLines& labels);
+    // One step, shared by Step and Timer2Timer (defined inline in story.cpp,
+    // so the window's tick adds only its two timer calls to a step).
+    StepResult RunStep();
+    // Executes the line at CurrentLine: RanLine, Stuck, or Stopped with the
+    // error (naming the file and the line) kept in stopError_.
+    StepKind ExecuteLine();
+    StepKind Stop(std::int32_t line, std::string error);
+    // Throws when a step is running: what would change the story under it.
+    void RefuseInStep(std::string_view what) const {
+        if (stepping_) [[unlikely]] RefuseDuringStep(what);
+    }
+    [[noreturn]] static void RefuseDuringStep(std::string_view what);
 
     ProgressPlace progress_;
     mutable std::optional<std::uint64_t> digest_;
+    bool stepping_ = false;
+    // Set by a failed step, cleared when the story is put in place anew.
+    std::optional<std::string> stopError_;
+    std::int32_t stopLine_ = 0;
+    std::function<void(std::int32_t, const OpcodeInfo&)> lineObserver_;
 };
 
 // The handlers that only move on: @END, @TAG, @SUB and @REM met in sequence.

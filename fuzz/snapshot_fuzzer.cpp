@@ -42,7 +42,9 @@ void WriteScenario() {
 // A game at its first wait, as the player would have it when loading.
 void StartGame(Story& story) {
     story.BeginGame("Sinario00.txt");
-    for (int step = 0; step < 100 && story.ClickReceived == 1 && story.ChoiceMade == 1; ++step) story.Timer2Timer();
+    for (int step = 0; step < 100; ++step) {
+        if (story.Step().kind != StepKind::RanLine) break;
+    }
     ZANTERA_FUZZ_CHECK(story.AtPlayerWait(), "the fixed story never waits");
 }
 
@@ -87,21 +89,21 @@ void Run(const std::uint8_t* data, std::size_t size) {
     ZANTERA_FUZZ_CHECK(story.ClickReceived == decoded.ClickReceived && story.ChoiceMade == decoded.ChoiceMade,
                        "the wait was not put back");
     ZANTERA_FUZZ_CHECK(story.Flags == decoded.Flags, "the flags were not put back");
-    ZANTERA_FUZZ_CHECK(story.Items == decoded.Items && story.SelectedItem == decoded.SelectedItem,
+    ZANTERA_FUZZ_CHECK(story.Items.Entries() == decoded.Items && story.SelectedItem == decoded.SelectedItem,
                        "the items were not put back");
     // The story goes on from there without faults: a few presses and picks.
     for (int step = 0; step < 200; ++step) {
-        try {
-            if (story.ClickReceived == 0) {
-                story.MouseDown(MouseButton::Left);
-            } else if (story.ChoiceMade == 0) {
+        const StepResult result = story.Step();
+        if (result.kind == StepKind::AwaitsClick) {
+            story.MouseDown(MouseButton::Left);
+        } else if (result.kind == StepKind::AwaitsChoice) {
+            try {
                 story.ListBox1Click(step % 3);
-            } else {
-                if (story.IsStuck()) break;
-                story.Timer2Timer();
+            } catch (const ScenarioError&) {
+                break;  // a pick the story refused with an error
             }
-        } catch (const ScenarioError&) {
-            break;  // the story stopped on an error, as the window would show
+        } else if (result.kind != StepKind::RanLine) {
+            break;  // stuck, or stopped on an error as the window would show
         }
     }
 }

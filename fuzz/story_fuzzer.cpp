@@ -36,10 +36,8 @@ class FuzzHost final : public NullHost {
 public:
     explicit FuzzHost(Actions& actions) : actions_(actions) {}
     Story* story = nullptr;
-    bool timer2 = true;
     std::vector<std::string> rows;
 
-    void SetTimer2Enabled(bool on) override { timer2 = on; }
     void SetMessageText(const std::string& t) override { text_ = t; }
     void SetCommandRows(const std::vector<std::string>& r) override { rows = r; }
     // Files other than scenario files are not opened here: every name
@@ -65,13 +63,17 @@ private:
     static void Check(const std::string& f) {
         if (f.empty()) throw ScenarioError("empty file name");
     }
-    // Presses go on inside modal waits as they do on the window.
+    // Presses go on inside modal waits as they do on the window; the step
+    // is running, so the story must refuse them.
     std::uint8_t Modal() {
         for (;;) {
             if (actions_.Empty()) throw OutOfActions{};
             const std::uint8_t a = actions_.Next();
-            if (a % 4 == 0) story->MouseDown(a & 4 ? MouseButton::Left : MouseButton::Right);
-            else return a;
+            if (a % 4 == 0) {
+                if (story->MouseDown(a & 4 ? MouseButton::Left : MouseButton::Right)) std::abort();
+            } else {
+                return a;
+            }
         }
     }
     Actions& actions_;
@@ -95,8 +97,9 @@ void Run(const std::uint8_t* data, std::size_t size) {
     host.story = &story;
     try {
         story.BeginGame("Sinario00.txt");
-        for (int step = 0; step < 3000 && host.timer2; ++step) {
-            if (story.ClickReceived == 0 || story.ChoiceMade == 0) {
+        for (int step = 0; step < 3000; ++step) {
+            const StepResult result = story.Step();
+            if (result.kind == StepKind::AwaitsClick || result.kind == StepKind::AwaitsChoice) {
                 if (actions.Empty()) break;
                 const std::uint8_t a = actions.Next();
                 if (a & 1) {
@@ -110,8 +113,7 @@ void Run(const std::uint8_t* data, std::size_t size) {
                 }
                 continue;
             }
-            if (story.IsStuck()) break;
-            story.Timer2Timer();
+            if (result.kind != StepKind::RanLine) break;  // stuck, or stopped on an error
         }
     } catch (const ScenarioError&) {
     } catch (const OutOfActions&) {

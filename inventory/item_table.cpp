@@ -19,20 +19,24 @@ ItemEntry CutItemLine(std::string_view line) {
     return entry;
 }
 
-std::optional<std::size_t> FindItem(const std::array<ItemEntry, kItemCapacity>& items, std::string_view name) {
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i].Name == name) return i;
+std::optional<std::size_t> ItemTable::Find(std::string_view name) const {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].Name == name) return i;
     }
     return std::nullopt;
 }
 
-std::vector<std::string> HeldItemNames(const std::array<ItemEntry, kItemCapacity>& items) {
+std::vector<std::string> ItemTable::HeldNames() const {
     std::vector<std::string> names;
-    for (const ItemEntry& item : items) {
+    for (const ItemEntry& item : entries_) {
         if (item.Name.empty()) break;
         if (item.Possession == "Get") names.push_back(item.Name);
     }
     return names;
+}
+
+void ItemTable::Clear() {
+    for (std::size_t i = 0; i + 1 < entries_.size(); ++i) entries_[i] = ItemEntry{};
 }
 
 }  // namespace zantera

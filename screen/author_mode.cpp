@@ -29,9 +29,9 @@ void TForm1::ReloadScenario() {
     // The lines must not change under a step: a page of the staff roll or
     // the item dialog runs inside one.
     if (!story_.Scenario || waits_.Waiting() || waits_.Closing()) return;
-    // A step that fails leaves the pump off; after a reload the story goes
-    // on, from the line it stopped at.
-    const bool stopped = !Timer2->isActive();
+    // A step that fails stops the story and leaves the pump off; after a
+    // reload the story goes on, from the line it stopped at.
+    const bool stopped = story_.NextStep() == StepKind::Stopped;
     try {
         story_.ReloadScenario();
         if (stopped) SetTimer2Enabled(true);

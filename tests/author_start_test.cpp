@@ -55,7 +55,8 @@ TEST_F(AuthorStart, ReloadKeepsEveryPartOfTheStateAndGoesOnAtTheSameLine) {
         {"flags", [&] { return std::string(story.Flags.begin(), story.Flags.end()); }},
         {"items", [&] { return story.Items[0].Name + "," + story.Items[0].Possession + "," + story.Items[0].Usage; }},
         {"selected item", [&] { return story.SelectedItem.Name; }},
-        {"calls pending", [&] { return std::to_string(story.ReturnDepth) + ":" + std::to_string(story.ReturnStack[0]); }},
+        {"calls pending",
+         [&] { return std::to_string(story.Calls.ReturnDepth()) + ":" + std::to_string(story.Calls.ReturnStack()[0]); }},
         {"line", [&] { return std::to_string(story.CurrentLine); }},
         {"waits", [&] { return std::to_string(story.ClickReceived) + std::to_string(story.ChoiceMade); }},
         {"sheet origins", [&] { return std::to_string(story.SheetColumnX[2]) + "," + std::to_string(story.SheetRowY[2]); }},
@@ -82,7 +83,7 @@ TEST_F(AuthorStart, ReloadKeepsEveryPartOfTheStateAndGoesOnAtTheSameLine) {
     Click();
     Steps(100);
     EXPECT_EQ(host.message, "\nnew text\n");
-    EXPECT_EQ(story.ReturnDepth, 0);
+    EXPECT_EQ(story.Calls.ReturnDepth(), 0);
 }
 
 TEST_F(AuthorStart, ReloadOfAShorterFileGoesOnAtItsLastLine) {
@@ -146,7 +147,7 @@ TEST_F(AuthorStart, StartAtAFileAndALabel) {
     EXPECT_EQ(host.CallsStartingWith("screen:game").size(), 1u) << "the game's controls are shown";
     EXPECT_EQ(host.CallsStartingWith("hide-title").size(), 1u);
     EXPECT_EQ(story.ClickReceived, 1);
-    EXPECT_EQ(story.ReturnDepth, 0);
+    EXPECT_EQ(story.Calls.ReturnDepth(), 0);
     Steps(100);
     EXPECT_EQ(host.message, "\nhere\n");
     EXPECT_EQ(story.Flags[5], 0) << "the lines before the label did not run";

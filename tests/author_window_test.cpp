@@ -81,7 +81,7 @@ TEST_F(AuthorMode, CtrlRReloadsInPlaceKeepingWhatIsShownAndPlayed) {
     EXPECT_EQ(s.CurrentLine, 16);
     EXPECT_EQ(s.ClickReceived, 0) << "still waiting for the click";
     EXPECT_EQ(s.Flags[4], 1);
-    EXPECT_EQ(s.ReturnDepth, 1);
+    EXPECT_EQ(s.Calls.ReturnDepth(), 1);
     EXPECT_EQ(f.Label1->text(), U("\ninside the sub\n"));
     EXPECT_EQ(f.Image1->grab().toImage(), sceneBefore);
     EXPECT_EQ(f.Image2->grab().toImage(), portraitBefore);

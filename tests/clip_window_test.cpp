@@ -237,7 +237,8 @@ TEST_F(ClippingOnScreen, WhatTheLinterCallsCutOffIsCutOffInTheWindowAndNothingEl
             } else {
                 EXPECT_EQ(form_->ListBox1->verticalScrollBar()->isVisible(), menu == 4);
                 // The menu's entries in shown: its title and rows.
-                while (next < shown.size() && shown[next].line <= s.ChoiceBlockLine + 1 + form_->ListBox1->count()) {
+                while (next < shown.size() &&
+                       shown[next].line <= s.Choices.ChoiceBlockLine() + 1 + form_->ListBox1->count()) {
                     const Shown& item = shown[next++];
                     SCOPED_TRACE(item.what);
                     EXPECT_EQ(item.cutOnScreen(screen), item.cut) << "the screen";

@@ -1,6 +1,8 @@
 // The pump, the dispatch, the label index and how errors stop the story.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/opcodes.h"
 #include "engine/scenario_error.h"
 #include "tests/support/story_fixture.h"
@@ -123,13 +125,13 @@ TEST_F(Execution, ACallStackOfFiveHundredIsTheLimit) {
     } catch (const ScenarioError& e) {
         EXPECT_NE(std::string(e.what()).find("500 calls are pending"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(story.ReturnDepth, 500);
+    EXPECT_EQ(story.Calls.ReturnDepth(), 500);
 }
 
 TEST_F(Execution, LabelsAreIndexedEverywhereAndTheEarliestWins) {
     Start(Lines({"@JMP start", "@TXT 0", "@TAG start", "@END", "@TAG  start  ", "@TAGother", " @TAG nope",
                  "@tag nope", "@SUB s"}));
-    ASSERT_EQ(story.TagCount, 3u);
+    ASSERT_EQ(story.TagTable.Count(), 3u);
     EXPECT_EQ(story.TagTable[0].Name, "start");
     EXPECT_EQ(story.TagTable[0].Line, 2) << "a @TAG inside a text block is indexed";
     EXPECT_EQ(story.TagTable[1].Name, "start");
@@ -165,7 +167,7 @@ TEST_F(Execution, TooManyLabelsFailTheLoadAndReplaceNothing) {
     for (int i = 0; i < 600; ++i) exactly += "@TAG t" + std::to_string(i) + "\r\n";
     Write("exact.txt", exactly);
     story.LoadScenario("exact.txt");
-    EXPECT_EQ(story.TagCount, 600u);
+    EXPECT_EQ(story.TagTable.Count(), 600u);
 }
 
 TEST_F(Execution, ALabelOfAnEarlierFileIsNotFoundAfterTheMove) {
@@ -175,6 +177,134 @@ TEST_F(Execution, ALabelOfAnEarlierFileIsNotFoundAfterTheMove) {
     EXPECT_EQ(story.ScenarioName, "next.txt");
     EXPECT_EQ(story.TagTable[0].Name, "old") << "the table keeps what the earlier file wrote";
     EXPECT_THROW(Steps(5), ScenarioError);
+}
+
+// What each step reports, in a story that passes through every kind of wait.
+TEST_F(Execution, EachStepSaysWhatTheStoryNowDoes) {
+    EXPECT_EQ(story.Step().kind, StepKind::Idle) << "no game yet";
+    Start(Lines({"@TXT 0", "hi", "@END", "@CMD where", "on,s", "@END", "plain text", "@SUB s", "", "@ESB"}));
+    struct Expected {
+        StepKind kind;
+        std::int32_t line;  // reported, and CurrentLine after the step
+        std::int32_t after;
+    };
+    auto expect = [&](Expected e, const char* when) {
+        const std::size_t callsBefore = host.calls.size();
+        const StepResult r = story.Step();
+        EXPECT_EQ(r.kind, e.kind) << when;
+        EXPECT_EQ(r.line, e.line) << when;
+        EXPECT_EQ(r.error, nullptr) << when;
+        EXPECT_EQ(story.CurrentLine, e.after) << when;
+        if (e.kind != StepKind::RanLine) {
+            EXPECT_EQ(host.calls.size(), callsBefore) << when << ": nothing ran";
+        }
+    };
+    expect({StepKind::RanLine, 0, 3}, "the message");
+    expect({StepKind::AwaitsClick, 3, 3}, "its wait");
+    EXPECT_EQ(story.NextStep(), StepKind::AwaitsClick);
+    Click();
+    expect({StepKind::RanLine, 3, 6}, "the command list");
+    expect({StepKind::AwaitsChoice, 6, 6}, "its wait");
+    ASSERT_TRUE(story.ListBox1Click(0));
+    expect({StepKind::RanLine, 7, 8}, "the sub's label");
+    expect({StepKind::RanLine, 8, 9}, "an empty line passed over");
+    expect({StepKind::RanLine, 9, 6}, "the return");
+    EXPECT_EQ(story.NextStep(), StepKind::Stuck);
+    expect({StepKind::Stuck, 6, 6}, "a line that is no command");
+    expect({StepKind::Stuck, 6, 6}, "and again");
+}
+
+TEST_F(Execution, AStoppedStoryRunsNothingUntilAGameBegins) {
+    Start(Lines({"@FON 01", "@JMP nowhere", "@FON 02"}));
+    EXPECT_EQ(story.Step().kind, StepKind::RanLine);
+    const StepResult failed = story.Step();
+    EXPECT_EQ(failed.kind, StepKind::Stopped);
+    EXPECT_EQ(failed.line, 1);
+    ASSERT_NE(failed.error, nullptr);
+    EXPECT_EQ(*failed.error, "Sinario00.txt, line 2: there is no @TAG label 'nowhere' in 'Sinario00.txt'");
+    story.CurrentLine = 2;  // as if the line had been mended
+    const StepResult again = story.Step();
+    EXPECT_EQ(again.kind, StepKind::Stopped);
+    ASSERT_NE(again.error, nullptr);
+    EXPECT_EQ(*again.error, *failed.error);
+    EXPECT_EQ(again.line, 1) << "the line that failed";
+    EXPECT_EQ(story.NextStep(), StepKind::Stopped);
+    EXPECT_EQ(story.Flags[2], 0) << "nothing ran after the stop";
+    host.timer2 = true;
+    EXPECT_NO_THROW(story.Timer2Timer()) << "the window's tick reports a stop once";
+    EXPECT_FALSE(host.timer2);
+
+    story.BeginGame("Sinario00.txt");
+    EXPECT_EQ(story.Step().kind, StepKind::RanLine) << "Start begins anew";
+    EXPECT_EQ(story.Flags[1], 1);
+}
+
+// Everything that would change the story, tried from inside a host call
+// that a running line makes (the item dialog): each is refused, and the
+// story and the screen are as they were.
+TEST_F(Execution, WhileALineRunsTheStoryRefusesToBeEntered) {
+    Write("other.txt", Lines({"@REM", "@FON 09"}));
+    Start(Lines({"@FON 01", "@ITM", "@FON 02", "@SUB s", "@ESB"}));
+    EXPECT_FALSE(story.InStep());
+    Steps(1);
+    const Snapshot atRest = [&] {
+        story.ClickReceived = 0;  // a snapshot needs a wait
+        Snapshot s = story.CaptureSnapshot();
+        story.ClickReceived = 1;
+        return s;
+    }();
+    struct Way {
+        const char* name;
+        std::function<bool()> refused;  // true when the story said no
+    };
+    auto throws = [](std::function<void()> f) {
+        return [f] {
+            try {
+                f();
+            } catch (const ScenarioError& e) {
+                return std::string(e.what()).find("is refused while a line of the story runs") != std::string::npos;
+            }
+            return false;
+        };
+    };
+    const Way ways[] = {
+        {"a left press", [&] { return !story.MouseDown(MouseButton::Left); }},
+        {"a right press", [&] { return !story.MouseDown(MouseButton::Right); }},
+        {"a pick", [&] { return !story.ListBox1Click(0); }},
+        {"Start", throws([&] { story.BeginGame("other.txt"); })},
+        {"Continue", throws([&] { story.ContinueGame(); })},
+        {"a start at a label", throws([&] { story.StartAt("other.txt", ""); })},
+        {"a reload", throws([&] { story.ReloadScenario(); })},
+        {"a snapshot loaded", throws([&] { story.RestoreSnapshot(atRest); })},
+        {"a step", throws([&] { story.Step(); })},
+    };
+    int tried = 0;
+    host.insideWait = [&] {
+        EXPECT_TRUE(story.InStep());
+        // A pick would be taken here if the story did not refuse it.
+        story.Choices.SetTarget(0, "s");
+        story.Choices.Offer(1, 0);
+        const std::int32_t line = story.CurrentLine;
+        const std::size_t calls = host.calls.size();
+        for (const Way& way : ways) {
+            EXPECT_TRUE(way.refused()) << way.name;
+            EXPECT_EQ(story.ScenarioName, "Sinario00.txt") << way.name;
+            EXPECT_EQ(story.CurrentLine, line) << way.name;
+            EXPECT_EQ(story.Calls.ReturnDepth(), 0) << way.name;
+            EXPECT_EQ(story.ClickReceived, 1) << way.name;
+            EXPECT_EQ(story.ChoiceMade, 1) << way.name;
+            EXPECT_EQ(host.calls.size(), calls) << way.name << ": " << host.calls.back();
+            ++tried;
+        }
+        story.Choices.Withdraw();
+    };
+    const StepResult r = story.Step();
+    EXPECT_EQ(tried, static_cast<int>(std::size(ways)));
+    EXPECT_EQ(r.kind, StepKind::RanLine) << (r.error ? *r.error : "");
+    EXPECT_EQ(story.CurrentLine, 2) << "the line itself went on as ever";
+    EXPECT_FALSE(story.InStep());
+    host.insideWait = nullptr;
+    EXPECT_TRUE(story.MouseDown(MouseButton::Left)) << "after the step, presses are taken again";
 }
 
 }  // namespace

@@ -42,11 +42,11 @@ TEST_F(Flow, FlagsSteerJumpsAndCalls) {
     }));
     EXPECT_EQ(NextShownText(*this, host, story), "jumped");
     EXPECT_EQ(NextShownText(*this, host, story), "in sub");
-    EXPECT_EQ(story.ReturnDepth, 1);
-    EXPECT_EQ(story.ReturnStack[0], 14);
+    EXPECT_EQ(story.Calls.ReturnDepth(), 1);
+    EXPECT_EQ(story.Calls.ReturnStack()[0], 14);
     EXPECT_EQ(NextShownText(*this, host, story), "back");
     EXPECT_EQ(NextShownText(*this, host, story), "end");
-    EXPECT_EQ(story.ReturnDepth, 0);
+    EXPECT_EQ(story.Calls.ReturnDepth(), 0);
 }
 
 TEST_F(Flow, NestedCallsReturnInnermostFirst) {
@@ -64,13 +64,13 @@ TEST_F(Flow, NestedCallsReturnInnermostFirst) {
         "@TXT 0", "x", "@END",
     }));
     Steps(4);  // GSB, SUB, GSB, SUB
-    EXPECT_EQ(story.ReturnDepth, 2);
-    EXPECT_EQ(story.ReturnStack[0], 1);
-    EXPECT_EQ(story.ReturnStack[1], 4);
+    EXPECT_EQ(story.Calls.ReturnDepth(), 2);
+    EXPECT_EQ(story.Calls.ReturnStack()[0], 1);
+    EXPECT_EQ(story.Calls.ReturnStack()[1], 4);
     Steps(100);
     EXPECT_EQ(story.Flags[1], 1);
     EXPECT_EQ(story.Flags[2], 1);
-    EXPECT_EQ(story.ReturnDepth, 0);
+    EXPECT_EQ(story.Calls.ReturnDepth(), 0);
     EXPECT_EQ(story.CurrentLine, 13);
 }
 
@@ -89,7 +89,7 @@ TEST_F(Flow, TheNextFileRunsFromItsSecondLineKeepingFlags) {
     Steps(4);
     EXPECT_EQ(story.ScenarioName, " next.txt") << "the file name keeps its leading blank";
     EXPECT_EQ(story.CurrentLine, 1);
-    EXPECT_EQ(story.ReturnDepth, 0) << "pending calls are dropped";
+    EXPECT_EQ(story.Calls.ReturnDepth(), 0) << "pending calls are dropped";
     EXPECT_EQ(story.Flags[4], 1);
     EXPECT_FALSE(host.listEnabled);
     EXPECT_FALSE(host.titleEnabled);
@@ -102,7 +102,7 @@ TEST_F(Flow, AFailedMoveReplacesNothing) {
     EXPECT_THROW(Steps(10), ScenarioError);
     EXPECT_EQ(story.ScenarioName, "Sinario00.txt");
     EXPECT_EQ(story.CurrentLine, 3) << "still on the @NXT line";
-    EXPECT_EQ(story.ReturnDepth, 1);
+    EXPECT_EQ(story.Calls.ReturnDepth(), 1);
     EXPECT_EQ(story.TagTable[0].Name, "here");
 }
 

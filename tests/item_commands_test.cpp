@@ -53,7 +53,7 @@ TEST_F(Items, LookupFindsTheFirstEqualNameAndDoesNotStopAtAnEmptyName) {
     EXPECT_EQ(story.Items[3].Possession, "None") << "only the first A changes";
     EXPECT_EQ(story.Items[2], (ItemEntry{"B", "None", "None", ""}));
     EXPECT_EQ(story.Items[1].Possession, "Get") << "an empty name finds the first empty entry";
-    EXPECT_EQ(HeldItemNames(story.Items), std::vector<std::string>{"A"}) << "listings stop at the empty name";
+    EXPECT_EQ(story.Items.HeldNames(), std::vector<std::string>{"A"}) << "listings stop at the empty name";
 }
 
 TEST_F(Items, ANameNoEntryHoldsIsAnError) {
@@ -77,7 +77,7 @@ TEST_F(Items, ABlockOfMoreThanAHundredLinesIsAnError) {
         EXPECT_STREQ(e.what(), "Sinario00.txt, line 1: the @IIZ block has more than 100 item lines");
     }
     EXPECT_EQ(story.Items[99].Name, "I99");
-    EXPECT_EQ(HeldItemNames(story.Items).size(), 100u) << "a full table lists all 100 and stops";
+    EXPECT_EQ(story.Items.HeldNames().size(), 100u) << "a full table lists all 100 and stops";
 }
 
 TEST_F(Items, ClearLeavesTheLastEntry) {
@@ -87,7 +87,7 @@ TEST_F(Items, ClearLeavesTheLastEntry) {
     EXPECT_EQ(story.Items[0], ItemEntry{});
     EXPECT_EQ(story.Items[98], ItemEntry{});
     EXPECT_EQ(story.Items[99].Name, "N");
-    EXPECT_TRUE(HeldItemNames(story.Items).empty());
+    EXPECT_TRUE(story.Items.HeldNames().empty());
 }
 
 TEST_F(Items, TheInventoryTextIsExact) {

@@ -83,7 +83,7 @@ TEST_F(Messages, CommandEntriesSplitAtTheFirstComma) {
     EXPECT_TRUE(host.titleEnabled);
     EXPECT_TRUE(host.listEnabled);
     EXPECT_EQ(host.rows, (std::vector<std::string>{"Look", " Talk ", "Go", "no comma", ""}));
-    const std::vector<std::string> targets(story.ChoiceTargets.begin(), story.ChoiceTargets.begin() + 5);
+    const std::vector<std::string> targets(story.Choices.ChoiceTargets().begin(), story.Choices.ChoiceTargets().begin() + 5);
     EXPECT_EQ(targets, (std::vector<std::string>{"look", " talk", "a,b", "", ""}));
     EXPECT_EQ(story.ChoiceMade, 0);
     EXPECT_EQ(story.CurrentLine, 7);
@@ -96,8 +96,8 @@ TEST_F(Messages, APickCallsTheSubAndReturnsAfterTheBlock) {
     story.Timer2Timer();
     story.ListBox1Click(1);
     EXPECT_EQ(story.ChoiceMade, 1);
-    EXPECT_EQ(story.ReturnDepth, 1);
-    EXPECT_EQ(story.ReturnStack[0], 4) << "the line after the block, pushed unchanged";
+    EXPECT_EQ(story.Calls.ReturnDepth(), 1);
+    EXPECT_EQ(story.Calls.ReturnStack()[0], 4) << "the line after the block, pushed unchanged";
     EXPECT_EQ(story.CurrentLine, 10);
     EXPECT_TRUE(host.rows.empty());
     EXPECT_FALSE(host.listEnabled);
@@ -119,7 +119,7 @@ TEST_F(Messages, APickOfAnUnknownTargetIsAnErrorAndTheChoiceStays) {
         EXPECT_STREQ(e.what(), "Sinario00.txt, line 2: the command list entry's target ' sa' names no @SUB label");
     }
     EXPECT_EQ(story.ChoiceMade, 0);
-    EXPECT_EQ(story.ReturnDepth, 0);
+    EXPECT_EQ(story.Calls.ReturnDepth(), 0);
     EXPECT_TRUE(host.timer2) << "the pump keeps running";
     EXPECT_EQ(host.rows.size(), 2u);
     story.ListBox1Click(1);

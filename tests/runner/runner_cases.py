@@ -38,8 +38,11 @@ def story(*lines):
     return "".join(line + "\r\n" for line in lines).encode("cp932")
 
 
-def end(why, line, flags=(), depth=0, items=(), selected=("", "", "", "")):
-    return {"ev": "end", "why": why, "line": line, "flags": list(flags), "depth": depth,
+def end(why, line, flags=(), depth=0, items=(), selected=("", "", "", ""), file="Sinario00.txt"):
+    """The last event. `at` names the file and the line as an editor counts
+    it; there is none when no scenario file was loaded (file=None)."""
+    at = {} if file is None else {"at": f"{file}:{line + 1}"}
+    return {"ev": "end", "why": why, "line": line, **at, "flags": list(flags), "depth": depth,
             "items": [list(i) for i in items], "selected": list(selected)}
 
 
@@ -49,6 +52,11 @@ def ev(name, **keys):
 
 def click(action="click"):
     return ev("input", action=action)
+
+
+def trace(line, op, file="Sinario00.txt"):
+    """What --trace reports as a command begins: its line counted from 1."""
+    return ev("line", file=file, line=line, op=op)
 
 
 CASES = [
@@ -191,11 +199,11 @@ CASES = [
         name="save, then continue in the saved file from its second line",
         files={"Sinario00.txt": story("@SAV 第二章.txt", "@NXT 第二章.txt"),
                "第二章.txt".encode("cp932").decode("latin-1"): story("@TXT 9", "never", "@END", "@FON 02")},
-        events=[ev("save", next="第二章.txt"), end("stuck", 1)],
+        events=[ev("save", next="第二章.txt"), end("stuck", 1, file="第二章.txt")],
         status=0,
         then=dict(
             args=["--continue"],
-            events=[ev("screen", to="game"), end("stuck", 1)],
+            events=[ev("screen", to="game"), end("stuck", 1, file="第二章.txt")],
             status=0)),
     dict(
         name="continue with no progress file begins Sinario00.txt at its second line",
@@ -242,7 +250,7 @@ CASES = [
         events=[ev("screen", to="game"), ev("save", next="第二章.txt"),
                 ev("picture", file="PICS/gate.BMP", width=4, height=3),
                 ev("error", text="第二章.txt, line 4: line 4 is past the end of the file (3 lines)"),
-                end("stopped", 3, flags=[3])],
+                end("stopped", 3, flags=[3], file="第二章.txt")],
         status=1,
         then=dict(
             # Continue reads the progress file the save left in the story's folder.
@@ -250,7 +258,7 @@ CASES = [
             events=[ev("screen", to="game"),
                     ev("picture", file="PICS/gate.BMP", width=4, height=3),
                     ev("error", text="第二章.txt, line 4: line 4 is past the end of the file (3 lines)"),
-                    end("stopped", 3, flags=[3])],
+                    end("stopped", 3, flags=[3], file="第二章.txt")],
             status=1)),
     dict(
         name="a progress file copied from Windows, in upper case with a code page 932 value",
@@ -259,7 +267,7 @@ CASES = [
                "第二章.TXT".encode("utf-8").decode("latin-1"): story("@REM chapter two", "@FON 03", "@TXT 2", "again",
                                                                      "@END")},
         args=["--continue"],
-        events=[ev("screen", to="game"), ev("portrait", n=2), ev("text", text="\nagain\n"), end("input", 5, flags=[3])],
+        events=[ev("screen", to="game"), ev("portrait", n=2), ev("text", text="\nagain\n"), end("input", 5, flags=[3], file="第二章.txt")],
         status=0),
     dict(
         name="save-slot and load-slot: a click wait and a choice wait saved, played on, loaded back",
@@ -321,7 +329,7 @@ CASES = [
     dict(
         name="a failed start",
         files={},
-        events=[ev("error", text="Cannot open file 'Sinario00.txt': No such file or directory"), end("stopped", 0)],
+        events=[ev("error", text="Cannot open file 'Sinario00.txt': No such file or directory"), end("stopped", 0, file=None)],
         status=1),
     dict(
         name="an action that does not fit the wait is a usage error",
@@ -355,12 +363,46 @@ CASES = [
         setup=sparse("Sinario00.txt", 300_000_000),
         events=[ev("error", text="Cannot open file 'Sinario00.txt': it holds 300000000 bytes, more than a "
                                  "scenario file may hold (256 MiB)"),
-                end("stopped", 0)],
+                end("stopped", 0, file=None)],
         status=1),
 ]
 
 # Progress files and input files that are there but are no such file: each
 # fails at once with a message naming it, and nothing is written over it.
+CASES += [
+    dict(
+        name="--trace: each command run, in each file, before what it does",
+        files={"Sinario00.txt": story(
+            "@REM start", "",                                # 1, 2: a line passed over has no event
+            "@TXT 2", "こんにちは", "@END",                   # 3: its text lines have none either
+            "@CMD 行き先", "町へ,town", "@END",               # 6
+            "@NXT next.txt",                                  # 9
+            "@SUB town", "    passed over", "@ESB"),          # 10
+               "next.txt": story("@REM never run", "@FON 04", "@JMP gone")},
+        args=["--trace"],
+        input=["click", "pick 0"],
+        events=[
+            trace(1, "AdvanceLine"),
+            trace(3, "ShowMessageText"), ev("portrait", n=2), ev("text", text="\nこんにちは\n"),
+            click(), ev("text", text=""),
+            trace(6, "ShowCommandMenu"), ev("menu", title="行き先", rows=["町へ"]),
+            click("pick 0"), ev("text", text=""),
+            trace(10, "AdvanceLine"), trace(12, "ReturnFromSub"), trace(9, "LoadNextScenario"),
+            trace(2, "SetFlag", file="next.txt"), trace(3, "JumpToTag", file="next.txt"),
+            ev("error", text="next.txt, line 3: there is no @TAG label 'gone' in 'next.txt'"),
+            end("stopped", 2, flags=[4], file="next.txt"),
+        ],
+        status=1),
+    dict(
+        name="--trace with a step bound: the commands run before the bound, and no more",
+        files={"Sinario00.txt": story("@TAG top", "@FON 01", "@JMP top")},
+        args=["--trace", "--max-steps", "4", "--strict"],
+        events=[trace(1, "AdvanceLine"), trace(2, "SetFlag"), trace(3, "JumpToTag"), trace(1, "AdvanceLine"),
+                end("steps", 1, flags=[1])],
+        status=3),
+]
+
+
 HOSTILE = [
     dict(
         name="Continue with a named pipe as the progress file",
@@ -368,7 +410,7 @@ HOSTILE = [
         setup=lambda d: os.mkfifo(os.path.join(d, "Zantel.ini")),
         args=["--continue"],
         events=[ev("error", text="Cannot open the progress file '{dir}/./Zantel.ini': it is not a plain file"),
-                end("stopped", 0)],
+                end("stopped", 0, file=None)],
         status=1),
     dict(
         name="@SAV with a folder as the progress file",
@@ -384,7 +426,7 @@ HOSTILE = [
         setup=lambda d: os.symlink("/dev/zero", os.path.join(d, "Zantel.ini")),
         args=["--continue"],
         events=[ev("error", text="Cannot open the progress file '{dir}/./Zantel.ini': it is not a plain file"),
-                end("stopped", 0)],
+                end("stopped", 0, file=None)],
         status=1),
     dict(name="an input file that is a folder", files={}, args=["--input", "/tmp"], events=[], status=2,
          stderr="zantera-run: Cannot open the input file '/tmp': it is a folder"),

@@ -35,6 +35,9 @@ public:
     std::deque<std::optional<std::string>> itemAnswers;
     std::vector<std::vector<std::string>> dialogs;
     int finishBoxes = 0;
+    // Run inside each modal wait (a page, the end-of-game box, the item
+    // dialog), while the step that opened it is still running.
+    std::function<void()> insideWait;
 
     std::vector<std::string> CallsStartingWith(const std::string& prefix) const {
         std::vector<std::string> out;
@@ -99,14 +102,17 @@ public:
     void PlaySoundEffect(const std::string& f) override { calls.push_back("effect:" + f); }
     void SetStaffRollText(const std::string& text) override { rollText = text; }
     void WaitPage() override {
+        if (insideWait) insideWait();
         pages.push_back(rollText);
         calls.push_back("page:" + rollText);
     }
     void ShowFinishMessage(const std::string& caption, const std::string& text) override {
+        if (insideWait) insideWait();
         ++finishBoxes;
         calls.push_back("finish:" + caption + "|" + text);
     }
     std::optional<std::string> ChooseItem(const std::vector<std::string>& r) override {
+        if (insideWait) insideWait();
         dialogs.push_back(r);
         if (itemAnswers.empty()) return std::nullopt;
         auto a = itemAnswers.front();

@@ -43,13 +43,11 @@ public:
         Write("Sinario00.txt", bytes);
         story.BeginGame("Sinario00.txt");
     }
-    // Runs pump steps until the story waits, sticks or stops, at most n.
+    // Runs pump steps as the window's ticks do, until the story waits,
+    // sticks or stops, at most n. A step that fails throws its error.
     int Steps(int n) {
         int done = 0;
-        for (; done < n; ++done) {
-            if (!host.timer2 || story.ClickReceived == 0 || story.ChoiceMade == 0 || story.IsStuck()) break;
-            story.Timer2Timer();
-        }
+        for (; done < n && story.NextStep() == StepKind::RanLine; ++done) story.Timer2Timer();
         return done;
     }
     void Click() { story.MouseDown(MouseButton::Left); }

@@ -27,7 +27,7 @@ void HeadlessHost::Press(Action::Kind kind) {
     story_->MouseDown(kind == Action::Kind::Click ? MouseButton::Left : MouseButton::Right);
 }
 
-bool HeadlessHost::TakeWaitAction() {
+bool HeadlessHost::TakeWaitAction(StepKind wait) {
     std::optional<Action> action = input_.Next();
     if (!action) return false;
     EmitInput(*action);
@@ -37,7 +37,7 @@ bool HeadlessHost::TakeWaitAction() {
             Press(action->kind);
             return true;
         case Action::Kind::Pick:
-            if (story_->ChoiceMade != 0) {
+            if (wait != StepKind::AwaitsChoice) {
                 throw UsageError("'" + action->line + "' while the story waits for a click, not a choice");
             }
             if (static_cast<std::size_t>(action->row) >= rows_.size()) {
@@ -86,14 +86,10 @@ void HeadlessHost::LoadSlot(int slot) {
     }
     Emit(JsonObject("slot-loaded").Number("slot", slot));
     for (const std::string& w : warnings) Emit(JsonObject("warning").Text("text", w));
-    if (story_->ChoiceMade == 0) Emit(JsonObject("menu").Text("title", title_).Texts("rows", rows_));
+    if (story_->ChoiceMade == 0) ReportMenu();
 }
 
-void HeadlessHost::ReportChoiceWait(std::uint8_t choiceMadeBefore) {
-    if (choiceMadeBefore == 1 && story_->ChoiceMade == 0) {
-        Emit(JsonObject("menu").Text("title", title_).Texts("rows", rows_));
-    }
-}
+void HeadlessHost::ReportMenu() const { Emit(JsonObject("menu").Text("title", title_).Texts("rows", rows_)); }
 
 Action HeadlessHost::NextModalAction(Action::Kind wanted, Action::Kind alsoWanted, const char* waitName) {
     for (;;) {

@@ -29,20 +29,20 @@ public:
         storyId_ = std::move(storyId);
     }
 
-    bool Timer2Enabled() const { return timer2_; }
     bool ErrorShown() const { return errorShown_; }
     // The error box: an "error" event.
     void ShowError(const std::string& message);
     void Emit(const class JsonObject& event) const;
 
-    // Between pump steps, while the story waits for a click or a choice:
-    // takes the next action. False when no input is left.
-    bool TakeWaitAction();
-    // After a pump step: reports the command list if a choice wait began.
-    void ReportChoiceWait(std::uint8_t choiceMadeBefore);
+    // Between pump steps, while the story waits (AwaitsClick or
+    // AwaitsChoice): takes the next action. False when no input is left.
+    bool TakeWaitAction(StepKind wait);
+    // A step has begun a choice wait: the command list it offers.
+    void ReportMenu() const;
 
     // Host
-    void SetTimer2Enabled(bool on) override { timer2_ = on; }
+    // The runner steps the story itself: the pump needs no timer.
+    void SetTimer2Enabled(bool) override {}
     void SetPointer(int) override {}
     void RegisterClickCursor() override {}
     void HideTitlePicture() override {}
@@ -89,7 +89,6 @@ private:
     MediaPlayer& music_;
     EffectPlayer& effects_;
     Story* story_ = nullptr;
-    bool timer2_ = true;
     bool errorShown_ = false;
     std::string title_;
     std::vector<std::string> rows_;

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/opcodes.h"
 #include "engine/scenario_error.h"
 #include "engine/story.h"
 #include "media/built_in_portraits.h"
@@ -29,7 +30,8 @@ namespace zantera::run {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zantera-run [--continue] [--progress-dir DIR] [--input FILE] [--max-steps N] [--strict] [GAME_DIR]\n";
+    "usage: zantera-run [--continue] [--progress-dir DIR] [--input FILE] [--max-steps N] [--strict] [--trace] "
+    "[GAME_DIR]\n";
 
 // Exit statuses: 0 the story ran without an error box, 1 one was shown,
 // 2 a usage error, 3 (with --strict) the story stuck on a line that is no
@@ -42,6 +44,7 @@ struct Options {
     std::string inputFile;
     long long maxSteps = 10'000'000;
     bool strict = false;
+    bool trace = false;
     std::string gameDir = ".";
 };
 
@@ -70,6 +73,8 @@ Options ParseOptions(int argc, char** argv) {
             o.continueGame = true;
         } else if (arg == "--strict") {
             o.strict = true;
+        } else if (arg == "--trace") {
+            o.trace = true;
         } else if (arg == "--progress-dir") {
             o.progressDir = value();
         } else if (arg == "--input") {
@@ -106,6 +111,11 @@ std::vector<int> SetFlags(const Story& story) {
     return flags;
 }
 
+// Where the story is, as an editor counts lines: "FILE:LINE".
+std::string At(const Story& story) {
+    return story.ScenarioName + ":" + std::to_string(std::int64_t{story.CurrentLine} + 1);
+}
+
 void EmitEnd(const HeadlessHost& host, const Story& story, const char* why) {
     std::vector<std::vector<std::string>> items;
     for (const ItemEntry& item : story.Items) {
@@ -113,36 +123,40 @@ void EmitEnd(const HeadlessHost& host, const Story& story, const char* why) {
         items.push_back({item.Name, item.Possession, item.Usage, item.Description});
     }
     const ItemEntry& s = story.SelectedItem;
-    host.Emit(JsonObject("end")
-                  .Utf8("why", why)
-                  .Number("line", story.CurrentLine)
-                  .Numbers("flags", SetFlags(story))
-                  .Number("depth", story.ReturnDepth)
-                  .TextRows("items", items)
-                  .Texts("selected", {s.Name, s.Possession, s.Usage, s.Description}));
+    JsonObject end("end");
+    end.Utf8("why", why).Number("line", story.CurrentLine);
+    if (story.Scenario) end.Text("at", At(story));  // none when no file was ever loaded
+    end.Numbers("flags", SetFlags(story))
+        .Number("depth", story.Calls.ReturnDepth())
+        .TextRows("items", items)
+        .Texts("selected", {s.Name, s.Possession, s.Usage, s.Description});
+    host.Emit(end);
 }
 
-// Runs the pump until the story stops, sticks, waits with no input left or
+// Steps the story until it stops, sticks, waits with no input left or
 // reaches the step bound. Returns why it ended.
 const char* Pump(HeadlessHost& host, Story& story, long long maxSteps) {
     long long steps = 0;
     for (;;) {
-        if (!host.Timer2Enabled()) return "stopped";
-        if (story.ClickReceived == 0 || story.ChoiceMade == 0) {
-            if (!host.TakeWaitAction()) return "input";
-            continue;
+        // The bound counts the lines run: a wait, a stuck line or a stop
+        // that comes first is what the run ends on.
+        if (steps >= maxSteps && story.NextStep() == StepKind::RanLine) return "steps";
+        const StepResult step = story.Step();
+        switch (step.kind) {
+            case StepKind::RanLine:
+                ++steps;
+                if (story.ChoiceMade == 0) host.ReportMenu();  // the line began a choice wait
+                break;
+            case StepKind::AwaitsClick:
+            case StepKind::AwaitsChoice:
+                if (!host.TakeWaitAction(step.kind)) return "input";
+                break;
+            case StepKind::Stuck: return "stuck";
+            case StepKind::Stopped:
+                host.ShowError(*step.error);
+                return "stopped";
+            case StepKind::Idle: return "stopped";  // no game began: Start reported why
         }
-        if (story.IsStuck()) return "stuck";
-        if (steps >= maxSteps) return "steps";
-        ++steps;
-        const std::uint8_t choiceBefore = story.ChoiceMade;
-        try {
-            story.Timer2Timer();
-        } catch (const std::exception& e) {
-            host.ShowError(e.what());  // Timer2 stays off: the story stops
-            return "stopped";
-        }
-        host.ReportChoiceWait(choiceBefore);
     }
 }
 
@@ -179,6 +193,15 @@ int Run(int argc, char** argv) {
     host.Attach(story);
     // Snapshots live where the game keeps them: the story's data folder.
     host.SetSlots(StoryDataDirectory(storyDir), StoryId(storyDir));
+    if (options.trace) {
+        // Each command as it begins, before what it does.
+        story.SetLineObserver([&](std::int32_t line, const OpcodeInfo& command) {
+            host.Emit(JsonObject("line")
+                          .Text("file", story.ScenarioName)
+                          .Number("line", std::int64_t{line} + 1)
+                          .Utf8("op", command.handlerName));
+        });
+    }
 
     const char* why = nullptr;
     try {
