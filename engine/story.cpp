@@ -36,8 +36,7 @@ void Story::ExecuteLine() {
             info->handler(*this, line);
             if (clickBefore == 1 && ClickReceived == 0) WaitLine = startLine;
         } else {
-            const std::string_view op = Opcode(line);
-            if (op.empty() || op == "    ") ++CurrentLine;
+            if (IsPassedOver(line)) ++CurrentLine;
         }
     } catch (const std::bad_alloc&) {
         throw ScenarioError(Where(startLine) + "there is not enough memory to run this line");
@@ -52,9 +51,7 @@ bool Story::IsStuck() const {
     if (!Scenario || ClickReceived != 1 || ChoiceMade != 1) return false;
     if (CurrentLine < 0 || static_cast<std::size_t>(CurrentLine) >= Scenario->Count()) return false;
     const std::string_view line = Scenario->LineAt(static_cast<std::size_t>(CurrentLine));
-    if (FindOpcode(line)) return false;
-    const std::string_view op = Opcode(line);
-    return !(op.empty() || op == "    ");
+    return !FindOpcode(line) && !IsPassedOver(line);
 }
 
 void Story::LoadScenario(const std::string& fileName) {
