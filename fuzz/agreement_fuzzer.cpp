@@ -44,6 +44,7 @@
 #include "engine/story.h"
 #include "engine/story_file.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/player_actions.h"
 #include "fuzz/work_folder.h"
 #include "tools/lint/lint.h"
 
@@ -55,19 +56,9 @@ namespace fs = std::filesystem;
 constexpr long long kMaxSteps = 5000;
 constexpr std::size_t kMaxFiles = 4;
 
-class Bytes {
-public:
-    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    bool Empty() const { return pos_ >= size_; }
-    std::uint8_t Next() { return Empty() ? 0 : data_[pos_++]; }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t pos_ = 0;
-};
-
-struct OutOfActions {};
+// The player's actions, and the generator's bytes, are read the same way.
+using Bytes = fuzz::Actions;
+using fuzz::OutOfActions;
 
 // The story's error box: what the runner shows and exits 1 for.
 struct ErrorBox {

@@ -10,7 +10,19 @@
 namespace zantera::testing {
 namespace {
 
-using StaffRoll = StoryFixture;
+class StaffRoll : public StoryFixture {
+protected:
+    // Starts a story of a "@REM" line and then lines, with the music
+    // stopped, and runs the "@REM": the next step runs lines[0].
+    void StartAtRoll(const std::vector<std::string>& lines) {
+        std::string script = "@REM\r\n";
+        for (const auto& l : lines) script += l + "\r\n";
+        host.musicPlaying = false;
+        Start(script);
+        Steps(1);
+        host.calls.clear();
+    }
+};
 
 struct RollCase {
     const char* name;
@@ -18,6 +30,17 @@ struct RollCase {
     std::vector<std::string> events;  // pages, music and effects, in order
     int stopsAt;                      // CurrentLine after the roll, from the @STX line
 };
+
+// The pages, music and effects among the host's calls.
+std::vector<std::string> RollEvents(const std::vector<std::string>& calls) {
+    std::vector<std::string> seen;
+    for (const auto& call : calls) {
+        if (call.rfind("page:", 0) == 0 || call.rfind("effect:", 0) == 0 || call.rfind("music", 0) == 0) {
+            seen.push_back(call);
+        }
+    }
+    return seen;
+}
 
 TEST_F(StaffRoll, PagesFollowTheLayout) {
     const RollCase cases[] = {
@@ -44,20 +67,9 @@ TEST_F(StaffRoll, PagesFollowTheLayout) {
          {"@STX", "@END", "h", "@STE", "@END", "@STE"}, {"page:", "page:@STE\n"}, 5},
     };
     for (const auto& c : cases) {
-        std::string script = "@REM\r\n";
-        for (const auto& l : c.lines) script += l + "\r\n";
-        host.musicPlaying = false;
-        Start(script);
-        Steps(1);
-        host.calls.clear();
+        StartAtRoll(c.lines);
         story.Timer2Timer();
-        std::vector<std::string> seen;
-        for (const auto& call : host.calls) {
-            if (call.rfind("page:", 0) == 0 || call.rfind("effect:", 0) == 0 || call.rfind("music", 0) == 0) {
-                seen.push_back(call);
-            }
-        }
-        EXPECT_EQ(seen, c.events) << c.name;
+        EXPECT_EQ(RollEvents(host.calls), c.events) << c.name;
         EXPECT_EQ(story.CurrentLine, 1 + c.stopsAt) << c.name;
         EXPECT_TRUE(host.timer2) << c.name;
     }
@@ -94,12 +106,7 @@ TEST_F(StaffRoll, WhereverTheFileRunsOutTheRollStopsPastItsEnd) {
          {"page:p1\n", "effect:s.wav"}, "p2\np3\n"},
     };
     for (const auto& c : cases) {
-        std::string script = "@REM\r\n";
-        for (const auto& l : c.lines) script += l + "\r\n";
-        host.musicPlaying = false;
-        Start(script);
-        Steps(1);
-        host.calls.clear();
+        StartAtRoll(c.lines);
         const std::string count = std::to_string(c.lines.size() + 1);
         try {
             story.Timer2Timer();
@@ -110,13 +117,7 @@ TEST_F(StaffRoll, WhereverTheFileRunsOutTheRollStopsPastItsEnd) {
                           " is past the end of the file (" + count + " lines)")
                 << c.name;
         }
-        std::vector<std::string> seen;
-        for (const auto& call : host.calls) {
-            if (call.rfind("page:", 0) == 0 || call.rfind("effect:", 0) == 0 || call.rfind("music", 0) == 0) {
-                seen.push_back(call);
-            }
-        }
-        EXPECT_EQ(seen, c.events) << c.name;
+        EXPECT_EQ(RollEvents(host.calls), c.events) << c.name;
         EXPECT_EQ(host.rollText, c.rollText) << c.name;
         EXPECT_EQ(story.CurrentLine, static_cast<std::int32_t>(c.lines.size() + 1)) << c.name;
         const BlockExtent block = ScanBlock(*story.Scenario, 1, BlockKind::StaffRoll);

@@ -272,15 +272,18 @@ void CheckFallThrough(const ScenarioFile& file, Report& report) {
     // Where play may land after the command that ends a walk's flow, and go
     // on from there: label lines (a jump or a call), and the second line of
     // a file that @NXT or Continue enters (the walk from the first line
-    // stands for that entry too).
-    std::set<std::size_t> landings;
-    if (!file.walks.empty()) {
+    // stands for that entry too). Gathered only when a walk needs them.
+    std::optional<std::set<std::size_t>> landings;
+    auto landingsOnce = [&]() -> const std::set<std::size_t>& {
+        if (landings) return *landings;
+        landings.emplace();
         const LabelIndex labels = IndexLabels(file.lines);
         for (const auto* table : {&labels.tags, &labels.subs}) {
-            for (const auto& [name, at] : *table) landings.insert(at);
+            for (const auto& [name, at] : *table) landings->insert(at);
         }
-        if (file.enteredByNext || file.namedBySave || file.continuedByDefault) landings.insert(1);
-    }
+        if (file.enteredByNext || file.namedBySave || file.continuedByDefault) landings->insert(1);
+        return *landings;
+    };
     for (const Walk& walk : file.walks) {
         if (!walk.last) continue;
         if (!walk.steps.empty() && walk.steps.back().OpensBlock() && !walk.steps.back().BlockEnd()) {
@@ -298,8 +301,9 @@ void CheckFallThrough(const ScenarioFile& file, Report& report) {
         if (doer && EndsFlow(*doer->op)) {
             // Only the lines after it move on to the end; play that lands
             // among them runs past the end.
-            const auto landing = landings.upper_bound(doer->line);
-            if (landing == landings.end() || *landing > *walk.last) continue;
+            if (doer->line == *walk.last) continue;
+            const auto landing = landingsOnce().upper_bound(doer->line);
+            if (landing == landingsOnce().end() || *landing > *walk.last) continue;
             at = *landing;
         }
         report.Warning(file.name, at + 1,
