@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/columns.h"
 #include "engine/line_bytes.h"
 #include "engine/name_resolver.h"
 #include "engine/scenario_error.h"
@@ -35,7 +36,7 @@ void Story::StartAt(const std::string& fileName, std::string_view label) {
         bool found = false;
         for (std::size_t i = 0; i < lines.Count() && !found; ++i) {
             const std::string_view text = lines.LineAt(i);
-            if (Opcode(text) == "@TAG" && Trim(BytesFrom(text, 5)) == label) {
+            if (Opcode(text) == "@TAG" && NameColumn(text) == label) {
                 at = static_cast<std::int32_t>(i);
                 found = true;
             }

@@ -18,35 +18,54 @@ bool EndsBlock(BlockKind kind, std::string_view line) {
     return false;
 }
 
+bool EndsStaffRollPage(std::string_view line) { return line == "@END"; }
+
+bool ClosesStaffRoll(std::string_view line) { return line == "@STE" || line == "@LST"; }
+
+StaffRollStep ReadStaffRollStep(const ScenarioLines& lines, std::size_t at) {
+    StaffRollStep step;
+    const std::size_t n = lines.Count();
+    if (at >= n) return step;
+    std::string_view s = lines.LineAt(at);
+    if (ClosesStaffRoll(s)) {
+        step.closes = true;
+        return step;
+    }
+    // Before a later page: at most one @BGM, then at most one @SEM. The @STX
+    // line itself never begins with either, so the first page always
+    // follows it directly.
+    if (Opcode(s) == "@BGM") {
+        step.music = at;
+        if (++at >= n) return step;
+        s = lines.LineAt(at);
+    }
+    if (Opcode(s) == "@SEM") {
+        step.effect = at;
+        if (++at >= n) return step;
+    }
+    step.header = at;
+    while (++at < n) {
+        if (EndsStaffRollPage(lines.LineAt(at))) {
+            step.end = at;
+            break;
+        }
+    }
+    return step;
+}
+
 namespace {
 
-// The pages of a roll, walked step by step the way RunStaffRoll reads them.
+// The pages of a roll, step by step as RunStaffRoll walks them.
 void ScanStaffRoll(const ScenarioLines& lines, BlockExtent& block) {
-    const std::size_t n = lines.Count();
-    std::size_t at = block.opener;
-    for (;;) {
-        std::string_view s = lines.LineAt(at);
-        if (s == "@STE" || s == "@LST") {
+    for (std::size_t at = block.opener;;) {
+        const StaffRollStep step = ReadStaffRollStep(lines, at);
+        if (step.closes) {
             block.end = at;
             return;
         }
-        StaffRollPage page;
-        if (Opcode(s) == "@BGM") {
-            page.music = at;
-            if (++at >= n) return;
-            s = lines.LineAt(at);
-        }
-        if (Opcode(s) == "@SEM") {
-            page.effect = at;
-            if (++at >= n) return;
-        }
-        page.header = at;
-        do {
-            if (++at >= n) return;
-        } while (lines.LineAt(at) != "@END");
-        page.end = at;
-        block.pages.push_back(page);
-        if (++at >= n) return;
+        if (!step.end) return;
+        block.pages.push_back({step.music, step.effect, *step.header, *step.end});
+        at = *step.end + 1;
     }
 }
 

@@ -1,9 +1,8 @@
-// Where a block ends, read by the same rules its command reads it.
-//
-// The four commands that read the lines after them (@TXT, @CMD, @IIZ and
-// @STX) each stop on a different line. Anything that needs to know a block's
-// extent without running it (the linter, an editor's outline) asks here, so
-// it can never disagree with the handlers about which lines are commands.
+// Where a block ends: the rules by which the four commands that read the
+// lines after them (@TXT, @CMD, @IIZ and @STX) stop, each on a different
+// line. Their handlers stop by these rules, and anything that needs a
+// block's extent without running it (the linter, an editor's outline) asks
+// here too, so the two cannot disagree about which lines are commands.
 #pragma once
 
 #include <cstddef>
@@ -22,7 +21,24 @@ namespace zantera {
 // ScanBlock).
 bool EndsBlock(BlockKind kind, std::string_view line);
 
-// One page of a staff roll, as RunStaffRoll walks it.
+// A staff roll's page ends on a line that is exactly "@END"; after a page,
+// a line that is exactly "@STE" or "@LST" closes the roll.
+bool EndsStaffRollPage(std::string_view line);
+bool ClosesStaffRoll(std::string_view line);
+
+// One step of the page walk that @STX makes, from line at: the @STX line
+// itself, or the line after a page's "@END".
+struct StaffRollStep {
+    bool closes = false;                // line at closes the roll (nothing else is set)
+    std::optional<std::size_t> music;   // a @BGM line played before the page
+    std::optional<std::size_t> effect;  // a @SEM line played before the page
+    std::optional<std::size_t> header;  // @STX, or the header passed over
+    std::optional<std::size_t> end;     // the page's "@END" line
+    // Where a part is missing, the file ran out before it.
+};
+StaffRollStep ReadStaffRollStep(const ScenarioLines& lines, std::size_t at);
+
+// One page of a staff roll read completely.
 struct StaffRollPage {
     std::optional<std::size_t> music;   // a @BGM line played before the page
     std::optional<std::size_t> effect;  // a @SEM line played before the page

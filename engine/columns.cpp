@@ -17,6 +17,12 @@ std::int32_t ConvertColumn(std::string_view text) {
 }
 }  // namespace
 
+CommaSplit SplitAtComma(std::string_view text) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos) return {text, {}, false};
+    return {text.substr(0, comma), text.substr(comma + 1), true};
+}
+
 std::string_view NameColumn(std::string_view line) { return Trim(BytesFrom(line, 5)); }
 std::int32_t FlagNumberColumn(std::string_view line) { return ConvertColumn(Bytes(line, 6, 7)); }
 std::string_view FlagLabelColumn(std::string_view line) { return Trim(BytesFrom(line, 9)); }

@@ -19,6 +19,16 @@ std::int32_t NumberColumn(std::string_view line);
 // Bytes 6 to the end, nothing trimmed: trailing blanks are part of the name.
 std::string_view FileNameColumn(std::string_view line);
 
+// A command-list entry, or an @ISJ line's name column: the text before the
+// first comma, and what follows it (empty, and no comma, when there is none).
+// Nothing is trimmed: blanks are part of both.
+struct CommaSplit {
+    std::string_view before;
+    std::string_view after;
+    bool hasComma = false;
+};
+CommaSplit SplitAtComma(std::string_view text);
+
 // The conversion error for a column's text, quoting the bytes as written.
 std::string ConversionErrorText(std::string_view text);
 

@@ -11,7 +11,7 @@ namespace zantera {
 
 class Story;
 
-#define ZANTERA_OPCODE(id, text, handler, arg, block) void handler(Story& story, std::string_view line);
+#define ZANTERA_OPCODE(id, text, handler, arg, block, after) void handler(Story& story, std::string_view line);
 #include "engine/opcodes.def"
 #undef ZANTERA_OPCODE
 

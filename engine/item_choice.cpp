@@ -48,12 +48,9 @@ void ShowSelectedItem(Story& story, std::string_view line) {
 }
 
 void CallSubIfSelected(Story& story, std::string_view line) {
-    const std::string_view text = NameColumn(line);
-    const std::size_t comma = text.find(',');
-    const std::string_view itemName = text.substr(0, comma);
-    const std::string_view subName = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
-    if (story.SelectedItem.Name == itemName) {
-        const std::int32_t target = story.LabelLine(LabelKind::Sub, subName);
+    const CommaSplit itemAndSub = SplitAtComma(NameColumn(line));
+    if (story.SelectedItem.Name == itemAndSub.before) {
+        const std::int32_t target = story.LabelLine(LabelKind::Sub, itemAndSub.after);
         story.Calls.Push(story.CurrentLine + 1);
         story.CurrentLine = target;
     } else {

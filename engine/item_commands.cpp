@@ -3,10 +3,10 @@
 // held items to the player (@IVW).
 #include <string>
 
+#include "engine/block_scan.h"
 #include "engine/columns.h"
 #include "engine/command_handlers.h"
 #include "engine/game_texts.h"
-#include "engine/line_bytes.h"
 #include "engine/quoted.h"
 #include "engine/scenario_error.h"
 #include "engine/story.h"
@@ -25,7 +25,7 @@ ItemEntry& NamedItem(Story& story, std::string_view line) {
 void DefineItems(Story& story, std::string_view) {
     ++story.CurrentLine;
     std::size_t n = 0;
-    for (std::string_view s = story.ReadLine(story.CurrentLine); Trim(s) != "@END";
+    for (std::string_view s = story.ReadLine(story.CurrentLine); !EndsBlock(BlockKind::ItemDefinitions, s);
          s = story.ReadLine(story.CurrentLine)) {
         if (n == kItemCapacity) {
             throw ScenarioError("the @IIZ block has more than " + std::to_string(kItemCapacity) + " item lines");

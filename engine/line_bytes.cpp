@@ -14,6 +14,19 @@ std::string_view BytesFrom(std::string_view line, std::size_t p) {
 
 std::string_view Opcode(std::string_view line) { return line.substr(0, 4); }
 
+bool IsPassedOver(std::string_view line) {
+    const std::string_view op = Opcode(line);
+    return op.empty() || op == "    ";
+}
+
+std::string AsciiLower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
 std::string_view Trim(std::string_view text) {
     std::size_t b = 0;
     std::size_t e = text.size();

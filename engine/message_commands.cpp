@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/block_scan.h"
 #include "engine/columns.h"
 #include "engine/command_handlers.h"
-#include "engine/line_bytes.h"
 #include "engine/quoted.h"
 #include "engine/scenario_error.h"
 #include "engine/story.h"
@@ -21,7 +21,7 @@ void ShowMessageText(Story& story, std::string_view line) {
     // followed by a line feed.
     std::string text = "\n";
     try {
-        for (; s != "@END"; s = story.ReadLine(++story.CurrentLine)) {
+        for (; !EndsBlock(BlockKind::MessageText, s); s = story.ReadLine(++story.CurrentLine)) {
             text.append(s);
             text.push_back('\n');
         }
@@ -42,13 +42,11 @@ void ShowCommandMenu(Story& story, std::string_view line) {
     story.Choices.Withdraw();
     try {
         ++story.CurrentLine;
-        for (std::string_view s = story.ReadLine(story.CurrentLine); Trim(s) != "@END";
+        for (std::string_view s = story.ReadLine(story.CurrentLine); !EndsBlock(BlockKind::CommandEntries, s);
              s = story.ReadLine(++story.CurrentLine)) {
-            const std::size_t comma = s.find(',');
-            const std::string_view text = s.substr(0, comma);
-            const std::string_view target = comma == std::string_view::npos ? std::string_view() : s.substr(comma + 1);
-            story.Choices.SetTarget(rows.size(), std::string(target));
-            rows.emplace_back(text);
+            const CommaSplit entry = SplitAtComma(s);
+            story.Choices.SetTarget(rows.size(), std::string(entry.after));
+            rows.emplace_back(entry.before);
         }
     } catch (...) {
         story.host.SetCommandRows(rows);

@@ -7,8 +7,8 @@ namespace zantera {
 
 const std::array<OpcodeInfo, kOpcodeCount>& Opcodes() {
     static const std::array<OpcodeInfo, kOpcodeCount> table{{
-#define ZANTERA_OPCODE(id, text, handler, arg, block) \
-    {Op::id, text, #handler, &handler, ArgumentKind::arg, BlockKind::block},
+#define ZANTERA_OPCODE(id, text, handler, arg, block, after) \
+    {Op::id, text, #handler, &handler, ArgumentKind::arg, BlockKind::block, FlowAfter::after},
 #include "engine/opcodes.def"
 #undef ZANTERA_OPCODE
     }};

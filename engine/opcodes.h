@@ -10,7 +10,7 @@ namespace zantera {
 class Story;
 
 enum class Op {
-#define ZANTERA_OPCODE(id, text, handler, arg, block) id,
+#define ZANTERA_OPCODE(id, text, handler, arg, block, after) id,
 #include "engine/opcodes.def"
 #undef ZANTERA_OPCODE
 };
@@ -44,6 +44,12 @@ enum class BlockKind {
     StaffRoll,        // pages up to "@STE" or "@LST" after a page's "@END"
 };
 
+// Where play goes once a command is done, as far as its line tells.
+enum class FlowAfter {
+    Next,       // on to a line after it (or, for a call or a branch, back to one)
+    Elsewhere,  // to a label, another file or a return point: never the next line
+};
+
 using Handler = void (*)(Story&, std::string_view line);
 
 struct OpcodeInfo {
@@ -53,6 +59,7 @@ struct OpcodeInfo {
     Handler handler;
     ArgumentKind argument;
     BlockKind block;
+    FlowAfter after;
 };
 
 inline constexpr std::size_t kOpcodeCount = 36;

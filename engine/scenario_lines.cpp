@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/columns.h"
 #include "engine/file_limits.h"
 #include "engine/line_bytes.h"
 #include "engine/scenario_error.h"
@@ -82,7 +83,7 @@ template <typename OnLine>
     if (!tag && op != "@SUB") return;
     std::vector<LabelEntry>& kept = tag ? labels.tags : labels.subs;
     if (kept.size() < (tag ? labels.tagLimit : labels.subLimit)) {
-        kept.push_back({std::string(Trim(line.substr(4))), static_cast<std::int32_t>(index)});
+        kept.push_back({std::string(NameColumn(line)), static_cast<std::int32_t>(index)});
     }
     ++(tag ? labels.tagLines : labels.subLines);
 }

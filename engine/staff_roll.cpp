@@ -1,48 +1,39 @@
 // The staff roll (@STX) and the end of the game (@LST).
 #include <string>
 
+#include "engine/block_scan.h"
 #include "engine/command_handlers.h"
 #include "engine/game_texts.h"
-#include "engine/line_bytes.h"
 #include "engine/story.h"
 
 namespace zantera {
 
-namespace {
-bool ClosesRoll(std::string_view s) { return s == "@STE" || s == "@LST"; }
-}  // namespace
-
-void RunStaffRoll(Story& story, std::string_view line) {
-    std::string_view s = line;
+void RunStaffRoll(Story& story, std::string_view) {
     for (;;) {
-        if (ClosesRoll(s)) return;  // executed at the next step
-        // Before a later page: at most one @BGM, then at most one @SEM. The
-        // @STX line itself never begins with either, so the first page
-        // always follows it directly.
-        if (Opcode(s) == "@BGM") {
-            PlayMusic(story, s);
-            s = story.ReadLine(story.CurrentLine);
-        }
-        if (Opcode(s) == "@SEM") {
-            PlaySoundEffect(story, s);
-            s = story.ReadLine(story.CurrentLine);
-        }
+        // Past the end of the file: the error that names the line.
+        (void)story.ReadLine(story.CurrentLine);
+        // Read afresh for each page: the author may reload the file while
+        // a page waits.
+        const ScenarioLines& lines = *story.Scenario;
+        const StaffRollStep step = ReadStaffRollStep(lines, static_cast<std::size_t>(story.CurrentLine));
+        if (step.closes) return;  // executed at the next step
+        if (step.music) PlayMusic(story, lines.LineAt(*step.music));
+        if (step.effect) PlaySoundEffect(story, lines.LineAt(*step.effect));
+        if (!step.header) (void)story.ReadLine(story.CurrentLine);
         // Pass over the line that opens the page: @STX, or the header.
-        s = story.ReadLine(++story.CurrentLine);
+        (void)story.ReadLine(++story.CurrentLine);
         std::string page;
         story.host.SetStaffRollText(page);
-        try {
-            for (; s != "@END"; s = story.ReadLine(++story.CurrentLine)) {
-                page.append(s);
-                page.push_back('\n');
-            }
-        } catch (...) {
-            story.host.SetStaffRollText(page);
-            throw;
+        // The page shows what was read even when the file runs out first.
+        const std::size_t end = step.end.value_or(lines.Count());
+        for (; static_cast<std::size_t>(story.CurrentLine) < end; ++story.CurrentLine) {
+            page.append(lines.LineAt(static_cast<std::size_t>(story.CurrentLine)));
+            page.push_back('\n');
         }
         story.host.SetStaffRollText(page);
+        if (!step.end) (void)story.ReadLine(story.CurrentLine);
         story.host.WaitPage();
-        s = story.ReadLine(++story.CurrentLine);
+        ++story.CurrentLine;
     }
 }
 

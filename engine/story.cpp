@@ -35,11 +35,6 @@ public:
 private:
     bool& stepping_;
 };
-
-bool PassedOver(std::string_view line) {
-    const std::string_view op = Opcode(line);
-    return op.empty() || op == "    ";
-}
 }  // namespace
 
 inline StepResult Story::RunStep() {
@@ -88,7 +83,7 @@ StepKind Story::ExecuteLine() {
             const std::uint8_t clickBefore = ClickReceived;
             info->handler(*this, line);
             if (clickBefore == 1 && ClickReceived == 0) WaitLine = startLine;
-        } else if (PassedOver(line)) {
+        } else if (IsPassedOver(line)) {
             ++CurrentLine;
         } else {
             return StepKind::Stuck;
@@ -113,7 +108,7 @@ bool Story::IsStuck() const {
     if (!Scenario || ClickReceived != 1 || ChoiceMade != 1) return false;
     if (CurrentLine < 0 || static_cast<std::size_t>(CurrentLine) >= Scenario->Count()) return false;
     const std::string_view line = Scenario->LineAt(static_cast<std::size_t>(CurrentLine));
-    return !FindOpcode(line) && !PassedOver(line);
+    return !FindOpcode(line) && !IsPassedOver(line);
 }
 
 void Story::RefuseDuringStep(std::string_view what) {

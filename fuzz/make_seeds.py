@@ -350,6 +350,40 @@ def snapshots():
     write("snapshot", "other_version", snapshot(2, 0, 1, version=2) + b"\x01")
 
 
+# ---------------------------------------------------------------- agreement
+
+def agreement_seed(mode, files, actions):
+    """A story folder for the agreement fuzzer: the mode byte, the files
+    ("\n#FILE NAME\n" before each after the first), the actions and their
+    count."""
+    body = b""
+    for i, (name, lines) in enumerate(files):
+        text = b"".join(line.encode("cp932") + b"\r\n" for line in lines)
+        body += text if i == 0 else b"\n#FILE " + name.encode("cp932") + b"\n" + text
+    return bytes([mode]) + body + bytes(actions) + bytes([len(actions)])
+
+
+def agreement():
+    clicks = [1] * 12
+    write("agreement", "message_and_menu", agreement_seed(0, [("Sinario00.txt", [
+        "@REM", "@STE", "@TAG top", "@BGS night.bmp", "@BGM tune.mid", "@TXT 3", "こんばんは", "@END",
+        "@CMD どうする？", "見る,look", "帰る,home", "@END", "@JMP after",
+        "@SUB look", "@FON 07", "@SEM bell.wav", "@RTN", "@SUB home", "@ESB",
+        "@TAG after", "@FJP 07 done", "@JMP top", "@TAG done", "@LST"])], [1, 1, 4, 1, 1, 8, 1, 1, 1]))
+    write("agreement", "items_and_next", agreement_seed(2, [
+        ("Sinario00.txt", ["@TAG top", "@STE", "@IIZ", "鍵,Get,None,古い鍵", "ランプ,None,None,", "@END",
+                           "@IGG ランプ", "@IVW 2", "@ITM", "@ISS 1", "@ISJ 鍵,key", "@SAV Sinario01.txt",
+                           "@NXT Sinario01.txt", "@SUB key", "@IUU 鍵", "@RTN"]),
+        ("Sinario01.txt", ["@REM second", "@BL1 sheet.bmp", "@BG1 4", "@TXT 0", "次の話", "@END", "@JMP top",
+                           "@TAG top", "@LST"])], [1, 1, 6, 1, 1, 1, 1, 1, 1, 1, 3, 1, 1]))
+    write("agreement", "staff_roll", agreement_seed(0, [("Sinario00.txt", [
+        "@STR", "@BGM end.mid", "@STX", "一頁", "@END", "@SEM page.wav", "二頁", "@END", "@STE", "@LST"])], clicks))
+    # The generator's own bytes: files, lines and their arguments.
+    write("agreement", "generated", bytes([1]) + bytes(range(3, 200, 7)) + bytes(clicks) + bytes([len(clicks)]))
+    write("agreement", "generated_continue", bytes([3]) + bytes(range(250, 0, -9)) + bytes(clicks) +
+          bytes([len(clicks)]))
+
+
 def main():
     pictures_bmp()
     pictures_png()
@@ -359,6 +393,7 @@ def main():
     progress()
     text()
     snapshots()
+    agreement()
 
 
 if __name__ == "__main__":

@@ -12,25 +12,14 @@
 #include "engine/null_host.h"
 #include "engine/scenario_error.h"
 #include "engine/story.h"
+#include "fuzz/player_actions.h"
 #include "fuzz/work_folder.h"
 
 namespace zantera {
 namespace {
 
-// The player's actions: one byte each.
-class Actions {
-public:
-    Actions(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    bool Empty() const { return pos_ >= size_; }
-    std::uint8_t Next() { return Empty() ? 0 : data_[pos_++]; }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t pos_ = 0;
-};
-
-struct OutOfActions {};
+using fuzz::Actions;
+using fuzz::OutOfActions;
 
 class FuzzHost final : public NullHost {
 public:

@@ -510,6 +510,32 @@ TEST_F(LintTest, FirstLinesAndTheEndOfAFile) {
     });
 }
 
+TEST_F(LintTest, PlayThatLandsAfterTheLastJumpRunsOffTheEnd) {
+    // Each walk ends in a command that goes elsewhere, but play may land on
+    // the lines after it: a call to the label there, and Continue with
+    // nothing saved, which begins the first file at its second line.
+    Write("Sinario00.txt", Crlf({
+                               "@NXT Sinario01.txt",  // 1 runs on Start only
+                               "@REM continued",      // 2 Continue lands here
+                           }));
+    Write("Sinario01.txt", Crlf({
+                               "@REM second",  // 1
+                               "@GSB s",       // 2
+                               "@JMP fin",     // 3
+                               "@TAG fin",     // 4
+                               "@JMP fin",     // 5
+                               "@SUB s",       // 6 the call lands here
+                           }));
+    ExpectLint({
+        "Sinario00.txt:1: warning: @NXT runs on Start, but Continue with nothing saved begins this file at its "
+        "second line and skips it (put a label, a remark or nothing on the first)",
+        "Sinario00.txt:2: warning: after this line execution runs past the last line of the file; the story would "
+        "stop with an error (end the file with @JMP, @NXT, @ESB or @RTN)",
+        "Sinario01.txt:6: warning: after this line execution runs past the last line of the file; the story would "
+        "stop with an error (end the file with @JMP, @NXT, @ESB or @RTN)",
+    });
+}
+
 TEST_F(LintTest, StaffRollPages) {
     Touch("a.mid");
     Touch("b.mid");

@@ -1,6 +1,7 @@
 // The staff roll's page layout and the end of the game.
 #include <gtest/gtest.h>
 
+#include "engine/block_scan.h"
 #include "engine/cp932.h"
 #include "engine/game_texts.h"
 #include "engine/scenario_error.h"
@@ -9,7 +10,19 @@
 namespace zantera::testing {
 namespace {
 
-using StaffRoll = StoryFixture;
+class StaffRoll : public StoryFixture {
+protected:
+    // Starts a story of a "@REM" line and then lines, with the music
+    // stopped, and runs the "@REM": the next step runs lines[0].
+    void StartAtRoll(const std::vector<std::string>& lines) {
+        std::string script = "@REM\r\n";
+        for (const auto& l : lines) script += l + "\r\n";
+        host.musicPlaying = false;
+        Start(script);
+        Steps(1);
+        host.calls.clear();
+    }
+};
 
 struct RollCase {
     const char* name;
@@ -17,6 +30,17 @@ struct RollCase {
     std::vector<std::string> events;  // pages, music and effects, in order
     int stopsAt;                      // CurrentLine after the roll, from the @STX line
 };
+
+// The pages, music and effects among the host's calls.
+std::vector<std::string> RollEvents(const std::vector<std::string>& calls) {
+    std::vector<std::string> seen;
+    for (const auto& call : calls) {
+        if (call.rfind("page:", 0) == 0 || call.rfind("effect:", 0) == 0 || call.rfind("music", 0) == 0) {
+            seen.push_back(call);
+        }
+    }
+    return seen;
+}
 
 TEST_F(StaffRoll, PagesFollowTheLayout) {
     const RollCase cases[] = {
@@ -43,20 +67,9 @@ TEST_F(StaffRoll, PagesFollowTheLayout) {
          {"@STX", "@END", "h", "@STE", "@END", "@STE"}, {"page:", "page:@STE\n"}, 5},
     };
     for (const auto& c : cases) {
-        std::string script = "@REM\r\n";
-        for (const auto& l : c.lines) script += l + "\r\n";
-        host.musicPlaying = false;
-        Start(script);
-        Steps(1);
-        host.calls.clear();
+        StartAtRoll(c.lines);
         story.Timer2Timer();
-        std::vector<std::string> seen;
-        for (const auto& call : host.calls) {
-            if (call.rfind("page:", 0) == 0 || call.rfind("effect:", 0) == 0 || call.rfind("music", 0) == 0) {
-                seen.push_back(call);
-            }
-        }
-        EXPECT_EQ(seen, c.events) << c.name;
+        EXPECT_EQ(RollEvents(host.calls), c.events) << c.name;
         EXPECT_EQ(story.CurrentLine, 1 + c.stopsAt) << c.name;
         EXPECT_TRUE(host.timer2) << c.name;
     }
@@ -68,6 +81,48 @@ TEST_F(StaffRoll, ARollThatRunsOutOfLinesStopsTheStory) {
     EXPECT_EQ(host.pages, std::vector<std::string>{"p1\n"});
     EXPECT_EQ(host.rollText, "p2\n") << "the page label keeps what it had";
     EXPECT_FALSE(host.timer2);
+}
+
+struct RunOutCase {
+    const char* name;
+    std::vector<std::string> lines;   // after a "@REM" line, from the @STX line on
+    std::vector<std::string> events;  // pages, music and effects, in order
+    std::string rollText;             // what the page label keeps
+};
+
+// Wherever the file runs out, the roll stops on the line past the end, with
+// what came before it played and shown; the linter reads such a roll as one
+// that never closes.
+TEST_F(StaffRoll, WhereverTheFileRunsOutTheRollStopsPastItsEnd) {
+    const RunOutCase cases[] = {
+        {"the @STX line alone", {"@STX"}, {}, ""},
+        {"after a page", {"@STX", "p1", "@END"}, {"page:p1\n"}, "p1\n"},
+        {"after the music of a page",
+         {"@STX", "p1", "@END", "@BGM b.mid"},
+         {"page:p1\n", "music-open:b.mid timer1=off", "music-play timer1=off"}, "p1\n"},
+        {"after the effect of a page", {"@STX", "p1", "@END", "@SEM s.wav"}, {"page:p1\n", "effect:s.wav"}, "p1\n"},
+        {"after a header", {"@STX", "p1", "@END", "h"}, {"page:p1\n"}, "p1\n"},
+        {"inside a page", {"@STX", "p1", "@END", "@SEM s.wav", "h", "p2", "p3"},
+         {"page:p1\n", "effect:s.wav"}, "p2\np3\n"},
+    };
+    for (const auto& c : cases) {
+        StartAtRoll(c.lines);
+        const std::string count = std::to_string(c.lines.size() + 1);
+        try {
+            story.Timer2Timer();
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const ScenarioError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Sinario00.txt, line 2: line " + std::to_string(c.lines.size() + 2) +
+                          " is past the end of the file (" + count + " lines)")
+                << c.name;
+        }
+        EXPECT_EQ(RollEvents(host.calls), c.events) << c.name;
+        EXPECT_EQ(host.rollText, c.rollText) << c.name;
+        EXPECT_EQ(story.CurrentLine, static_cast<std::int32_t>(c.lines.size() + 1)) << c.name;
+        const BlockExtent block = ScanBlock(*story.Scenario, 1, BlockKind::StaffRoll);
+        EXPECT_FALSE(block.end) << c.name << ": the linter would take the roll as closed";
+    }
 }
 
 TEST_F(StaffRoll, WithoutStrThePagesStillTakeTheirTime) {

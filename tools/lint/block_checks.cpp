@@ -12,12 +12,6 @@ namespace zantera::lint {
 
 namespace {
 
-std::string AsciiLower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
-}
-
 void CheckCommandEntries(const ScenarioFile& file, const LabelIndex& labels, const Step& step, Report& report) {
     const std::size_t first = step.line + 1;
     const std::size_t end = *step.BlockEnd();
@@ -31,9 +25,8 @@ void CheckCommandEntries(const ScenarioFile& file, const LabelIndex& labels, con
                          "the command list has more than " + std::to_string(kChoiceCapacity) +
                              " entries; the story would stop with an error");
         }
-        const std::string_view entry = file.lines.LineAt(at);
-        const std::size_t comma = entry.find(',');
-        if (comma == std::string_view::npos) {
+        const CommaSplit entry = SplitAtComma(file.lines.LineAt(at));
+        if (!entry.hasComma) {
             if (labels.subs.find("") == labels.subs.end()) {
                 report.Error(file.name, at + 1,
                              "command-list entry has no comma, so picking it calls the empty @SUB label, which this "
@@ -41,7 +34,7 @@ void CheckCommandEntries(const ScenarioFile& file, const LabelIndex& labels, con
             }
             continue;
         }
-        const std::string_view target = entry.substr(comma + 1);
+        const std::string_view target = entry.after;
         CheckNameBlanks(file, at, target, "command-list target", report);
         CheckLabelReference(file, labels, at, LabelKind::Sub, target, "command-list entry", report);
     }

@@ -64,7 +64,7 @@ void ClipCheck::CheckCommandList(const ScenarioFile& file, const Step& step, Rep
     QStringList rows;
     for (std::size_t at = step.line + 1; at < *step.BlockEnd(); ++at) {
         const std::string_view entry = file.lines.LineAt(at);
-        rows.append(Shown(entry.substr(0, entry.find(','))));
+        rows.append(Shown(SplitAtComma(entry).before));
     }
     const RowsFit fit = fit_->Rows(rows);
     for (std::size_t i = 0; i < fit.pixelsCut.size(); ++i) {

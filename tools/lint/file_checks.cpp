@@ -45,12 +45,6 @@ RoleText TextOf(FileRole role) {
     return {"", "", "", Severity::Error};
 }
 
-std::string AsciiLower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
-}
-
 bool IsUtf8Text(std::string_view s) {
     // A name on disk that reads as UTF-8 and holds more than ASCII.
     std::string back;

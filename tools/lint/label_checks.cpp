@@ -1,5 +1,6 @@
 // The label tables: every "@TAG" and "@SUB" line of a file, inside blocks
 // too, is indexed in line order, and a lookup takes the first of a name.
+#include "engine/columns.h"
 #include "engine/line_bytes.h"
 #include "tools/lint/lint_rules.h"
 
@@ -14,8 +15,8 @@ LabelIndex IndexLabels(const ScenarioLines& lines) {
     for (std::size_t i = 0; i < lines.Count(); ++i) {
         const std::string_view line = lines.LineAt(i);
         const std::string_view op = Opcode(line);
-        if (op == "@TAG") index.tags.emplace(std::string(Trim(BytesFrom(line, 5))), i);
-        if (op == "@SUB") index.subs.emplace(std::string(Trim(BytesFrom(line, 5))), i);
+        if (op == "@TAG") index.tags.emplace(std::string(NameColumn(line)), i);
+        if (op == "@SUB") index.subs.emplace(std::string(NameColumn(line)), i);
     }
     return index;
 }
@@ -37,7 +38,7 @@ void CheckLabelTables(const ScenarioFile& file, Report& report) {
                              " of the file; a scenario file may hold at most " + std::to_string(capacity) +
                              ", so the game cannot load it");
         }
-        const std::string name(Trim(BytesFrom(line, 5)));
+        const std::string name(NameColumn(line));
         auto& table = isTag ? seen.tags : seen.subs;
         const auto [it, added] = table.emplace(name, i);
         if (!added) {

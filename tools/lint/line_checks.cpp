@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <set>
 
 #include "engine/columns.h"
 #include "engine/command_handlers.h"
@@ -17,9 +18,7 @@ namespace {
 // The label, end and remark lines only move on: skipping one costs nothing.
 bool OnlyMovesOn(const OpcodeInfo& op) { return op.handler == &AdvanceLine; }
 
-bool EndsFlow(const OpcodeInfo& op) {
-    return op.op == Op::Jmp || op.op == Op::Nxt || op.op == Op::Esb || op.op == Op::Rtn;
-}
+bool EndsFlow(const OpcodeInfo& op) { return op.after == FlowAfter::Elsewhere; }
 
 std::string StuckHint(std::string_view line) {
     const std::string_view trimmed = Trim(line);
@@ -85,10 +84,9 @@ void CheckItemName(const StoryModel& story, const ScenarioFile& file, const Step
 
 void CheckItemBranch(const StoryModel& story, const ScenarioFile& file, const LabelIndex& labels, const Step& step,
                      Report& report) {
-    const std::string_view text = NameColumn(file.lines.LineAt(step.line));
-    const std::size_t comma = text.find(',');
-    const std::string_view item = text.substr(0, comma);
-    const std::string_view sub = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    const CommaSplit itemAndSub = SplitAtComma(NameColumn(file.lines.LineAt(step.line)));
+    const std::string_view item = itemAndSub.before;
+    const std::string_view sub = itemAndSub.after;
     CheckNameBlanks(file, step.line, item, "@ISJ item name", report);
     CheckNameBlanks(file, step.line, sub, "@ISJ @SUB label", report);
     // The empty name is the dialog closed without a pick; the fallback row
@@ -98,7 +96,7 @@ void CheckItemBranch(const StoryModel& story, const ScenarioFile& file, const La
                        "@ISJ tests for the item " + Quote(item) +
                            ", which no @IIZ block of the story defines; the branch never runs");
     }
-    if (comma == std::string_view::npos && labels.subs.find("") == labels.subs.end()) {
+    if (!itemAndSub.hasComma && labels.subs.find("") == labels.subs.end()) {
         report.Error(file.name, step.line + 1,
                      "@ISJ has no comma between the item name and the @SUB label to call; the story would stop "
                      "with an error when the item is picked");
@@ -192,8 +190,7 @@ void CheckSteps(const StoryModel& story, const ScenarioFile& file, Report& repor
         const Step& step = *stepPointer;
         const std::string_view line = file.lines.LineAt(step.line);
         if (!step.op) {
-            const std::string_view op = Opcode(line);
-            if (op.empty() || op == "    ") continue;
+            if (IsPassedOver(line)) continue;
             report.Error(file.name, step.line + 1,
                          "this line is no command, not empty and not indented by four spaces: the story would stop "
                          "here for good" +
@@ -272,6 +269,21 @@ void CheckSteps(const StoryModel& story, const ScenarioFile& file, Report& repor
 }
 
 void CheckFallThrough(const ScenarioFile& file, Report& report) {
+    // Where play may land after the command that ends a walk's flow, and go
+    // on from there: label lines (a jump or a call), and the second line of
+    // a file that @NXT or Continue enters (the walk from the first line
+    // stands for that entry too). Gathered only when a walk needs them.
+    std::optional<std::set<std::size_t>> landings;
+    auto landingsOnce = [&]() -> const std::set<std::size_t>& {
+        if (landings) return *landings;
+        landings.emplace();
+        const LabelIndex labels = IndexLabels(file.lines);
+        for (const auto* table : {&labels.tags, &labels.subs}) {
+            for (const auto& [name, at] : *table) landings->insert(at);
+        }
+        if (file.enteredByNext || file.namedBySave || file.continuedByDefault) landings->insert(1);
+        return *landings;
+    };
     for (const Walk& walk : file.walks) {
         if (!walk.last) continue;
         if (!walk.steps.empty() && walk.steps.back().OpensBlock() && !walk.steps.back().BlockEnd()) {
@@ -282,14 +294,18 @@ void CheckFallThrough(const ScenarioFile& file, Report& report) {
         const Step* doer = nullptr;
         for (auto it = walk.steps.rbegin(); it != walk.steps.rend() && !doer; ++it) {
             if (it->op && !OnlyMovesOn(*it->op)) doer = &*it;
-            if (!it->op) {
-                const std::string_view op = Opcode(file.lines.LineAt(it->line));
-                if (!(op.empty() || op == "    ")) doer = &*it;
-            }
+            if (!it->op && !IsPassedOver(file.lines.LineAt(it->line))) doer = &*it;
         }
         if (doer && !doer->op) continue;  // a line the story stops on for good, reported
-        if (doer && EndsFlow(*doer->op)) continue;
-        const std::size_t at = doer ? doer->line : *walk.last;
+        std::size_t at = doer ? doer->line : *walk.last;
+        if (doer && EndsFlow(*doer->op)) {
+            // Only the lines after it move on to the end; play that lands
+            // among them runs past the end.
+            if (doer->line == *walk.last) continue;
+            const auto landing = landingsOnce().upper_bound(doer->line);
+            if (landing == landingsOnce().end() || *landing > *walk.last) continue;
+            at = *landing;
+        }
         report.Warning(file.name, at + 1,
                        "after this line execution runs past the last line of the file; the story would stop with an "
                        "error (end the file with @JMP, @NXT, @ESB or @RTN)");

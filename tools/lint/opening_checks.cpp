@@ -10,6 +10,7 @@
 // reported by the other checks).
 #include <array>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "engine/block_scan.h"
@@ -42,7 +43,10 @@ struct Opening {
 
     const StoryModel& story;
     const ScenarioFile* file = nullptr;
-    LabelIndex labels;
+    // Each file's labels, indexed when play first enters it: a story that
+    // enters files in a loop must not index them again on every pass.
+    std::map<const ScenarioFile*, LabelIndex> indexed;
+    const LabelIndex* labels = nullptr;
     std::size_t line = 0;
     std::array<bool, kFlagCount> flags{};
     std::vector<std::size_t> returns;
@@ -50,13 +54,15 @@ struct Opening {
     bool Enter(const ScenarioFile* next, std::size_t at) {
         if (!next) return false;
         file = next;
-        labels = IndexLabels(next->lines);
+        auto found = indexed.find(next);
+        if (found == indexed.end()) found = indexed.emplace(next, IndexLabels(next->lines)).first;
+        labels = &found->second;
         line = at;
         returns.clear();
         return true;
     }
     bool JumpTo(LabelKind kind, std::string_view name) {
-        const auto& table = kind == LabelKind::Tag ? labels.tags : labels.subs;
+        const auto& table = kind == LabelKind::Tag ? labels->tags : labels->subs;
         const auto found = table.find(name);
         if (found == table.end()) return false;
         line = found->second;
@@ -67,6 +73,19 @@ struct Opening {
         returns.push_back(line + 1);
         return JumpTo(LabelKind::Sub, name);
     }
+    // Where play stands: the same place twice means it loops without ever
+    // waiting, since nothing else moves it.
+    struct Place {
+        const ScenarioFile* file;
+        std::size_t line;
+        std::array<bool, kFlagCount> flags;
+        std::vector<std::size_t> returns;
+    };
+    Place Here() const { return {file, line, flags, returns}; }
+    bool At(const Place& p) const {
+        return p.file == file && p.line == line && p.flags == flags && p.returns == returns;
+    }
+
     // The flag a flag command names, if its column reads and lies in range.
     std::optional<std::size_t> Flag(std::string_view text) const {
         const std::optional<std::int32_t> n = ParseInteger(Bytes(text, 6, 7));
@@ -82,8 +101,7 @@ struct Opening {
         const std::string_view text = file->lines.LineAt(line);
         const OpcodeInfo* op = FindOpcode(text);
         if (!op) {
-            const std::string_view opcode = Opcode(text);
-            if (!(opcode.empty() || opcode == "    ")) return false;  // stuck here
+            if (!IsPassedOver(text)) return false;  // stuck here
             ++line;
             return true;
         }
@@ -160,8 +178,19 @@ void CheckOpeningScreen(const StoryModel& story, Report& report) {
     Opening play(story);
     play.Enter(first, 0);
     const OpcodeInfo* shown = nullptr;
+    // A loop is found by comparing with a place kept at steps 1, 2, 4, 8, ...
+    // (each kept place is compared for as many steps as it took to reach).
+    Opening::Place kept = play.Here();
+    std::size_t sinceKept = 0;
+    std::size_t keepAfter = 1;
     for (std::size_t steps = 0; steps < kStepBudget; ++steps) {
         if (!play.Step(shown)) break;
+        if (play.At(kept)) break;
+        if (++sinceKept == keepAfter) {
+            kept = play.Here();
+            sinceKept = 0;
+            keepAfter *= 2;
+        }
     }
     if (!shown) return;
     report.Warning(play.file->name, play.line + 1,

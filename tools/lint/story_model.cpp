@@ -60,8 +60,7 @@ namespace {
 // Empty and indented lines, labels, "@END" and remarks only move on.
 bool OnlyMovesOn(const OpcodeInfo* op, std::string_view line) {
     if (op) return op->handler == &AdvanceLine;
-    const std::string_view code = Opcode(line);
-    return code.empty() || code == "    ";
+    return IsPassedOver(line);
 }
 
 }  // namespace
