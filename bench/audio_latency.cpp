@@ -55,8 +55,7 @@ struct Measure {
 
 enum class What { Music, Effect };
 
-Measure RunOnce(What what, const std::string& file, const std::string& capturePath,
-                std::chrono::milliseconds settle) {
+Measure RunOnce(What what, const std::string& file, const std::string& capturePath, std::chrono::milliseconds settle) {
     g_log.count = 0;
     Clock::time_point requested;
     Measure measure;
@@ -97,9 +96,8 @@ Measure RunOnce(What what, const std::string& file, const std::string& capturePa
         const auto size = static_cast<std::size_t>(g_log.frames[i]);
         if (firstFrame < frame + size) {
             const double intoBuffer = static_cast<double>(firstFrame - frame) / zantera::probe::kRate;
-            measure.latencyMs =
-                std::chrono::duration<double, std::milli>(g_log.handedOver[i] - requested).count() +
-                intoBuffer * 1000.0;
+            measure.latencyMs = std::chrono::duration<double, std::milli>(g_log.handedOver[i] - requested).count() +
+                                intoBuffer * 1000.0;
             break;
         }
         frame += size;
@@ -158,11 +156,10 @@ int main(int argc, char** argv) {
             calls.push_back(m.callMs);
         }
         if (latencies.empty()) continue;
-        std::printf("%s  first sample %6.1f (%5.1f - %5.1f)   call returns after %6.1f (%5.1f - %5.1f)\n",
-                    c.label, Median(latencies), *std::min_element(latencies.begin(), latencies.end()),
+        std::printf("%s  first sample %6.1f (%5.1f - %5.1f)   call returns after %6.1f (%5.1f - %5.1f)\n", c.label,
+                    Median(latencies), *std::min_element(latencies.begin(), latencies.end()),
                     *std::max_element(latencies.begin(), latencies.end()), Median(calls),
-                    *std::min_element(calls.begin(), calls.end()),
-                    *std::max_element(calls.begin(), calls.end()));
+                    *std::min_element(calls.begin(), calls.end()), *std::max_element(calls.begin(), calls.end()));
     }
     std::filesystem::remove_all(dir);
     return 0;

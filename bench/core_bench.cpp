@@ -22,15 +22,21 @@ const std::string& BigScenario() {
         const std::string p = "/tmp/zantera-bench-" + std::to_string(::getpid()) + ".txt";
         std::ofstream out(p, std::ios::binary);
         // "少年は古い鍵を握りしめた。" in code page 932
-        const std::string text = "\x8f\xad\x94\x4e\x82\xcd\x8c\xc3\x82\xa2\x8c\xae\x82\xf0\x88\xac\x82\xe8\x82\xb5"
-                                 "\x82\xdf\x82\xbd\x81\x42";
+        const std::string text =
+            "\x8f\xad\x94\x4e\x82\xcd\x8c\xc3\x82\xa2\x8c\xae\x82\xf0\x88\xac\x82\xe8\x82\xb5"
+            "\x82\xdf\x82\xbd\x81\x42";
         int tags = 0;
         int subs = 0;
         for (int i = 0; i < 1'000'000; i += 10) {
             out << "@TXT 0000003\r\n" << text << "\r\n" << text << text << "\r\n" << text << "\r\n@END\r\n";
-            out << (tags < 600 && i % 1000 == 0 ? "@TAG label" + std::to_string(tags++) : std::string("@FON 05")) << "\r\n";
-            out << (subs < 500 && i % 2000 == 0 ? "@SUB sub" + std::to_string(subs++) : std::string("@REM a remark line that an author left for a later reader")) << "\r\n";
-            out << "@BGM music/theme_of_the_old_harbour_town.mid\r\n@FJP 05 label0\r\n    an indented line, kept from running\r\n";
+            out << (tags < 600 && i % 1000 == 0 ? "@TAG label" + std::to_string(tags++) : std::string("@FON 05"))
+                << "\r\n";
+            out << (subs < 500 && i % 2000 == 0
+                        ? "@SUB sub" + std::to_string(subs++)
+                        : std::string("@REM a remark line that an author left for a later reader"))
+                << "\r\n";
+            out << "@BGM music/theme_of_the_old_harbour_town.mid\r\n@FJP 05 label0\r\n    an indented line, kept from "
+                   "running\r\n";
         }
         return p;
     }();

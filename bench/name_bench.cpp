@@ -51,9 +51,8 @@ void Resolve(benchmark::State& state, bool exact, bool cold) {
         if (cold) zantera::ForgetFolderListings();
         for (const std::string& name : names) benchmark::DoNotOptimize(zantera::ResolveName(name, base));
     }
-    state.counters["per name"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kResolutions,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per name"] = benchmark::Counter(static_cast<double>(state.iterations()) * kResolutions,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void ExactNames(benchmark::State& state) { Resolve(state, true, false); }

@@ -35,8 +35,9 @@ struct Game {
         std::filesystem::create_directories(folder);
         std::ofstream out(folder / "Sinario00.txt", std::ios::binary);
         // "少年は古い鍵を握りしめた。" in code page 932
-        const std::string text = "\x8f\xad\x94\x4e\x82\xcd\x8c\xc3\x82\xa2\x8c\xae\x82\xf0\x88\xac\x82\xe8\x82\xb5"
-                                 "\x82\xdf\x82\xbd\x81\x42";
+        const std::string text =
+            "\x8f\xad\x94\x4e\x82\xcd\x8c\xc3\x82\xa2\x8c\xae\x82\xf0\x88\xac\x82\xe8\x82\xb5"
+            "\x82\xdf\x82\xbd\x81\x42";
         // 100,000 lines: messages, flags, items, labels and subs.
         out << "@STE\r\n@IIZ\r\n";
         for (int i = 0; i < 100; ++i) out << "item" << i << ",Get,None," << text << "\r\n";
@@ -59,8 +60,7 @@ struct Game {
                 ++waits;
             }
         }
-        while (story->Step().kind == StepKind::RanLine) {
-        }
+        while (story->Step().kind == StepKind::RanLine) {}
     }
     ~Game() { std::filesystem::remove_all(folder); }
 };

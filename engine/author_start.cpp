@@ -21,8 +21,8 @@ void Story::ReloadScenario() {
     // pending, the gates, and whatever the screen and the speakers hold.
     LoadScenario(ScenarioName);
     stopError_.reset();  // the line that failed may be mended
-    const auto count = static_cast<std::int32_t>(
-        std::min<std::size_t>(Scenario->Count(), std::numeric_limits<std::int32_t>::max()));
+    const auto count =
+        static_cast<std::int32_t>(std::min<std::size_t>(Scenario->Count(), std::numeric_limits<std::int32_t>::max()));
     if (line >= count) CurrentLine = std::max(0, count - 1);
 }
 

@@ -6,14 +6,11 @@ namespace zantera {
 
 bool EndsBlock(BlockKind kind, std::string_view line) {
     switch (kind) {
-    case BlockKind::MessageText:
-        return line == "@END";
+    case BlockKind::MessageText: return line == "@END";
     case BlockKind::CommandEntries:
-    case BlockKind::ItemDefinitions:
-        return Trim(line) == "@END";
+    case BlockKind::ItemDefinitions: return Trim(line) == "@END";
     case BlockKind::None:
-    case BlockKind::StaffRoll:
-        break;
+    case BlockKind::StaffRoll: break;
     }
     return false;
 }

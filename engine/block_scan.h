@@ -58,9 +58,7 @@ struct BlockExtent {
 
     // The line at which execution goes on after the block: the one after
     // "@END", or for a staff roll its closing line, which runs next.
-    std::size_t Resume() const {
-        return kind == BlockKind::StaffRoll ? *end : *end + 1;
-    }
+    std::size_t Resume() const { return kind == BlockKind::StaffRoll ? *end : *end + 1; }
 };
 
 // Reads the block that opens on line opener. kind is the opener's BlockKind;

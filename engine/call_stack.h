@@ -42,9 +42,7 @@ public:
     void Clear() { depth_ = 0; }
 
     // The pending calls, oldest first.
-    std::vector<std::int32_t> Pending() const {
-        return {stack_.begin(), stack_.begin() + depth_};
-    }
+    std::vector<std::int32_t> Pending() const { return {stack_.begin(), stack_.begin() + depth_}; }
     // Puts pending calls in place, oldest first; refuses more than it holds.
     void Assign(const std::vector<std::int32_t>& pending) {
         if (pending.size() > kReturnCapacity) {

@@ -6,9 +6,7 @@
 
 namespace zantera {
 
-std::string ConversionErrorText(std::string_view text) {
-    return Quoted(text) + " is not a valid integer";
-}
+std::string ConversionErrorText(std::string_view text) { return Quoted(text) + " is not a valid integer"; }
 
 namespace {
 std::int32_t ConvertColumn(std::string_view text) {

@@ -5,8 +5,8 @@
 #include "engine/columns.h"
 #include "engine/command_handlers.h"
 #include "engine/game_texts.h"
-#include "engine/story.h"
 #include "engine/item_choice.h"
+#include "engine/story.h"
 #include "inventory/item_table.h"
 
 namespace zantera {

@@ -24,7 +24,7 @@ std::uint32_t FoldLetter(std::uint32_t cp) {
     if (cp >= 0xFF21 && cp <= 0xFF3A) return cp + 0x20;                  // Ａ to Ｚ
     if (cp >= 0x0391 && cp <= 0x03A9 && cp != 0x03A2) return cp + 0x20;  // Α to Ω
     if (cp >= 0x0410 && cp <= 0x042F) return cp + 0x20;                  // А to Я
-    if (cp == 0x0401) return 0x0451;                                      // Ё
+    if (cp == 0x0401) return 0x0451;                                     // Ё
     return cp;
 }
 
@@ -286,7 +286,8 @@ ResolvedName ResolveName(std::string_view written, const std::string& base) {
             const auto exact = std::find(entries.begin(), entries.end(), part);
             const std::string& chosen = exact != entries.end() ? *exact : entries.front();
             for (const std::string& other : entries) {
-                if (&other != &chosen) alsoMatching.push_back(walker.relative.empty() ? other : walker.relative + "/" + other);
+                if (&other != &chosen)
+                    alsoMatching.push_back(walker.relative.empty() ? other : walker.relative + "/" + other);
             }
             walker.Add(chosen);
         }

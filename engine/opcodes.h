@@ -16,24 +16,24 @@ enum class Op {
 };
 
 enum class ArgumentKind {
-    None,         // nothing after the opcode is read
-    Title,        // name column: the command list's title
-    TagName,      // name column: a @TAG label
-    SubName,      // name column: a @SUB label
-    LabelName,    // name column: the label this line defines
-    FlagNumber,   // flag number column
-    FlagTag,      // flag number and flag label (a @TAG label)
-    FlagSub,      // flag number and flag label (a @SUB label)
-    Portrait,     // number column: a portrait
-    Cell,         // number column: a sheet cell
-    MusicFile,    // file name column
+    None,        // nothing after the opcode is read
+    Title,       // name column: the command list's title
+    TagName,     // name column: a @TAG label
+    SubName,     // name column: a @SUB label
+    LabelName,   // name column: the label this line defines
+    FlagNumber,  // flag number column
+    FlagTag,     // flag number and flag label (a @TAG label)
+    FlagSub,     // flag number and flag label (a @SUB label)
+    Portrait,    // number column: a portrait
+    Cell,        // number column: a sheet cell
+    MusicFile,   // file name column
     EffectFile,
     PictureFile,
     SheetFile,
     NextFile,
     SaveFile,
-    ItemName,     // name column: an item
-    ItemAndSub,   // name column: an item name, a comma, a @SUB label
+    ItemName,    // name column: an item
+    ItemAndSub,  // name column: an item name, a comma, a @SUB label
 };
 
 enum class BlockKind {

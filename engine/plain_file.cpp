@@ -17,8 +17,8 @@ namespace zantera {
 namespace {
 using Cause = FileError::Cause;
 
-[[noreturn]] void FailNamed(const char* verb, const std::string& name, const FileRole& role,
-                            const std::string& reason, Cause cause = Cause::Other) {
+[[noreturn]] void FailNamed(const char* verb, const std::string& name, const FileRole& role, const std::string& reason,
+                            Cause cause = Cause::Other) {
     throw FileError(std::string(verb) + " " + std::string(role.what) + " " + Quoted(name) + ": " + reason, cause,
                     reason);
 }

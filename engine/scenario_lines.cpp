@@ -106,15 +106,17 @@ void ScenarioLines::Split(LabelLines* labels) {
     };
     std::size_t end = 0;
     if (labels) {
-        end = SplitLines(data, size_, [&](std::size_t from, std::size_t to) __attribute__((always_inline)) {
-            sample(from);
-            NoteLabel(*labels, count++, std::string_view(data + from, to - from));
-        });
+        end = SplitLines(
+            data, size_, [&](std::size_t from, std::size_t to) __attribute__((always_inline)) {
+                sample(from);
+                NoteLabel(*labels, count++, std::string_view(data + from, to - from));
+            });
     } else {
-        end = SplitLines(data, size_, [&](std::size_t from, std::size_t) __attribute__((always_inline)) {
-            sample(from);
-            ++count;
-        });
+        end = SplitLines(
+            data, size_, [&](std::size_t from, std::size_t) __attribute__((always_inline)) {
+                sample(from);
+                ++count;
+            });
     }
     size_ = end;
     count_ = count;

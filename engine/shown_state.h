@@ -41,12 +41,12 @@ struct ShownState {
     bool titleEnabled = false;
     std::vector<std::string> rows;  // ListBox1
     bool listEnabled = false;
-    bool portraitArea = false;     // Image2 holds a picture
-    std::int32_t portrait = -1;    // the last portrait drawn, 0 to 23; -1: a blank area
-    std::string sheet;             // the sheet loaded since the game began; empty: none
-    std::string music;             // the piece open, if any
+    bool portraitArea = false;   // Image2 holds a picture
+    std::int32_t portrait = -1;  // the last portrait drawn, 0 to 23; -1: a blank area
+    std::string sheet;           // the sheet loaded since the game began; empty: none
+    std::string music;           // the piece open, if any
     bool musicPlaying = false;
-    std::string rollText;          // Label4
+    std::string rollText;              // Label4
     std::deque<HistoryEntry> history;  // oldest first
 
     bool operator==(const ShownState&) const = default;

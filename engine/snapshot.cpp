@@ -107,10 +107,10 @@ std::vector<std::string> Story::RestoreSnapshot(const Snapshot& s) {
     out.SetMenuEntryVisible(MenuEntry::N1, false);
     out.SetMenuEntryVisible(MenuEntry::CONTI, false);
     switch (s.shown.screen) {
-        case ScreenShown::Title:  // a game has begun in every snapshot
-        case ScreenShown::Opening: out.ShowOpeningScreen(); break;
-        case ScreenShown::Game: out.ShowGameScreen(); break;
-        case ScreenShown::StaffRoll: out.ShowStaffRollScreen(); break;
+    case ScreenShown::Title:  // a game has begun in every snapshot
+    case ScreenShown::Opening: out.ShowOpeningScreen(); break;
+    case ScreenShown::Game: out.ShowGameScreen(); break;
+    case ScreenShown::StaffRoll: out.ShowStaffRollScreen(); break;
     }
     out.SetStaffRollText(s.shown.rollText);
     out.SetMenuEntryVisible(MenuEntry::MENU01, s.shown.menuShown);

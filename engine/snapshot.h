@@ -24,14 +24,14 @@ struct Snapshot {
     std::string storyId;
     std::int64_t savedAt = 0;  // seconds since 1970, UTC
 
-    std::string scenarioName;         // as the story named the file
+    std::string scenarioName;          // as the story named the file
     std::uint64_t scenarioDigest = 0;  // ScenarioDigest() of its lines then
     std::int32_t CurrentLine = 0;
     std::uint8_t ClickReceived = 1;
     std::uint8_t ChoiceMade = 1;
     std::int32_t WaitLine = 0;
     std::array<std::uint8_t, kSnapshotFlagCount> Flags{};
-    std::vector<std::int32_t> ReturnStack;  // the pending calls, oldest first
+    std::vector<std::int32_t> ReturnStack;   // the pending calls, oldest first
     std::vector<std::string> ChoiceTargets;  // one for each row offered now
     std::int32_t ChoiceBlockLine = 0;
     std::array<ItemEntry, kSnapshotItemCount> Items;

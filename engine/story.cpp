@@ -79,7 +79,8 @@ StepKind Story::ExecuteLine() {
         const StepMark mark(stepping_);
         const std::string_view line = ReadLine(CurrentLine);
         if (const OpcodeInfo* info = FindOpcode(line)) {
-            if (lineObserver_) [[unlikely]] lineObserver_(startLine, *info);
+            if (lineObserver_) [[unlikely]]
+                lineObserver_(startLine, *info);
             const std::uint8_t clickBefore = ClickReceived;
             info->handler(*this, line);
             if (clickBefore == 1 && ClickReceived == 0) WaitLine = startLine;

@@ -82,8 +82,8 @@ public:
     std::uint8_t ClickReceived = 0;
     std::uint8_t ChoiceMade = 0;
     std::int32_t CurrentLine = 0;
-    CallStack Calls;      // ReturnStack and ReturnDepth
-    ChoiceMenu Choices;   // ChoiceTargets, ChoiceCount and ChoiceBlockLine
+    CallStack Calls;     // ReturnStack and ReturnDepth
+    ChoiceMenu Choices;  // ChoiceTargets, ChoiceCount and ChoiceBlockLine
     ItemTable Items;
     ItemEntry SelectedItem;
     std::array<std::int32_t, 3> SheetColumnX{};
@@ -192,7 +192,8 @@ private:
     StepKind Stop(std::int32_t line, std::string error);
     // Throws when a step is running: what would change the story under it.
     void RefuseInStep(std::string_view what) const {
-        if (stepping_) [[unlikely]] RefuseDuringStep(what);
+        if (stepping_) [[unlikely]]
+            RefuseDuringStep(what);
     }
     [[noreturn]] static void RefuseDuringStep(std::string_view what);
 

@@ -87,8 +87,7 @@ public:
     void PlaySoundEffect(const std::string&) override {}
     void ShowFinishMessage(const std::string&, const std::string&) override {
         // The box stays until OK; presses go on inside it.
-        while (Modal() % 2 == 0) {
-        }
+        while (Modal() % 2 == 0) {}
     }
     std::optional<std::string> ChooseItem(const std::vector<std::string>& r) override {
         const std::uint8_t a = Modal();
@@ -98,9 +97,7 @@ public:
 
 private:
     static constexpr FileRole kPictureRole{"picture file", "a picture file", kMaxPictureFileBytes};
-    static void Open(const std::string& name, const FileRole& role) {
-        OpenStoryFile(ResolveName(name), name, role);
-    }
+    static void Open(const std::string& name, const FileRole& role) { OpenStoryFile(ResolveName(name), name, role); }
     // The next action that is not a press; presses act as on the window.
     std::uint8_t Modal() {
         for (;;) {
@@ -150,8 +147,7 @@ void Play(Bytes& actions, bool continueGame) {
                 throw box(e);
             }
         }
-    } catch (const OutOfActions&) {
-    }
+    } catch (const OutOfActions&) {}
 }
 
 // ---- the story folder
@@ -209,8 +205,7 @@ void MakeMedia(const std::vector<std::pair<std::string, std::string>>& files) {
                 }
                 break;
             }
-            default:
-                break;
+            default: break;
             }
         }
     }
@@ -308,9 +303,9 @@ std::vector<std::pair<std::string, std::string>> GenerateFiles(Bytes& in) {
 // call, and which items an @IIZ has put in the table by the time a line
 // names one, all depend on the flags and the player's picks.
 bool PathDependent(std::string_view error) {
-    for (const std::string_view kind : {std::string_view("with no sub call pending"),
-                                        std::string_view(" calls are pending"),
-                                        std::string_view(" in the item table")}) {
+    for (const std::string_view kind :
+         {std::string_view("with no sub call pending"), std::string_view(" calls are pending"),
+          std::string_view(" in the item table")}) {
         if (error.find(kind) != std::string_view::npos) return true;
     }
     return false;
@@ -335,8 +330,7 @@ struct StopPlace {
 std::optional<StopPlace> PlaceOf(std::string_view error) {
     const std::size_t comma = error.find(", line ");
     if (comma == std::string_view::npos) return std::nullopt;
-    const std::optional<std::int32_t> line =
-        ParseInteger(error.substr(comma + 7, error.find(':', comma) - comma - 7));
+    const std::optional<std::int32_t> line = ParseInteger(error.substr(comma + 7, error.find(':', comma) - comma - 7));
     if (!line || *line < 1) return std::nullopt;
     return StopPlace{std::string(error.substr(0, comma)), static_cast<std::size_t>(*line)};
 }
@@ -354,8 +348,8 @@ bool WarnedOfRunningABlock(std::string_view error, const lint::LintResult& lint)
             d.message.find("the block's lines after it would run as commands") == std::string::npos) {
             return false;
         }
-        const std::optional<std::int32_t> opener =
-            ParseInteger(std::string_view(d.message).substr(at + kWarning.size(), d.message.find(':', at) - at - kWarning.size()));
+        const std::optional<std::int32_t> opener = ParseInteger(
+            std::string_view(d.message).substr(at + kWarning.size(), d.message.find(':', at) - at - kWarning.size()));
         return opener && static_cast<std::size_t>(*opener) < stop->line;
     });
 }
@@ -396,7 +390,8 @@ void Run(const std::uint8_t* data, std::size_t size) {
     } catch (const ErrorBox& e) {
         if (PathDependent(e.text) || WarnedOfFallingOff(e.text, lint) || WarnedOfRunningABlock(e.text, lint)) return;
         std::fprintf(stderr, "the linter reports no error, but the story stops with: %s\n", e.text.c_str());
-        for (const lint::Diagnostic& d : lint.diagnostics) std::fprintf(stderr, "  lint: %s\n", lint::FormatDiagnostic(d, "").c_str());
+        for (const lint::Diagnostic& d : lint.diagnostics)
+            std::fprintf(stderr, "  lint: %s\n", lint::FormatDiagnostic(d, "").c_str());
         ZANTERA_FUZZ_CHECK(false, "a story the linter passes plays without an error box");
     }
 }

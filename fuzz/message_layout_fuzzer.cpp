@@ -5,8 +5,8 @@
 //
 // Every character the "&" rule leaves is drawn once, in order, and nothing
 // else; a drawn line is no wider than its label unless it holds a single
-// character (Unicode's grapheme cluster: a line never breaks inside one); laying out and painting the same text twice gives the same lines
-// and the same pixels.
+// character (Unicode's grapheme cluster: a line never breaks inside one); laying out and painting the same text twice
+// gives the same lines and the same pixels.
 #include <QApplication>
 #include <QImage>
 #include <QPainter>

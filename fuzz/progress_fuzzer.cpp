@@ -64,8 +64,8 @@ void CheckOnlyTheKeyLineChanged(std::string_view before, std::string_view after,
     const std::string keyLine = KeyLine(value);
     bool fits = false;
     for (std::string_view lineBreak : std::array<std::string_view, 3>{"\r\n", "\n", "\r"}) {
-        const std::string most = std::string(lineBreak) + "[Game]" + std::string(lineBreak) + keyLine +
-                                 std::string(lineBreak);
+        const std::string most =
+            std::string(lineBreak) + "[Game]" + std::string(lineBreak) + keyLine + std::string(lineBreak);
         if (most.find(added) != std::string::npos) fits = true;
     }
     ZANTERA_FUZZ_CHECK(fits, "bytes other than the section header, the key line and line breaks were added");

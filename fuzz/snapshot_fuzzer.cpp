@@ -59,7 +59,8 @@ void Run(const std::uint8_t* data, std::size_t size) {
     std::string bytes(reinterpret_cast<const char*>(data), size - 1);
     if ((data[size - 1] & 1) != 0 && bytes.size() >= 16) {
         const std::uint64_t digest = DigestOf(std::string_view(bytes).substr(0, bytes.size() - 8));
-        for (int i = 0; i < 8; ++i) bytes[bytes.size() - 8 + static_cast<std::size_t>(i)] = static_cast<char>(digest >> (8 * i));
+        for (int i = 0; i < 8; ++i)
+            bytes[bytes.size() - 8 + static_cast<std::size_t>(i)] = static_cast<char>(digest >> (8 * i));
     }
 
     Snapshot decoded;

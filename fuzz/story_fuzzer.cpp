@@ -105,8 +105,7 @@ void Run(const std::uint8_t* data, std::size_t size) {
             if (result.kind != StepKind::RanLine) break;  // stuck, or stopped on an error
         }
     } catch (const ScenarioError&) {
-    } catch (const OutOfActions&) {
-    }
+    } catch (const OutOfActions&) {}
 }
 
 }  // namespace

@@ -13,17 +13,15 @@ std::function<void(AudioNotice, const std::string&)>& Writer() {
 
 std::string AudioNoticeText(AudioNotice notice, const std::string& detail) {
     switch (notice) {
-        case AudioNotice::NoDevice: return "zantera: no sound device (" + detail + "); playing silently";
-        case AudioNotice::NoSoundFont: return "zantera: no General MIDI sound font found; MIDI music plays silently";
-        case AudioNotice::SoundFontUnreadable:
-            return "zantera: cannot load the sound font " + detail + "; MIDI music plays silently";
+    case AudioNotice::NoDevice: return "zantera: no sound device (" + detail + "); playing silently";
+    case AudioNotice::NoSoundFont: return "zantera: no General MIDI sound font found; MIDI music plays silently";
+    case AudioNotice::SoundFontUnreadable:
+        return "zantera: cannot load the sound font " + detail + "; MIDI music plays silently";
     }
     return {};
 }
 
-void SetAudioNoticeWriter(std::function<void(AudioNotice, const std::string&)> writer) {
-    Writer() = std::move(writer);
-}
+void SetAudioNoticeWriter(std::function<void(AudioNotice, const std::string&)> writer) { Writer() = std::move(writer); }
 
 void WriteAudioNotice(AudioNotice notice, const std::string& detail) {
     if (Writer()) {

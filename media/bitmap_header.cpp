@@ -62,8 +62,8 @@ BitmapLayout CheckBitmapHeader(const QByteArray& data, const std::string& name) 
     if (data[0] != 'B' || data[1] != 'M') Refuse(name, "it does not begin with the bitmap signature BM");
 
     const std::uint32_t headerSize = bytes.U32(kFileHeader);
-    if (headerSize != kCoreHeader && headerSize != kInfoHeader && headerSize != kOs2Header &&
-        headerSize != kV4Header && headerSize != kV5Header) {
+    if (headerSize != kCoreHeader && headerSize != kInfoHeader && headerSize != kOs2Header && headerSize != kV4Header &&
+        headerSize != kV5Header) {
         Refuse(name, "its header size of " + Text(headerSize) +
                          " bytes is not one this program reads (12, 40, 64, 108 or 124)");
     }
@@ -148,8 +148,8 @@ BitmapLayout CheckBitmapHeader(const QByteArray& data, const std::string& name) 
 
     const std::int64_t pixelsAt = bytes.U32(10);
     if (pixelsAt < tablesEnd) {
-        Refuse(name, "its pixels begin at byte " + Text(pixelsAt) + ", inside its header or palette (which end at byte " +
-                         Text(tablesEnd) + ")");
+        Refuse(name, "its pixels begin at byte " + Text(pixelsAt) +
+                         ", inside its header or palette (which end at byte " + Text(tablesEnd) + ")");
     }
     if (pixelsAt >= bytes.Size()) {
         Refuse(name, "its pixels begin at byte " + Text(pixelsAt) + ", past the end of the file (" +
@@ -159,8 +159,8 @@ BitmapLayout CheckBitmapHeader(const QByteArray& data, const std::string& name) 
         const std::int64_t rowBytes = (width * bits + 31) / 32 * 4;
         const std::int64_t needed = pixelsAt + rowBytes * rows;
         if (needed > bytes.Size()) {
-            Refuse(name, "the file ends before its pixels do (it has " + Text(bytes.Size()) + " bytes, its pixels need " +
-                             Text(needed) + ")");
+            Refuse(name, "the file ends before its pixels do (it has " + Text(bytes.Size()) +
+                             " bytes, its pixels need " + Text(needed) + ")");
         }
     }
     return layout;

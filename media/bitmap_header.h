@@ -21,7 +21,7 @@ inline constexpr std::int64_t kMaxPicturePixels = std::int64_t{1} << 24;
 
 struct BitmapLayout {
     int width = 0;
-    int rows = 0;          // always positive; topDown says which way they run
+    int rows = 0;  // always positive; topDown says which way they run
     bool topDown = false;
     int bitCount = 0;
     std::uint32_t compression = 0;

@@ -17,10 +17,10 @@
 
 #include "engine/file_limits.h"
 #include "engine/name_resolver.h"
-#include "engine/story_file.h"
-#include "media/audio_notice.h"
 #include "engine/quoted.h"
 #include "engine/scenario_error.h"
+#include "engine/story_file.h"
+#include "media/audio_notice.h"
 #include "media/midi_length.h"
 #include "media/midi_synth.h"
 #include "media/quiet_alsa.h"
@@ -135,12 +135,9 @@ struct AudioOutput::Impl {
 
 std::vector<std::string> AudioOutput::DefaultSoundFonts() {
     return {
-        "/usr/share/sounds/sf2/TimGM6mb.sf2",
-        "/usr/share/sounds/sf2/default-GM.sf2",
-        "/usr/share/sounds/sf2/FluidR3_GM.sf2",
-        "/usr/share/sounds/sf3/default-GM.sf3",
-        "/usr/share/soundfonts/default.sf2",
-        "/usr/share/soundfonts/FluidR3_GM.sf2",
+        "/usr/share/sounds/sf2/TimGM6mb.sf2",   "/usr/share/sounds/sf2/default-GM.sf2",
+        "/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf3/default-GM.sf3",
+        "/usr/share/soundfonts/default.sf2",    "/usr/share/soundfonts/FluidR3_GM.sf2",
     };
 }
 

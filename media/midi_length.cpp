@@ -11,7 +11,7 @@ namespace zantera {
 
 namespace {
 
-constexpr std::uint32_t kDefaultTempo = 500000;  // microseconds per quarter note
+constexpr std::uint32_t kDefaultTempo = 500000;      // microseconds per quarter note
 constexpr std::uint64_t kLongestDelta = 0x0FFFFFFF;  // four bytes of seven bits
 
 std::uint32_t BigEndian(std::string_view bytes, std::size_t at, std::size_t count) {
@@ -162,8 +162,7 @@ private:
     std::uint64_t writtenTick_ = 0;
 };
 
-double TicksToSeconds(std::uint64_t endTick, std::uint16_t ticksPerQuarter,
-                      std::vector<TempoChange> tempos) {
+double TicksToSeconds(std::uint64_t endTick, std::uint16_t ticksPerQuarter, std::vector<TempoChange> tempos) {
     std::stable_sort(tempos.begin(), tempos.end(),
                      [](const TempoChange& a, const TempoChange& b) { return a.tick < b.tick; });
     double seconds = 0.0;

@@ -98,9 +98,9 @@ std::optional<ScenePixels> PictureArea::CaptureScene() const {
 }
 
 void PictureArea::RestoreScene(const std::optional<ScenePixels>& scene) {
-    const bool whole = scene && scene->width > 0 && scene->height > 0 &&
-                       scene->rgb.size() == static_cast<std::size_t>(scene->width) *
-                                                static_cast<std::size_t>(scene->height) * 3;
+    const bool whole =
+        scene && scene->width > 0 && scene->height > 0 &&
+        scene->rgb.size() == static_cast<std::size_t>(scene->width) * static_cast<std::size_t>(scene->height) * 3;
     if (!whole) {
         scene_.reset();
         return;
@@ -117,8 +117,8 @@ void PictureArea::RestoreScene(const std::optional<ScenePixels>& scene) {
 QImage PictureArea::PortraitPicture(int n) const {
     QImage portrait = BlankPicture(kPortraitWidth, kPortraitHeight);
     if (n >= 0 && n < kPortraitCount) {
-        CopyBlock(strip_, n % kPortraitsPerRow * kPortraitWidth, n / kPortraitsPerRow * kPortraitHeight,
-                  kPortraitWidth, kPortraitHeight, portrait);
+        CopyBlock(strip_, n % kPortraitsPerRow * kPortraitWidth, n / kPortraitsPerRow * kPortraitHeight, kPortraitWidth,
+                  kPortraitHeight, portrait);
     }
     return portrait;
 }

@@ -96,10 +96,10 @@ enum class PictureKind { Bitmap, Png, Jpeg, Gif };
 
 const char* ReaderFormat(PictureKind kind) {
     switch (kind) {
-        case PictureKind::Bitmap: return "bmp";
-        case PictureKind::Png: return "png";
-        case PictureKind::Jpeg: return "jpeg";
-        case PictureKind::Gif: return "gif";
+    case PictureKind::Bitmap: return "bmp";
+    case PictureKind::Png: return "png";
+    case PictureKind::Jpeg: return "jpeg";
+    case PictureKind::Gif: return "gif";
     }
     return "bmp";
 }
@@ -358,8 +358,8 @@ QImage DecodeOntoBlack(const QByteArray& bytes, PictureKind kind, std::optional<
 
     QImage result = OpaqueRgb32(zeros, kind);
     for (int y = 0; y < zeros.height(); ++y) {
-        if (std::memcmp(zeros.constScanLine(y), ones.constScanLine(y), static_cast<std::size_t>(zeros.bytesPerLine())) ==
-            0) {
+        if (std::memcmp(zeros.constScanLine(y), ones.constScanLine(y),
+                        static_cast<std::size_t>(zeros.bytesPerLine())) == 0) {
             continue;
         }
         auto* row = reinterpret_cast<QRgb*>(result.scanLine(y));

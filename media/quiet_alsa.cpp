@@ -6,8 +6,7 @@ namespace zantera {
 
 namespace {
 
-void Discard(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/,
-             const char* /*format*/, ...) {}
+void Discard(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/, const char* /*format*/, ...) {}
 
 }  // namespace
 

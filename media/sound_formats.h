@@ -53,9 +53,8 @@ inline std::string SoundExtension(std::string_view fileName) {
 inline bool PlaysAs(std::string_view fileName, bool music) {
     const std::string extension = SoundExtension(fileName);
     if (extension.empty()) return true;
-    return std::any_of(kSoundFormats.begin(), kSoundFormats.end(), [&](const SoundFormat& f) {
-        return f.extension == extension && (music ? f.music : f.effect);
-    });
+    return std::any_of(kSoundFormats.begin(), kSoundFormats.end(),
+                       [&](const SoundFormat& f) { return f.extension == extension && (music ? f.music : f.effect); });
 }
 
 }  // namespace zantera

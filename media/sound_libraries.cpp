@@ -32,58 +32,58 @@ constexpr const char* kAlsa = "libasound.so.2";
 // Every function the media layer calls: library, result, name, parameters,
 // arguments. A definition below whose parameters differ from the library's
 // header does not compile.
-#define ZANTERA_SOUND_FUNCTIONS(X)                                                                            \
-    X(kSdl, const char*, SDL_GetError, (void), ())                                                            \
-    X(kSdl, int, SDL_InitSubSystem, (Uint32 flags), (flags))                                                  \
-    X(kSdl, void, SDL_QuitSubSystem, (Uint32 flags), (flags))                                                 \
-    X(kSdl, SDL_bool, SDL_ResetHint, (const char* name), (name))                                              \
-    X(kSdl, SDL_bool, SDL_SetHint, (const char* name, const char* value), (name, value))                      \
+#define ZANTERA_SOUND_FUNCTIONS(X)                                                                               \
+    X(kSdl, const char*, SDL_GetError, (void), ())                                                               \
+    X(kSdl, int, SDL_InitSubSystem, (Uint32 flags), (flags))                                                     \
+    X(kSdl, void, SDL_QuitSubSystem, (Uint32 flags), (flags))                                                    \
+    X(kSdl, SDL_bool, SDL_ResetHint, (const char* name), (name))                                                 \
+    X(kSdl, SDL_bool, SDL_SetHint, (const char* name, const char* value), (name, value))                         \
     X(kSdl, SDL_bool, SDL_SetHintWithPriority, (const char* name, const char* value, SDL_HintPriority priority), \
-      (name, value, priority))                                                                                \
-    X(kMixer, void, Mix_CloseAudio, (void), ())                                                               \
-    X(kMixer, void, Mix_FreeChunk, (Mix_Chunk * chunk), (chunk))                                              \
-    X(kMixer, void, Mix_FreeMusic, (Mix_Music * music), (music))                                              \
-    X(kMixer, int, Mix_HaltChannel, (int channel), (channel))                                                 \
-    X(kMixer, int, Mix_HaltMusic, (void), ())                                                                 \
-    X(kMixer, void, Mix_HookMusic, (void (*mix_func)(void*, Uint8*, int), void* arg), (mix_func, arg))         \
-    X(kMixer, int, Mix_Init, (int flags), (flags))                                                            \
-    X(kMixer, Mix_Music*, Mix_LoadMUS, (const char* file), (file))                                            \
-    X(kMixer, Mix_Chunk*, Mix_LoadWAV, (const char* file), (file))                                            \
-    X(kMixer, double, Mix_MusicDuration, (Mix_Music * music), (music))                                        \
-    X(kMixer, int, Mix_OpenAudioDevice,                                                                       \
-      (int frequency, Uint16 format, int channels, int chunksize, const char* device, int allowed_changes),   \
-      (frequency, format, channels, chunksize, device, allowed_changes))                                      \
-    X(kMixer, int, Mix_PlayChannel, (int channel, Mix_Chunk* chunk, int loops), (channel, chunk, loops))      \
-    X(kMixer, int, Mix_PlayMusic, (Mix_Music * music, int loops), (music, loops))                             \
-    X(kMixer, int, Mix_PlayingMusic, (void), ())                                                              \
-    X(kMixer, void, Mix_Quit, (void), ())                                                                     \
-    X(kMixer, int, Mix_ReserveChannels, (int num), (num))                                                     \
-    X(kMixer, int, Mix_Volume, (int channel, int volume), (channel, volume))                                  \
-    X(kMixer, int, Mix_VolumeMusic, (int volume), (volume))                                                   \
-    X(kSynth, fluid_settings_t*, new_fluid_settings, (void), ())                                              \
-    X(kSynth, void, delete_fluid_settings, (fluid_settings_t * settings), (settings))                         \
-    X(kSynth, int, fluid_settings_setint, (fluid_settings_t * settings, const char* name, int val),           \
-      (settings, name, val))                                                                                  \
-    X(kSynth, int, fluid_settings_setnum, (fluid_settings_t * settings, const char* name, double val),        \
-      (settings, name, val))                                                                                  \
-    X(kSynth, fluid_synth_t*, new_fluid_synth, (fluid_settings_t * settings), (settings))                     \
-    X(kSynth, void, delete_fluid_synth, (fluid_synth_t * synth), (synth))                                     \
-    X(kSynth, int, fluid_synth_all_sounds_off, (fluid_synth_t * synth, int chan), (synth, chan))              \
-    X(kSynth, void, fluid_synth_set_gain, (fluid_synth_t * synth, float gain), (synth, gain))                 \
-    X(kSynth, int, fluid_synth_sfload, (fluid_synth_t * synth, const char* filename, int reset_presets),      \
-      (synth, filename, reset_presets))                                                                       \
-    X(kSynth, int, fluid_synth_system_reset, (fluid_synth_t * synth), (synth))                                \
-    X(kSynth, int, fluid_synth_write_s16,                                                                     \
-      (fluid_synth_t * synth, int len, void* lout, int loff, int lincr, void* rout, int roff, int rincr),     \
-      (synth, len, lout, loff, lincr, rout, roff, rincr))                                                     \
-    X(kSynth, fluid_player_t*, new_fluid_player, (fluid_synth_t * synth), (synth))                            \
-    X(kSynth, void, delete_fluid_player, (fluid_player_t * player), (player))                                 \
-    X(kSynth, int, fluid_player_add_mem, (fluid_player_t * player, const void* buffer, size_t len),           \
-      (player, buffer, len))                                                                                  \
-    X(kSynth, int, fluid_player_play, (fluid_player_t * player), (player))                                    \
-    X(kSynth, int, fluid_player_stop, (fluid_player_t * player), (player))                                    \
-    X(kSynth, int, fluid_player_set_loop, (fluid_player_t * player, int loop), (player, loop))                \
-    X(kSynth, int, fluid_player_seek, (fluid_player_t * player, int ticks), (player, ticks))                  \
+      (name, value, priority))                                                                                   \
+    X(kMixer, void, Mix_CloseAudio, (void), ())                                                                  \
+    X(kMixer, void, Mix_FreeChunk, (Mix_Chunk * chunk), (chunk))                                                 \
+    X(kMixer, void, Mix_FreeMusic, (Mix_Music * music), (music))                                                 \
+    X(kMixer, int, Mix_HaltChannel, (int channel), (channel))                                                    \
+    X(kMixer, int, Mix_HaltMusic, (void), ())                                                                    \
+    X(kMixer, void, Mix_HookMusic, (void (*mix_func)(void*, Uint8*, int), void* arg), (mix_func, arg))           \
+    X(kMixer, int, Mix_Init, (int flags), (flags))                                                               \
+    X(kMixer, Mix_Music*, Mix_LoadMUS, (const char* file), (file))                                               \
+    X(kMixer, Mix_Chunk*, Mix_LoadWAV, (const char* file), (file))                                               \
+    X(kMixer, double, Mix_MusicDuration, (Mix_Music * music), (music))                                           \
+    X(kMixer, int, Mix_OpenAudioDevice,                                                                          \
+      (int frequency, Uint16 format, int channels, int chunksize, const char* device, int allowed_changes),      \
+      (frequency, format, channels, chunksize, device, allowed_changes))                                         \
+    X(kMixer, int, Mix_PlayChannel, (int channel, Mix_Chunk* chunk, int loops), (channel, chunk, loops))         \
+    X(kMixer, int, Mix_PlayMusic, (Mix_Music * music, int loops), (music, loops))                                \
+    X(kMixer, int, Mix_PlayingMusic, (void), ())                                                                 \
+    X(kMixer, void, Mix_Quit, (void), ())                                                                        \
+    X(kMixer, int, Mix_ReserveChannels, (int num), (num))                                                        \
+    X(kMixer, int, Mix_Volume, (int channel, int volume), (channel, volume))                                     \
+    X(kMixer, int, Mix_VolumeMusic, (int volume), (volume))                                                      \
+    X(kSynth, fluid_settings_t*, new_fluid_settings, (void), ())                                                 \
+    X(kSynth, void, delete_fluid_settings, (fluid_settings_t * settings), (settings))                            \
+    X(kSynth, int, fluid_settings_setint, (fluid_settings_t * settings, const char* name, int val),              \
+      (settings, name, val))                                                                                     \
+    X(kSynth, int, fluid_settings_setnum, (fluid_settings_t * settings, const char* name, double val),           \
+      (settings, name, val))                                                                                     \
+    X(kSynth, fluid_synth_t*, new_fluid_synth, (fluid_settings_t * settings), (settings))                        \
+    X(kSynth, void, delete_fluid_synth, (fluid_synth_t * synth), (synth))                                        \
+    X(kSynth, int, fluid_synth_all_sounds_off, (fluid_synth_t * synth, int chan), (synth, chan))                 \
+    X(kSynth, void, fluid_synth_set_gain, (fluid_synth_t * synth, float gain), (synth, gain))                    \
+    X(kSynth, int, fluid_synth_sfload, (fluid_synth_t * synth, const char* filename, int reset_presets),         \
+      (synth, filename, reset_presets))                                                                          \
+    X(kSynth, int, fluid_synth_system_reset, (fluid_synth_t * synth), (synth))                                   \
+    X(kSynth, int, fluid_synth_write_s16,                                                                        \
+      (fluid_synth_t * synth, int len, void* lout, int loff, int lincr, void* rout, int roff, int rincr),        \
+      (synth, len, lout, loff, lincr, rout, roff, rincr))                                                        \
+    X(kSynth, fluid_player_t*, new_fluid_player, (fluid_synth_t * synth), (synth))                               \
+    X(kSynth, void, delete_fluid_player, (fluid_player_t * player), (player))                                    \
+    X(kSynth, int, fluid_player_add_mem, (fluid_player_t * player, const void* buffer, size_t len),              \
+      (player, buffer, len))                                                                                     \
+    X(kSynth, int, fluid_player_play, (fluid_player_t * player), (player))                                       \
+    X(kSynth, int, fluid_player_stop, (fluid_player_t * player), (player))                                       \
+    X(kSynth, int, fluid_player_set_loop, (fluid_player_t * player, int loop), (player, loop))                   \
+    X(kSynth, int, fluid_player_seek, (fluid_player_t * player, int ticks), (player, ticks))                     \
     X(kAlsa, int, snd_lib_error_set_handler, (snd_lib_error_handler_t handler), (handler))
 
 struct SoundFunctions {

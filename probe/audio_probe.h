@@ -17,14 +17,12 @@ namespace zantera::probe {
 constexpr int kRate = 44100;
 
 // A mono 16-bit PCM WAV: a sine tone, then silence.
-std::string SineWav(double frequency, double toneSeconds, double silenceSeconds = 0.0,
-                    double amplitude = 0.5);
+std::string SineWav(double frequency, double toneSeconds, double silenceSeconds = 0.0, double amplitude = 0.5);
 
 // Builds a standard MIDI file one track at a time.
 class MidiFile {
 public:
-    explicit MidiFile(std::uint16_t division, std::uint16_t format = 1)
-        : division_(division), format_(format) {}
+    explicit MidiFile(std::uint16_t division, std::uint16_t format = 1) : division_(division), format_(format) {}
     // Starts a new track; events go to the last track begun.
     MidiFile& Track();
     // One event after `delta` ticks; `bytes` are the status and data as they

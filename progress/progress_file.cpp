@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/file_limits.h"
-#include "engine/quoted.h"
 #include "engine/name_resolver.h"
+#include "engine/quoted.h"
 #include "engine/scenario_error.h"
 
 namespace zantera {
@@ -77,9 +77,8 @@ bool SetsKey(std::string_view text, std::string_view key) {
 // A value with blanks at its ends, or quotes around it, is written in quotes
 // so that it reads back exactly as @SAV gave it.
 std::string EncodeValue(std::string_view value) {
-    const bool needsQuotes = !value.empty() && (value.front() == ' ' || value.front() == '\t' ||
-                                                value.back() == ' ' || value.back() == '\t' ||
-                                                value.front() == '"');
+    const bool needsQuotes = !value.empty() && (value.front() == ' ' || value.front() == '\t' || value.back() == ' ' ||
+                                                value.back() == '\t' || value.front() == '"');
     return needsQuotes ? "\"" + std::string(value) + "\"" : std::string(value);
 }
 
@@ -99,7 +98,6 @@ std::optional<std::string> ReadProgressBytes(const std::string& path) {
     return file->ReadAll();
 }
 
-
 }  // namespace
 
 std::optional<std::string> IniValue(std::string_view ini, std::string_view section, std::string_view key) {
@@ -117,8 +115,7 @@ std::optional<std::string> IniValue(std::string_view ini, std::string_view secti
     return std::nullopt;
 }
 
-std::string IniWithValue(std::string_view ini, std::string_view section, std::string_view key,
-                         std::string_view value) {
+std::string IniWithValue(std::string_view ini, std::string_view section, std::string_view key, std::string_view value) {
     const std::vector<IniLine> lines = SplitIni(ini);
     // New lines take the break the file already uses; a new file gets CR LF.
     // A lone CR at the very end is no break to the reader, so it is no model.
@@ -137,8 +134,8 @@ std::string IniWithValue(std::string_view ini, std::string_view section, std::st
     };
     const std::string keyLine = std::string(key) + "=" + EncodeValue(value);
 
-    std::optional<std::size_t> sectionAt;   // the section's header line
-    std::optional<std::size_t> lastEntry;   // its last non-blank line
+    std::optional<std::size_t> sectionAt;  // the section's header line
+    std::optional<std::size_t> lastEntry;  // its last non-blank line
     std::optional<std::size_t> keyAt;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (auto name = SectionName(lines[i].text)) {
@@ -273,9 +270,7 @@ std::optional<std::string> SavedNext(const ProgressPlace& place) {
     return SavedNext(place.directory);
 }
 
-std::string ReadProgress(const ProgressPlace& place) {
-    return SavedNext(place).value_or(std::string(kFirstScenario));
-}
+std::string ReadProgress(const ProgressPlace& place) { return SavedNext(place).value_or(std::string(kFirstScenario)); }
 
 void WriteProgress(const ProgressPlace& place, std::string_view next) {
     if (place.seedDirectory.empty()) return WriteProgress(place.directory, next);

@@ -50,7 +50,6 @@ std::string ProgressFileToRead(const ProgressPlace& place);
 
 // The text transforms behind the two, on the file's bytes.
 std::optional<std::string> IniValue(std::string_view ini, std::string_view section, std::string_view key);
-std::string IniWithValue(std::string_view ini, std::string_view section, std::string_view key,
-                         std::string_view value);
+std::string IniWithValue(std::string_view ini, std::string_view section, std::string_view key, std::string_view value);
 
 }  // namespace zantera

@@ -19,7 +19,7 @@ namespace {
 
 std::string Canonical(const std::string& directory) {
     std::unique_ptr<char, void (*)(void*)> real(::realpath(directory.empty() ? "." : directory.c_str(), nullptr),
-                                               std::free);
+                                                std::free);
     return real ? std::string(real.get()) : directory;
 }
 

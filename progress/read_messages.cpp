@@ -49,8 +49,8 @@ bool ReadMessages::Mark(std::uint64_t digest, std::int32_t line) {
     char last = '\n';
     if (::fstat(fd, &st) == 0 && st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) != 1) last = '\n';
     char text[48];
-    const int n = std::snprintf(text, sizeof text, "%s%016" PRIx64 " %" PRId32 "\n", last == '\n' ? "" : "\n",
-                                digest, line);
+    const int n =
+        std::snprintf(text, sizeof text, "%s%016" PRIx64 " %" PRId32 "\n", last == '\n' ? "" : "\n", digest, line);
     // One write of one whole line: appends from two games do not interleave.
     const bool ok = ::write(fd, text, static_cast<std::size_t>(n)) == n;
     return ::close(fd) == 0 && ok;

@@ -70,7 +70,8 @@ public:
     std::uint32_t U32() {
         const std::string_view b = Bytes(4);
         std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= std::uint32_t{static_cast<std::uint8_t>(b[static_cast<std::size_t>(i)])} << (8 * i);
+        for (int i = 0; i < 4; ++i)
+            v |= std::uint32_t{static_cast<std::uint8_t>(b[static_cast<std::size_t>(i)])} << (8 * i);
         return v;
     }
     std::uint64_t U64() {
@@ -87,8 +88,9 @@ public:
     }
     std::uint32_t Count(std::uint32_t most, const char* what) {
         const std::uint32_t n = U32();
-        if (n > most) throw ScenarioError(std::string("it holds ") + std::to_string(n) + " " + what +
-                                          "; a story has at most " + std::to_string(most));
+        if (n > most)
+            throw ScenarioError(std::string("it holds ") + std::to_string(n) + " " + what + "; a story has at most " +
+                                std::to_string(most));
         return n;
     }
     ItemEntry Item() {
@@ -223,7 +225,8 @@ std::string EncodeSnapshot(const Snapshot& s) {
 Snapshot DecodeSnapshot(std::string_view bytes, std::string_view storyId) {
     Reader head(bytes);
     ReadMagicAndVersion(head);
-    if (bytes.size() < 8 + 8 || DigestOf(bytes.substr(0, bytes.size() - 8)) != Reader(bytes.substr(bytes.size() - 8)).U64()) {
+    if (bytes.size() < 8 + 8 ||
+        DigestOf(bytes.substr(0, bytes.size() - 8)) != Reader(bytes.substr(bytes.size() - 8)).U64()) {
         throw ScenarioError("it is damaged or incomplete");
     }
     Reader r(bytes.substr(0, bytes.size() - 8));

@@ -2,23 +2,19 @@
 
 #include "resources/cursor_file.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPixmap>
-#include <QFile>
 #include <stdexcept>
 
 // The resources live in a static library: naming their registration function
 // here makes the linker keep them in every program that uses this file.
-static void RegisterAssetResources()
-{
-    Q_INIT_RESOURCE(assets);
-}
+static void RegisterAssetResources() { Q_INIT_RESOURCE(assets); }
 
 namespace zantera::assets {
 namespace {
 
-QByteArray ReadBuiltIn(const char* name)
-{
+QByteArray ReadBuiltIn(const char* name) {
     static const bool registered = (RegisterAssetResources(), true);
     (void)registered;
     QFile file(QStringLiteral(":/zantera/") + QLatin1String(name));
@@ -37,11 +33,9 @@ QByteArray IconPng() { return ReadBuiltIn("icon.png"); }
 
 QByteArray ClickCursorFile() { return ReadBuiltIn("ose01.cur"); }
 
-QCursor ClickCursor()
-{
+QCursor ClickCursor() {
     const std::optional<MonochromePointer> pointer = ReadMonochromeCursor(ClickCursorFile());
-    if (!pointer)
-        throw std::runtime_error("the built-in pointer OSE01 is damaged");
+    if (!pointer) throw std::runtime_error("the built-in pointer OSE01 is damaged");
     // Given as a picture with transparency rather than as bitmap and mask:
     // Qt's Wayland platform (Qt 6.4) shows only picture pointers, and every
     // other platform shows them the same.

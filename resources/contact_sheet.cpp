@@ -19,8 +19,16 @@ constexpr int kScale = 3;     // pixels of the sheet per pixel of a digit
 // wherever it is made, whatever fonts are installed. A row's bits read from
 // the left, the high bit first.
 constexpr std::array<std::array<unsigned, 5>, 10> kDigits = {{
-    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1},
-    {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 2, 2, 2}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
+    {7, 5, 5, 5, 7},
+    {2, 6, 2, 2, 7},
+    {7, 1, 7, 4, 7},
+    {7, 1, 7, 1, 7},
+    {5, 5, 7, 1, 1},
+    {7, 4, 7, 1, 7},
+    {7, 4, 7, 5, 7},
+    {7, 1, 2, 2, 2},
+    {7, 5, 7, 5, 7},
+    {7, 5, 7, 1, 7},
 }};
 
 void DrawNumber(QImage& sheet, int number, int centreX, int top) {
@@ -60,7 +68,8 @@ QImage PortraitContactSheet(const QImage& strip) {
         const int fromX = (n % kStripColumns) * kPortraitWidth;
         const int fromY = (n / kStripColumns) * kPortraitHeight;
         for (int y = 0; y < kPortraitHeight; ++y) {
-            for (int x = 0; x < kPortraitWidth; ++x) sheet.setPixel(left + x, top + y, source.pixel(fromX + x, fromY + y));
+            for (int x = 0; x < kPortraitWidth; ++x)
+                sheet.setPixel(left + x, top + y, source.pixel(fromX + x, fromY + y));
         }
         DrawNumber(sheet, n, left + kPortraitWidth / 2, top + kPortraitHeight + (kCaption - 5 * kScale) / 2);
     }

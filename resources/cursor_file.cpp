@@ -20,8 +20,7 @@ private:
     const QByteArray& bytes_;
 };
 
-QImage BlankMono()
-{
+QImage BlankMono() {
     QImage image(kSize, kSize, QImage::Format_Mono);
     image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     image.fill(0);
@@ -30,25 +29,20 @@ QImage BlankMono()
 
 }  // namespace
 
-std::optional<MonochromePointer> ReadMonochromeCursor(const QByteArray& bytes)
-{
+std::optional<MonochromePointer> ReadMonochromeCursor(const QByteArray& bytes) {
     const Reader in(bytes);
     // The directory: reserved 0, type 2 (cursor), at least one image.
-    if (!in.Has(0, 6 + 16) || in.U16(0) != 0 || in.U16(2) != 2 || in.U16(4) < 1)
-        return std::nullopt;
+    if (!in.Has(0, 6 + 16) || in.U16(0) != 0 || in.U16(2) != 2 || in.U16(4) < 1) return std::nullopt;
     const qsizetype entry = 6;
     const QPoint hotSpot(static_cast<int>(in.U16(entry + 4)), static_cast<int>(in.U16(entry + 6)));
     const qsizetype length = in.U32(entry + 8);
     const qsizetype image = in.U32(entry + 12);
-    if (in.U8(entry) != kSize || in.U8(entry + 1) != kSize || !in.Has(image, length))
-        return std::nullopt;
-    if (hotSpot.x() >= kSize || hotSpot.y() >= kSize)
-        return std::nullopt;
+    if (in.U8(entry) != kSize || in.U8(entry + 1) != kSize || !in.Has(image, length)) return std::nullopt;
+    if (hotSpot.x() >= kSize || hotSpot.y() >= kSize) return std::nullopt;
 
     // The image: a 1-bit DIB twice as high as the pointer (XOR rows, then
     // AND rows), uncompressed.
-    if (!in.Has(image, 40))
-        return std::nullopt;
+    if (!in.Has(image, 40)) return std::nullopt;
     const qsizetype headerSize = in.U32(image);
     const std::uint32_t coloursUsed = in.U32(image + 32);
     const std::uint32_t colours = coloursUsed == 0 ? 2 : coloursUsed;
@@ -77,8 +71,7 @@ std::optional<MonochromePointer> ReadMonochromeCursor(const QByteArray& bytes)
             const bool keepScreen = (in.U8(andRows + row + x / 8) & mask) != 0;
             if (!keepScreen) {
                 pointer.opaque.setPixel(x, y, 1);
-                if (dark[xorBit ? 1 : 0])
-                    pointer.ink.setPixel(x, y, 1);
+                if (dark[xorBit ? 1 : 0]) pointer.ink.setPixel(x, y, 1);
             } else if (xorBit) {
                 // Inverts the screen under it: for Qt, ink without opacity.
                 pointer.ink.setPixel(x, y, 1);

@@ -22,11 +22,9 @@
 
 using namespace zantera::art;
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // Drawing needs fonts but no screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QString outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(ZANTERA_RESOURCES_DIR);
     const QString previewDir = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
@@ -34,8 +32,7 @@ int main(int argc, char** argv)
         if (!QFontDatabase::families().contains(QStringLiteral("IPAGothic")))
             throw std::runtime_error("the IPAGothic font is missing (package fonts-ipafont-gothic)");
         QDir().mkpath(outDir);
-        if (!previewDir.isEmpty())
-            QDir().mkpath(previewDir);
+        if (!previewDir.isEmpty()) QDir().mkpath(previewDir);
         auto preview = [&](const QImage& image, const char* name) {
             if (!previewDir.isEmpty() && !image.save(previewDir + QLatin1Char('/') + QLatin1String(name)))
                 throw std::runtime_error(std::string("cannot write preview ") + name);
@@ -55,15 +52,15 @@ int main(int argc, char** argv)
             QImage look(32, 32, QImage::Format_ARGB32);
             for (int y = 0; y < 32; ++y)
                 for (int x = 0; x < 32; ++x)
-                    look.setPixel(x, y, pointer.ink.pixelColor(x, y).value() ? qRgb(0, 0, 0)
-                                        : pointer.opaque.pixelColor(x, y).value() ? qRgb(255, 255, 255)
-                                                                                   : qRgb(96, 160, 96));
+                    look.setPixel(x, y,
+                                  pointer.ink.pixelColor(x, y).value()      ? qRgb(0, 0, 0)
+                                  : pointer.opaque.pixelColor(x, y).value() ? qRgb(255, 255, 255)
+                                                                            : qRgb(96, 160, 96));
             preview(look.scaled(256, 256), "ose01.png");
         }
 
         const QImage icon = PaintIcon(256);
-        if (!icon.save(outDir + QStringLiteral("/icon.png")))
-            throw std::runtime_error("cannot write icon.png");
+        if (!icon.save(outDir + QStringLiteral("/icon.png"))) throw std::runtime_error("cannot write icon.png");
         preview(icon, "icon.png");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zantera-make-assets: %s\n", e.what());

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <exception>
 
+#include "media/picture_area.h"
 #include "resources/assets.h"
 #include "resources/contact_sheet.h"
-#include "media/picture_area.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -19,10 +19,20 @@ namespace zantera {
 namespace {
 
 // The toolkit's options that take a value as the next argument.
-constexpr std::array<std::string_view, 14> kToolkitOptionsWithValue = {
-    "-platform", "-platformpluginpath", "-platformtheme", "-plugin",   "-qwindowgeometry",
-    "-qwindowtitle", "-qwindowicon", "-display",      "-geometry", "-title",
-    "-name",     "-style",            "-stylesheet",    "-session"};
+constexpr std::array<std::string_view, 14> kToolkitOptionsWithValue = {"-platform",
+                                                                       "-platformpluginpath",
+                                                                       "-platformtheme",
+                                                                       "-plugin",
+                                                                       "-qwindowgeometry",
+                                                                       "-qwindowtitle",
+                                                                       "-qwindowicon",
+                                                                       "-display",
+                                                                       "-geometry",
+                                                                       "-title",
+                                                                       "-name",
+                                                                       "-style",
+                                                                       "-stylesheet",
+                                                                       "-session"};
 
 bool TakesValue(std::string_view option) {
     for (const std::string_view known : kToolkitOptionsWithValue) {
@@ -104,26 +114,26 @@ GameOptions ParseGameOptions(int argc, char** argv, const char* authorVariable) 
 
 std::string GameUsage() {
     return QT_TRANSLATE_NOOP("zantera",
-           "usage: zantera [GAME_DIR]\n"
-           "Plays the story in GAME_DIR (default: the current folder), a folder that holds\n"
-           "Sinario00.txt with the story's pictures, music and sound effects.\n"
-           "\n"
-           "  --scale F      show the window F times its size (such as 1.5 or 2); remembered\n"
-           "  --author       for the story's author: Ctrl+R reloads the scenario file and\n"
-           "                 goes on at the same line; the title bar shows the file and line\n"
-           "                 (ZANTERA_AUTHOR=1 does the same)\n"
-           "  --start-at FILE[:LABEL]\n"
-           "                 begin a game in FILE at its @TAG label LABEL (or its first line),\n"
-           "                 with the game screen shown\n"
-           "  -h, --help     show this help and exit\n"
-           "  -v, --version  show the version and exit\n"
-           "\n"
-           "Keys: Enter or Space goes on after a message, 1 to 9 pick a row of the command\n"
-           "list, F11 or Alt+Enter switches full screen, M turns the sound off and on,\n"
-           "- and + make it softer and louder, F1 lists the keys.\n"
-           "\n"
-           "The progress file Zantel.ini is kept in the story's folder, or, when that\n"
-           "folder cannot be written, in $XDG_DATA_HOME/zantera/ (~/.local/share/zantera/).\n");
+                             "usage: zantera [GAME_DIR]\n"
+                             "Plays the story in GAME_DIR (default: the current folder), a folder that holds\n"
+                             "Sinario00.txt with the story's pictures, music and sound effects.\n"
+                             "\n"
+                             "  --scale F      show the window F times its size (such as 1.5 or 2); remembered\n"
+                             "  --author       for the story's author: Ctrl+R reloads the scenario file and\n"
+                             "                 goes on at the same line; the title bar shows the file and line\n"
+                             "                 (ZANTERA_AUTHOR=1 does the same)\n"
+                             "  --start-at FILE[:LABEL]\n"
+                             "                 begin a game in FILE at its @TAG label LABEL (or its first line),\n"
+                             "                 with the game screen shown\n"
+                             "  -h, --help     show this help and exit\n"
+                             "  -v, --version  show the version and exit\n"
+                             "\n"
+                             "Keys: Enter or Space goes on after a message, 1 to 9 pick a row of the command\n"
+                             "list, F11 or Alt+Enter switches full screen, M turns the sound off and on,\n"
+                             "- and + make it softer and louder, F1 lists the keys.\n"
+                             "\n"
+                             "The progress file Zantel.ini is kept in the story's folder, or, when that\n"
+                             "folder cannot be written, in $XDG_DATA_HOME/zantera/ (~/.local/share/zantera/).\n");
 }
 
 void EnterGameFolder(const GameOptions& options) {

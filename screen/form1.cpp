@@ -5,34 +5,34 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
-#include <QWheelEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QScreen>
-#include <QWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QWindow>
 #include <cstdio>
 #include <initializer_list>
 #include <memory>
 
 #include "engine/cp932.h"
-#include "screen/item_dialog.h"
-#include "progress/snapshot_file.h"
 #include "media/built_in_portraits.h"
+#include "progress/snapshot_file.h"
 #include "resources/assets.h"
 #include "screen/access_key_label.h"
 #include "screen/client_area.h"
 #include "screen/error_box.h"
 #include "screen/game_layout.h"
+#include "screen/item_dialog.h"
 #include "screen/list_box.h"
 #include "screen/picture_view.h"
 #include "screen/player_language.h"
 #include "screen/scaled_view.h"
-#include "screen/slot_list.h"
 #include "screen/shown_text.h"
+#include "screen/slot_list.h"
 
 namespace zantera {
 
@@ -46,10 +46,10 @@ QString Shown(const std::string& bytes) { return QString::fromStdString(Cp932ToU
 
 std::optional<MouseButton> ToMouseButton(Qt::MouseButton button) {
     switch (button) {
-        case Qt::LeftButton: return MouseButton::Left;
-        case Qt::RightButton: return MouseButton::Right;
-        case Qt::MiddleButton: return MouseButton::Middle;
-        default: return std::nullopt;
+    case Qt::LeftButton: return MouseButton::Left;
+    case Qt::RightButton: return MouseButton::Right;
+    case Qt::MiddleButton: return MouseButton::Middle;
+    default: return std::nullopt;
     }
 }
 
@@ -165,7 +165,8 @@ void TForm1::Guarded(Handler&& handler) {
 
 void TForm1::ReportError(const std::exception& error) {
     const QString text = ErrorText(error);
-    QMetaObject::invokeMethod(this, [this, text] { ShowErrorBox(text); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, text] { ShowErrorBox(text); }, Qt::QueuedConnection);
 }
 
 void TForm1::ShowErrorBox(const QString& text) {
@@ -255,74 +256,72 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 bool TForm1::KeyPressed(KeyCommand command) {
     switch (command.action) {
-        case KeyAction::None: return false;
-        case KeyAction::Advance: {
-            // Only at a click wait, and only where a press on the scene
-            // picture would reach the story: never over the title or a page.
-            if (!story_.Scenario || story_.ClickReceived != 0 || waits_.Waiting()) return false;
-            if (history_.Browsing()) {
-                LeaveHistory();  // back to the game first, as a press does
-                return true;
-            }
-            const QPoint scene = Image1->geometry().center();
-            if (RouteAt(scene) == PressRoute::None) return false;
-            Pressed(scene, Qt::LeftButton);
+    case KeyAction::None: return false;
+    case KeyAction::Advance: {
+        // Only at a click wait, and only where a press on the scene
+        // picture would reach the story: never over the title or a page.
+        if (!story_.Scenario || story_.ClickReceived != 0 || waits_.Waiting()) return false;
+        if (history_.Browsing()) {
+            LeaveHistory();  // back to the game first, as a press does
             return true;
         }
-        case KeyAction::PickRow: {
-            if (!story_.Scenario || story_.ChoiceMade != 0 || waits_.Waiting()) return false;
-            if (!ListBox1->isVisibleTo(client_) || !ListBox1->isEnabled()) return false;
-            if (command.row < 0 || command.row >= ListBox1->count()) return false;
-            LeaveHistory();
-            // As a click on the row: the list's own selection runs the pick.
-            ListBox1->setCurrentRow(command.row);
-            return true;
-        }
-        case KeyAction::ToggleFullScreen:
-            SetFullScreen(!FullScreen());
-            settings_.fullScreen = FullScreen();
-            SettingsChanged();
-            return true;
-        case KeyAction::ToggleMute:
-            settings_.muted = !settings_.muted;
-            break;
-        case KeyAction::VolumeDown:
-            settings_.volume = std::max(0, settings_.volume - PlayerSettings::kVolumeStep);
-            settings_.muted = false;
-            break;
-        case KeyAction::VolumeUp:
-            settings_.volume = std::min(100, settings_.volume + PlayerSettings::kVolumeStep);
-            settings_.muted = false;
-            break;
-        case KeyAction::ShowKeys:
-            QMetaObject::invokeMethod(this, [this] { ShowKeysBox(); }, Qt::QueuedConnection);
-            return true;
-        case KeyAction::SaveSlots:
-        case KeyAction::LoadSlots: {
-            const bool saving = command.action == KeyAction::SaveSlots;
-            if (waits_.Waiting() || waits_.Closing()) return false;
-            if (saving && !story_.AtPlayerWait()) return false;
-            LeaveHistory();
-            QMetaObject::invokeMethod(this, [this, saving] { ShowSlotList(saving); }, Qt::QueuedConnection);
-            return true;
-        }
-        case KeyAction::HistoryBack: return HistoryStep(true);
-        case KeyAction::HistoryForward: return HistoryStep(false);
-        case KeyAction::HistoryLeave:
-            if (!history_.Browsing()) return false;
-            LeaveHistory();
-            return true;
-        case KeyAction::SkipWhileHeld:
-            if (!skipHeld_) skipHeldFor_.start();
-            skipHeld_ = true;
-            return true;
-        case KeyAction::ToggleSkip:
-            skipToggled_ = !skipToggled_;
-            return true;
-        case KeyAction::Reload:
-            if (!authorMode_) return false;
-            ReloadScenario();
-            return true;
+        const QPoint scene = Image1->geometry().center();
+        if (RouteAt(scene) == PressRoute::None) return false;
+        Pressed(scene, Qt::LeftButton);
+        return true;
+    }
+    case KeyAction::PickRow: {
+        if (!story_.Scenario || story_.ChoiceMade != 0 || waits_.Waiting()) return false;
+        if (!ListBox1->isVisibleTo(client_) || !ListBox1->isEnabled()) return false;
+        if (command.row < 0 || command.row >= ListBox1->count()) return false;
+        LeaveHistory();
+        // As a click on the row: the list's own selection runs the pick.
+        ListBox1->setCurrentRow(command.row);
+        return true;
+    }
+    case KeyAction::ToggleFullScreen:
+        SetFullScreen(!FullScreen());
+        settings_.fullScreen = FullScreen();
+        SettingsChanged();
+        return true;
+    case KeyAction::ToggleMute: settings_.muted = !settings_.muted; break;
+    case KeyAction::VolumeDown:
+        settings_.volume = std::max(0, settings_.volume - PlayerSettings::kVolumeStep);
+        settings_.muted = false;
+        break;
+    case KeyAction::VolumeUp:
+        settings_.volume = std::min(100, settings_.volume + PlayerSettings::kVolumeStep);
+        settings_.muted = false;
+        break;
+    case KeyAction::ShowKeys:
+        QMetaObject::invokeMethod(
+            this, [this] { ShowKeysBox(); }, Qt::QueuedConnection);
+        return true;
+    case KeyAction::SaveSlots:
+    case KeyAction::LoadSlots: {
+        const bool saving = command.action == KeyAction::SaveSlots;
+        if (waits_.Waiting() || waits_.Closing()) return false;
+        if (saving && !story_.AtPlayerWait()) return false;
+        LeaveHistory();
+        QMetaObject::invokeMethod(
+            this, [this, saving] { ShowSlotList(saving); }, Qt::QueuedConnection);
+        return true;
+    }
+    case KeyAction::HistoryBack: return HistoryStep(true);
+    case KeyAction::HistoryForward: return HistoryStep(false);
+    case KeyAction::HistoryLeave:
+        if (!history_.Browsing()) return false;
+        LeaveHistory();
+        return true;
+    case KeyAction::SkipWhileHeld:
+        if (!skipHeld_) skipHeldFor_.start();
+        skipHeld_ = true;
+        return true;
+    case KeyAction::ToggleSkip: skipToggled_ = !skipToggled_; return true;
+    case KeyAction::Reload:
+        if (!authorMode_) return false;
+        ReloadScenario();
+        return true;
     }
     ApplySoundLevel();
     SettingsChanged();
@@ -398,11 +397,11 @@ void TForm1::Pressed(QPoint clientPoint, Qt::MouseButton qtButton) {
         return;
     }
     switch (route) {
-        case PressRoute::Form: FormMouseDown(*button); break;
-        case PressRoute::Label1: Label1MouseDown(*button); break;
-        case PressRoute::Image1: Image1MouseDown(*button); break;
-        case PressRoute::None:
-        case PressRoute::ListBox1: break;
+    case PressRoute::Form: FormMouseDown(*button); break;
+    case PressRoute::Label1: Label1MouseDown(*button); break;
+    case PressRoute::Image1: Image1MouseDown(*button); break;
+    case PressRoute::None:
+    case PressRoute::ListBox1: break;
     }
 }
 
@@ -605,9 +604,9 @@ void TForm1::ShowGameScreen() {
 
 void TForm1::SetMenuEntryVisible(MenuEntry entry, bool visible) {
     switch (entry) {
-        case MenuEntry::MENU01: MENU01->menuAction()->setVisible(visible); break;
-        case MenuEntry::N1: N1->setVisible(visible); break;
-        case MenuEntry::CONTI: CONTI->setVisible(visible); break;
+    case MenuEntry::MENU01: MENU01->menuAction()->setVisible(visible); break;
+    case MenuEntry::N1: N1->setVisible(visible); break;
+    case MenuEntry::CONTI: CONTI->setVisible(visible); break;
     }
 }
 

@@ -4,10 +4,10 @@
 // draws, plays and waits.
 #pragma once
 
-#include <QMainWindow>
-#include <QImage>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QMainWindow>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,14 +16,14 @@
 
 #include "engine/host.h"
 #include "engine/story.h"
+#include "media/media_player.h"
+#include "media/picture_area.h"
 #include "progress/progress_place.h"
 #include "progress/read_messages.h"
-#include "screen/message_history.h"
 #include "screen/game_keys.h"
 #include "screen/game_layout.h"
-#include "media/media_player.h"
+#include "screen/message_history.h"
 #include "screen/modal_waits.h"
-#include "media/picture_area.h"
 #include "screen/player_settings.h"
 
 class QAction;

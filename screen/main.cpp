@@ -9,11 +9,11 @@
 #include <optional>
 
 #include "engine/host.h"
+#include "media/media_player.h"
 #include "progress/progress_place.h"
 #include "screen/command_line.h"
 #include "screen/error_box.h"
 #include "screen/form1.h"
-#include "media/media_player.h"
 #include "screen/game_fonts.h"
 #include "screen/player_language.h"
 #include "screen/player_settings.h"
@@ -72,7 +72,8 @@ int main(int argc, char* argv[]) {
     // The toolkit draws every element, its text and its pictures at the
     // scale: sharp text, and presses land where they do at size 1.
     if (settings.scale != 1.0) {
-        const double outer = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
+        const double outer =
+            qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
         qputenv("QT_SCALE_FACTOR", QByteArray::number((outer > 0 ? outer : 1.0) * settings.scale));
     }
     // After the last change to the environment: fontconfig reads it.

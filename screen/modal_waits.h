@@ -5,8 +5,8 @@
 // with nothing of the story left on the stack.
 #pragma once
 
-#include <QPointer>
 #include <QDialog>
+#include <QPointer>
 #include <memory>
 #include <vector>
 

@@ -11,8 +11,8 @@ void PictureView::SetImage(const QImage& image) {
     image_ = image;
     // A picture that covers the whole element hides everything below it, so
     // nothing below needs painting first (the title picture's first paint).
-    const bool covers = !image_.isNull() && !image_.hasAlphaChannel() && image_.width() >= width() &&
-                        image_.height() >= height();
+    const bool covers =
+        !image_.isNull() && !image_.hasAlphaChannel() && image_.width() >= width() && image_.height() >= height();
     setAttribute(Qt::WA_OpaquePaintEvent, covers);
     update();
 }

@@ -137,27 +137,25 @@ void InstallPlayerLanguage(QCoreApplication& app, const QLocale& locale) {
         const QString value = QString::fromLocal8Bit(detail);
         QString line;
         switch (notice) {
-            case AudioNotice::NoDevice:
-                line = PlayerText(QT_TRANSLATE_NOOP("zantera", "zantera: no sound device (%1); playing silently"))
-                           .arg(value);
-                break;
-            case AudioNotice::NoSoundFont:
-                line = PlayerText(
-                    QT_TRANSLATE_NOOP("zantera", "zantera: no General MIDI sound font found; MIDI music plays silently"));
-                break;
-            case AudioNotice::SoundFontUnreadable:
-                line = PlayerText(QT_TRANSLATE_NOOP("zantera",
-                                                    "zantera: cannot load the sound font %1; MIDI music plays silently"))
-                           .arg(value);
-                break;
+        case AudioNotice::NoDevice:
+            line =
+                PlayerText(QT_TRANSLATE_NOOP("zantera", "zantera: no sound device (%1); playing silently")).arg(value);
+            break;
+        case AudioNotice::NoSoundFont:
+            line = PlayerText(
+                QT_TRANSLATE_NOOP("zantera", "zantera: no General MIDI sound font found; MIDI music plays silently"));
+            break;
+        case AudioNotice::SoundFontUnreadable:
+            line = PlayerText(QT_TRANSLATE_NOOP("zantera",
+                                                "zantera: cannot load the sound font %1; MIDI music plays silently"))
+                       .arg(value);
+            break;
         }
         std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
     });
 }
 
-QString PlayerErrorText(const std::string& error) {
-    return Translate(QString::fromStdString(Cp932ToUtf8(error)), 0);
-}
+QString PlayerErrorText(const std::string& error) { return Translate(QString::fromStdString(Cp932ToUtf8(error)), 0); }
 
 QString PlayerText(const char* english) {
     if (!QCoreApplication::instance() && LoadTranslator()) {

@@ -5,9 +5,9 @@
 namespace zantera {
 
 struct PlayerSettings {
-    double scale = 1.0;       // the window's size over its natural size
+    double scale = 1.0;  // the window's size over its natural size
     bool fullScreen = false;
-    int volume = 100;         // per cent
+    int volume = 100;  // per cent
     bool muted = false;
     // Skipping passes messages never read before, too (by default it stops
     // at the first one).

@@ -30,7 +30,8 @@ SlotList::SlotList(QWidget* owner, Purpose purpose, const std::vector<SlotSummar
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       list_(new QListWidget(this)) {
     const bool saving = purpose == Purpose::Save;
-    setWindowTitle(saving ? PlayerText(QT_TRANSLATE_NOOP("zantera", "Save")) : PlayerText(QT_TRANSLATE_NOOP("zantera", "Load")));
+    setWindowTitle(saving ? PlayerText(QT_TRANSLATE_NOOP("zantera", "Save"))
+                          : PlayerText(QT_TRANSLATE_NOOP("zantera", "Load")));
     setFont(GothicFont(Pitch::Proportional, 14, false));
     auto* prompt = new QLabel(saving ? PlayerText(QT_TRANSLATE_NOOP("zantera", "Save into which slot?"))
                                      : PlayerText(QT_TRANSLATE_NOOP("zantera", "Load which slot?")),

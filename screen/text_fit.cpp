@@ -21,7 +21,8 @@ int WholePixels(qreal overflow) { return overflow > kTolerance ? static_cast<int
 }  // namespace
 
 TextFit::TextFit()
-    : message_(layout::MessageFont()), title_(layout::TitleFont()),
+    : message_(layout::MessageFont()),
+      title_(layout::TitleFont()),
       list_(std::make_unique<ListBox>(layout::kCommandRowHeight)) {
     // The list as the window builds it, laid out without a screen.
     list_->setAttribute(Qt::WA_DontShowOnScreen);

@@ -35,8 +35,7 @@ QRectF InkOf(const QTextLine& line, const QString& lineText, const QFont& font) 
     return tight.translated(line.naturalTextRect().left(), line.y() + line.ascent());
 }
 
-TextLayout::TextLayout(const QString& text, const QFont& font, qreal width, Qt::AlignmentFlag horizontal,
-                       bool wrap) {
+TextLayout::TextLayout(const QString& text, const QFont& font, qreal width, Qt::AlignmentFlag horizontal, bool wrap) {
     if (text.isEmpty()) return;
     QStringList lines = text.split(u'\n');
     // A final line feed ends the last line; it does not begin an empty one.
@@ -90,8 +89,8 @@ std::vector<TextLayout::Line> TextLayout::Lines(qreal top, bool withInk) const {
             const QTextLine line = p.layout->lineAt(i);
             const QString text = shown.mid(line.textStart(), line.textLength());
             const QRectF ink = withInk ? InkOf(line, text, p.layout->font()) : QRectF();
-            out.push_back({text, line.naturalTextRect().translated(0, y), ink.isEmpty() ? QRectF() : ink.translated(0, y),
-                           index});
+            out.push_back({text, line.naturalTextRect().translated(0, y),
+                           ink.isEmpty() ? QRectF() : ink.translated(0, y), index});
         }
         y += p.height;
         ++index;

@@ -2,10 +2,10 @@
 #include "resources/assets.h"
 #include "resources/cursor_file.h"
 
-#include <QPixmap>
+#include <gtest/gtest.h>
 #include <QGuiApplication>
 #include <QImage>
-#include <gtest/gtest.h>
+#include <QPixmap>
 
 #include <algorithm>
 #include <cstdint>
@@ -18,8 +18,7 @@ namespace {
 
 using namespace zantera;
 
-std::uint32_t U16(const QByteArray& b, qsizetype at)
-{
+std::uint32_t U16(const QByteArray& b, qsizetype at) {
     return static_cast<unsigned char>(b[at]) | (static_cast<unsigned char>(b[at + 1]) << 8);
 }
 std::uint32_t U32(const QByteArray& b, qsizetype at) { return U16(b, at) | (U16(b, at + 2) << 16); }
@@ -30,15 +29,13 @@ struct BmpHeader {
     std::int32_t width, height;
 };
 
-BmpHeader ReadHeader(const QByteArray& b)
-{
+BmpHeader ReadHeader(const QByteArray& b) {
     EXPECT_GE(b.size(), 54);
     EXPECT_EQ(b.left(2), QByteArray("BM"));
     return {U32(b, 2), U32(b, 10), U32(b, 14), U16(b, 26), U16(b, 28), U32(b, 30), U32(b, 46), S32(b, 18), S32(b, 22)};
 }
 
-TEST(TitlePicture, IsAnEightBitBitmapWithAPaletteOf255Colours)
-{
+TEST(TitlePicture, IsAnEightBitBitmapWithAPaletteOf255Colours) {
     const QByteArray bmp = assets::TitlePictureBmp();
     const BmpHeader h = ReadHeader(bmp);
     EXPECT_EQ(h.fileSize, static_cast<std::uint32_t>(bmp.size()));
@@ -53,8 +50,7 @@ TEST(TitlePicture, IsAnEightBitBitmapWithAPaletteOf255Colours)
     ASSERT_EQ(static_cast<std::uint32_t>(bmp.size()), h.pixelOffset + 632u * 426u);  // 632 is already a multiple of 4
 
     std::set<std::uint32_t> palette;
-    for (std::uint32_t i = 0; i < 255; ++i)
-        palette.insert(U32(bmp, 54 + 4 * i) & 0xFFFFFF);
+    for (std::uint32_t i = 0; i < 255; ++i) palette.insert(U32(bmp, 54 + 4 * i) & 0xFFFFFF);
     std::set<int> used;
     for (qsizetype at = h.pixelOffset; at < bmp.size(); ++at) {
         const int index = static_cast<unsigned char>(bmp[at]);
@@ -68,8 +64,7 @@ TEST(TitlePicture, IsAnEightBitBitmapWithAPaletteOf255Colours)
 }
 
 // The 24 portraits as 5-5-5 values, portrait n at column n mod 4, row n div 4.
-std::vector<std::vector<std::uint16_t>> ReadPortraits(const QByteArray& bmp, std::uint32_t offset)
-{
+std::vector<std::vector<std::uint16_t>> ReadPortraits(const QByteArray& bmp, std::uint32_t offset) {
     std::vector<std::vector<std::uint16_t>> portraits(24);
     for (int n = 0; n < 24; ++n) {
         const int left = (n % 4) * 160;
@@ -83,8 +78,7 @@ std::vector<std::vector<std::uint16_t>> ReadPortraits(const QByteArray& bmp, std
     return portraits;
 }
 
-TEST(Portraits, AreOneSixteenBitStripOfFourByFour)
-{
+TEST(Portraits, AreOneSixteenBitStripOfFourByFour) {
     const QByteArray bmp = assets::PortraitStripBmp();
     const BmpHeader h = ReadHeader(bmp);
     EXPECT_EQ(h.fileSize, static_cast<std::uint32_t>(bmp.size()));
@@ -101,8 +95,7 @@ TEST(Portraits, AreOneSixteenBitStripOfFourByFour)
         ASSERT_EQ(U16(bmp, at) & 0x8000u, 0u) << "top bit set at byte " << at;
 }
 
-TEST(Portraits, AreTwentyFourDistinctDetailedPictures)
-{
+TEST(Portraits, AreTwentyFourDistinctDetailedPictures) {
     const QByteArray bmp = assets::PortraitStripBmp();
     ASSERT_EQ(bmp.size(), 54 + 1280 * 1020);
     const auto portraits = ReadPortraits(bmp, 54);
@@ -118,16 +111,14 @@ TEST(Portraits, AreTwentyFourDistinctDetailedPictures)
             const auto& pa = portraits[static_cast<std::size_t>(a)];
             const auto& pb = portraits[static_cast<std::size_t>(b)];
             std::size_t differ = 0;
-            for (std::size_t i = 0; i < pa.size(); ++i)
-                differ += pa[i] != pb[i];
+            for (std::size_t i = 0; i < pa.size(); ++i) differ += pa[i] != pb[i];
             EXPECT_GE(differ * 100, pa.size() * 60) << "portraits " << a << " and " << b << " are too alike";
         }
 }
 
 enum class Pixel { Black, White, Clear };
 
-std::vector<Pixel> PointerPixels(const QPixmap& picture)
-{
+std::vector<Pixel> PointerPixels(const QPixmap& picture) {
     const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
     std::vector<Pixel> pixels;
     for (int y = 0; y < 32; ++y)
@@ -142,8 +133,7 @@ std::vector<Pixel> PointerPixels(const QPixmap& picture)
     return pixels;
 }
 
-TEST(ClickCursor, IsA32By32BlackAndWhitePointerWithItsHotSpotTopLeft)
-{
+TEST(ClickCursor, IsA32By32BlackAndWhitePointerWithItsHotSpotTopLeft) {
     const QCursor cursor = assets::ClickCursor();
     EXPECT_EQ(cursor.shape(), Qt::BitmapCursor);
     EXPECT_EQ(cursor.hotSpot(), QPoint(0, 0));
@@ -159,8 +149,7 @@ TEST(ClickCursor, IsA32By32BlackAndWhitePointerWithItsHotSpotTopLeft)
     // The rim: every black pixel's neighbours are drawn, never transparent.
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
-            if (pixels[static_cast<std::size_t>(y * 32 + x)] != Pixel::Black)
-                continue;
+            if (pixels[static_cast<std::size_t>(y * 32 + x)] != Pixel::Black) continue;
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) {
                     const int nx = x + dx;
@@ -173,8 +162,7 @@ TEST(ClickCursor, IsA32By32BlackAndWhitePointerWithItsHotSpotTopLeft)
         }
 }
 
-TEST(CursorFile, ReadsTheBuiltInPointerAndRejectsDamagedCopies)
-{
+TEST(CursorFile, ReadsTheBuiltInPointerAndRejectsDamagedCopies) {
     const QByteArray good = assets::ClickCursorFile();
     const auto pointer = assets::ReadMonochromeCursor(good);
     ASSERT_TRUE(pointer.has_value());
@@ -205,8 +193,7 @@ TEST(CursorFile, ReadsTheBuiltInPointerAndRejectsDamagedCopies)
     }
 }
 
-TEST(Icon, IsASquarePngWithRoundedTransparentCorners)
-{
+TEST(Icon, IsASquarePngWithRoundedTransparentCorners) {
     QImage icon;
     ASSERT_TRUE(icon.loadFromData(assets::IconPng(), "PNG"));
     EXPECT_EQ(icon.width(), icon.height());
@@ -215,20 +202,17 @@ TEST(Icon, IsASquarePngWithRoundedTransparentCorners)
     EXPECT_EQ(qAlpha(icon.pixel(icon.width() / 2, icon.height() / 2)), 255);
     std::set<QRgb> colours;
     for (int y = 0; y < icon.height(); y += 2)
-        for (int x = 0; x < icon.width(); x += 2)
-            colours.insert(icon.pixel(x, y));
+        for (int x = 0; x < icon.width(); x += 2) colours.insert(icon.pixel(x, y));
     EXPECT_GE(colours.size(), 500u);
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // The pointer is a QPixmap, which needs a GUI application; no
     // screen is needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -17,31 +17,31 @@ class AuthorStart : public StoryFixture {};
 // The story, before and after the author's edit: line numbers up to the
 // sub's end stay where they were; the text and the lines after it change.
 const std::string kBefore = Lines({
-    "@IIZ",                    // 0
-    "key,None,None,a key",     // 1
-    "@END",                    // 2
-    "@FON 07",                 // 3
-    "@IGG key",                // 4
-    "@BGS scene.bmp",          // 5
-    "@BGM tune.mid",           // 6
-    "@ITM",                    // 7
-    "@GSB talk",               // 8
-    "@JMP talk",               // 9
-    "@SUB talk",               // 10
-    "@TXT 0000002",            // 11
-    "before the edit",         // 12
-    "@END",                    // 13
-    "@ESB",                    // 14
+    "@IIZ",                 // 0
+    "key,None,None,a key",  // 1
+    "@END",                 // 2
+    "@FON 07",              // 3
+    "@IGG key",             // 4
+    "@BGS scene.bmp",       // 5
+    "@BGM tune.mid",        // 6
+    "@ITM",                 // 7
+    "@GSB talk",            // 8
+    "@JMP talk",            // 9
+    "@SUB talk",            // 10
+    "@TXT 0000002",         // 11
+    "before the edit",      // 12
+    "@END",                 // 13
+    "@ESB",                 // 14
 });
 const std::string kAfter = Lines({
-    "@IIZ", "key,None,None,a key", "@END", "@FON 07", "@IGG key", "@BGS scene.bmp", "@BGM tune.mid", "@ITM",
-    "@GSB talk",
+    "@IIZ",           "key,None,None,a key", "@END",           "@FON 07",   "@IGG key",
+    "@BGS scene.bmp", "@BGM tune.mid",       "@ITM",           "@GSB talk",
     "@JMP added",  // 9: a label the old file did not have
-    "@SUB talk", "@TXT 0000002", "after the edit", "@END", "@ESB",
-    "@TAG added",     // 15
-    "@TXT 0000003",   // 16
-    "new text",       // 17
-    "@END",           // 18
+    "@SUB talk",      "@TXT 0000002",        "after the edit", "@END",      "@ESB",
+    "@TAG added",    // 15
+    "@TXT 0000003",  // 16
+    "new text",      // 17
+    "@END",          // 18
 });
 
 TEST_F(AuthorStart, ReloadKeepsEveryPartOfTheStateAndGoesOnAtTheSameLine) {
@@ -56,10 +56,13 @@ TEST_F(AuthorStart, ReloadKeepsEveryPartOfTheStateAndGoesOnAtTheSameLine) {
         {"items", [&] { return story.Items[0].Name + "," + story.Items[0].Possession + "," + story.Items[0].Usage; }},
         {"selected item", [&] { return story.SelectedItem.Name; }},
         {"calls pending",
-         [&] { return std::to_string(story.Calls.ReturnDepth()) + ":" + std::to_string(story.Calls.ReturnStack()[0]); }},
+         [&] {
+             return std::to_string(story.Calls.ReturnDepth()) + ":" + std::to_string(story.Calls.ReturnStack()[0]);
+         }},
         {"line", [&] { return std::to_string(story.CurrentLine); }},
         {"waits", [&] { return std::to_string(story.ClickReceived) + std::to_string(story.ChoiceMade); }},
-        {"sheet origins", [&] { return std::to_string(story.SheetColumnX[2]) + "," + std::to_string(story.SheetRowY[2]); }},
+        {"sheet origins",
+         [&] { return std::to_string(story.SheetColumnX[2]) + "," + std::to_string(story.SheetRowY[2]); }},
         {"the pump", [&] { return std::string(host.timer2 ? "on" : "off"); }},
         {"the music loop", [&] { return std::string(host.timer1 ? "on" : "off") + host.openMusic; }},
         // Pictures, portrait, text and music go through the host: a reload

@@ -7,10 +7,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include "probe/audio_probe.h"
 #include "screen/access_key_label.h"
 #include "screen/command_line.h"
 #include "screen/picture_view.h"
-#include "probe/audio_probe.h"
 #include "tests/support/sjis.h"
 #include "tests/window_support.h"
 
@@ -38,23 +38,23 @@ protected:
 };
 
 const std::vector<std::string> kStory = {
-    "@STE",             // 1
-    "@BGS scene.bmp",   // 2
-    "@BGM tune.mid",    // 3
-    "@FON 04",          // 4
-    "@GSB talk",        // 5
-    "@JMP after",       // 6
-    "@TAG after",       // 7
-    "@TXT 0000001",     // 8
-    "the old ending",   // 9
-    "@END",             // 10
-    "@TAG stay",        // 11
-    "@JMP stay",        // 12
-    "@SUB talk",        // 13
-    "@TXT 0000002",     // 14
-    "inside the sub",   // 15
-    "@END",             // 16
-    "@ESB",             // 17
+    "@STE",            // 1
+    "@BGS scene.bmp",  // 2
+    "@BGM tune.mid",   // 3
+    "@FON 04",         // 4
+    "@GSB talk",       // 5
+    "@JMP after",      // 6
+    "@TAG after",      // 7
+    "@TXT 0000001",    // 8
+    "the old ending",  // 9
+    "@END",            // 10
+    "@TAG stay",       // 11
+    "@JMP stay",       // 12
+    "@SUB talk",       // 13
+    "@TXT 0000002",    // 14
+    "inside the sub",  // 15
+    "@END",            // 16
+    "@ESB",            // 17
 };
 
 TEST_F(AuthorMode, CtrlRReloadsInPlaceKeepingWhatIsShownAndPlayed) {
@@ -97,8 +97,8 @@ TEST_F(AuthorMode, CtrlRReloadsInPlaceKeepingWhatIsShownAndPlayed) {
 TEST_F(AuthorMode, AFileThatNoLongerLoadsIsRefusedWithTheErrorBox) {
     ModalWatcher watcher([](QWidget* box) { Press(box, QMessageBox::Ok); });
     form_->SetAuthorMode(true);
-    Start({"@STE", "@FON 02", "@TXT 0000001", "kept", "@END", "@TXT 0000002", "next", "@END", "@TAG stay",
-           "@JMP stay"});
+    Start(
+        {"@STE", "@FON 02", "@TXT 0000001", "kept", "@END", "@TXT 0000002", "next", "@END", "@TAG stay", "@JMP stay"});
     ASSERT_TRUE(RunUntilWaiting());
     std::string tooMany;
     for (int i = 0; i < 601; ++i) tooMany += "@TAG t" + std::to_string(i) + "\r\n";
@@ -140,8 +140,8 @@ TEST_F(AuthorMode, WithoutAuthorModeCtrlRAndTheTitleAreThePlayers) {
 TEST_F(AuthorMode, AGameBegunAtAFileAndALabel) {
     WriteLines("Sinario00.txt", {"@STR", "@STE"});
     // Named on disk in UTF-8, by the story in code page 932: found all the same.
-    WriteLines("第二章.txt", {"@REM", "@FON 09", "@TAG " + Sj("中盤"), "@TXT 0000001", "middle", "@END",
-                                  "@TAG stay", "@JMP stay"});
+    WriteLines("第二章.txt",
+               {"@REM", "@FON 09", "@TAG " + Sj("中盤"), "@TXT 0000001", "middle", "@END", "@TAG stay", "@JMP stay"});
     form_->SetAuthorMode(true);
     form_->StartAt(Sj("第二章.txt"), Sj("中盤"));
     ASSERT_TRUE(RunUntilWaiting());

@@ -5,6 +5,7 @@
 // exactly when the text is not cut at that end.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QScrollBar>
@@ -12,7 +13,6 @@
 #include <functional>
 #include <map>
 #include <sstream>
-#include <sys/wait.h>
 
 #include "screen/client_area.h"
 #include "screen/game_layout.h"
@@ -122,8 +122,8 @@ TEST_F(ClippingOnScreen, WhatTheLinterCallsCutOffIsCutOffInTheWindowAndNothingEl
 
     struct Shown {
         const char* what;
-        int line;      // as an editor counts it, where the linter reports it
-        bool cut;      // what the layout makes of it; the screen and the linter must agree
+        int line;  // as an editor counts it, where the linter reports it
+        bool cut;  // what the layout makes of it; the screen and the linter must agree
         std::function<bool(const QImage&)> cutOnScreen;
     };
     std::vector<Shown> shown;
@@ -132,7 +132,8 @@ TEST_F(ClippingOnScreen, WhatTheLinterCallsCutOffIsCutOffInTheWindowAndNothingEl
     // ---- messages: as many lines as fit, one more, and as many with one
     // line long enough to wrap.
     const QRect area = layout::kLabel1;
-    const int column = area.left() + static_cast<int>(QFontMetricsF(layout::MessageFont()).horizontalAdvance(U("■"))) / 2;
+    const int column =
+        area.left() + static_cast<int>(QFontMetricsF(layout::MessageFont()).horizontalAdvance(U("■"))) / 2;
     auto messageCutOnScreen = [=](int textLines) {
         return [=](const QImage& screen) {
             const auto runs = DarkRuns(screen, {column, area.top()}, {0, 1}, area.height());
@@ -229,7 +230,8 @@ TEST_F(ClippingOnScreen, WhatTheLinterCallsCutOffIsCutOffInTheWindowAndNothingEl
         if (s.ChoiceMade == 0) {
             if (menu == 0) {
                 // The reference widths, from the screen.
-                const auto titleRuns = runsAcross(screen, {title.left(), title.top() + title.height() / 2}, title.width());
+                const auto titleRuns =
+                    runsAcross(screen, {title.left(), title.top() + title.height() / 2}, title.width());
                 ASSERT_EQ(titleRuns.size(), 1u);
                 blockWidth = titleRuns.front().second;
                 ASSERT_GT(blockWidth, 8);

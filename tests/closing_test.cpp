@@ -5,8 +5,8 @@
 #include <QTest>
 #include <QWindow>
 
-#include "screen/item_dialog.h"
 #include "screen/access_key_label.h"
+#include "screen/item_dialog.h"
 #include "tests/support/sjis.h"
 #include "tests/window_support.h"
 

@@ -22,7 +22,8 @@ namespace {
 QImage Pattern(int width, int height, int seed) {
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb((x * 7 + seed) % 256, (y * 5 + seed) % 256, (x + y) % 256));
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb((x * 7 + seed) % 256, (y * 5 + seed) % 256, (x + y) % 256));
     }
     return image;
 }
@@ -63,11 +64,10 @@ using Slots = Comforts;
 TEST_F(Slots, ALoadedSlotShowsWhatTheWindowShowedPixelForPixel) {
     ASSERT_TRUE(Pattern(1320, 840, 3).save(QString::fromUtf8("sheet.bmp"), "BMP"));
     ASSERT_TRUE(Pattern(300, 200, 90).save(QString::fromUtf8("scene.bmp"), "BMP"));
-    Start({"@STE", "@BGS scene.bmp", "@BL1 sheet.bmp", "@BG1 4",      // a cell copied onto a smaller picture
-           "@TXT 0000005", "first message", "@END",                   // 4
-           "@BG1 0", "@CMD choose", "one,a", "two,b", "@END",           // 7
-           "@SUB a", "@BGS scene.bmp", "@TXT 0000007", "picked", "@END", "@ESB",
-           "@SUB b", "@ESB"});
+    Start({"@STE",         "@BGS scene.bmp", "@BL1 sheet.bmp", "@BG1 4",  // a cell copied onto a smaller picture
+           "@TXT 0000005", "first message",  "@END",                      // 4
+           "@BG1 0",       "@CMD choose",    "one,a",          "two,b",  "@END",  // 7
+           "@SUB a",       "@BGS scene.bmp", "@TXT 0000007",   "picked", "@END", "@ESB", "@SUB b", "@ESB"});
     ASSERT_TRUE(RunUntilWaiting());
     const QImage atMessage = Client();
     ThroughSlotList(Qt::Key_F5, Qt::NoModifier, 3);
@@ -116,12 +116,14 @@ TEST_F(Slots, ARefusedSlotShowsTheErrorAndChangesNothing) {
     EXPECT_FALSE(form_->LoadSlot(6));
     EXPECT_FALSE(form_->LoadSlot(7)) << "an empty slot";
     ASSERT_EQ(watcher.Seen().size(), 2u);
-    EXPECT_TRUE(watcher.Seen()[0].text.contains(QString::fromUtf8("slot-6.zsav"))) << watcher.Seen()[0].text.toStdString();
+    EXPECT_TRUE(watcher.Seen()[0].text.contains(QString::fromUtf8("slot-6.zsav")))
+        << watcher.Seen()[0].text.toStdString();
     EXPECT_EQ(watcher.Seen()[0].icon, QMessageBox::Critical);
     EXPECT_EQ(Client(), before);
     EXPECT_EQ(form_->story().CurrentLine, 4);
     // The list offers only slots that hold a snapshot, to load.
-    SlotList list(form_.get(), SlotList::Purpose::Load, {PeekSlot(form_->SlotFolder(), 1), PeekSlot(form_->SlotFolder(), 6)});
+    SlotList list(form_.get(), SlotList::Purpose::Load,
+                  {PeekSlot(form_->SlotFolder(), 1), PeekSlot(form_->SlotFolder(), 6)});
     EXPECT_FALSE(list.Pick(1));
     EXPECT_FALSE(list.Pick(2));
     EXPECT_TRUE(form_->SaveSlot(1));
@@ -139,7 +141,8 @@ TEST_F(Slots, AScenarioChangedSinceLoadsWithAWarning) {
     EXPECT_TRUE(form_->LoadSlot(2));
     ASSERT_EQ(watcher.Seen().size(), 1u);
     EXPECT_EQ(watcher.Seen()[0].icon, QMessageBox::Warning);
-    EXPECT_TRUE(watcher.Seen()[0].text.contains(QString::fromUtf8("has changed"))) << watcher.Seen()[0].text.toStdString();
+    EXPECT_TRUE(watcher.Seen()[0].text.contains(QString::fromUtf8("has changed")))
+        << watcher.Seen()[0].text.toStdString();
     EXPECT_EQ(Label1Text(), "\none\n") << "the message as it was saved";
 }
 
@@ -149,8 +152,8 @@ using History = Comforts;
 // shows one earlier message with its portrait, and coming back shows the
 // game exactly as it was, with the story untouched.
 TEST_F(History, LooksBackAndReturnsToTheGameUnchanged) {
-    Start({"@STE", "@TXT 0000001", "first", "@END", "@TXT 0000002", "second", "@END", "@IVW 3", "@TXT 0000004",
-           "third", "@END", "@TXT 0", "fourth", "@END"});
+    Start({"@STE", "@TXT 0000001", "first", "@END", "@TXT 0000002", "second", "@END", "@IVW 3", "@TXT 0000004", "third",
+           "@END", "@TXT 0", "fourth", "@END"});
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(RunUntilWaiting());
         Click();
@@ -208,11 +211,12 @@ TEST_F(History, LooksBackAndReturnsToTheGameUnchanged) {
 using Skipping = Comforts;
 
 TEST_F(Skipping, PassesReadMessagesAndStopsAtChoicesAndUnreadOnes) {
-    Start({"@STE", "@TXT 0", "one", "@END", "@TXT 0", "two", "@END", "@TXT 0", "three", "@END",  // 1, 4, 7
-           "@CMD choose", "a,a", "@END",                                                         // 10
-           "@TXT 0", "four", "@END", "@TXT 0", "five", "@END",                                   // 13, 16
-           "@CMD again", "b,a", "@END",                                                          // 19
-           "@TAG end", "@JMP end", "@SUB a", "@ESB"});
+    Start({"@STE",        "@TXT 0",   "one",    "@END",   "@TXT 0", "two",
+           "@END",        "@TXT 0",   "three",  "@END",                      // 1, 4, 7
+           "@CMD choose", "a,a",      "@END",                                // 10
+           "@TXT 0",      "four",     "@END",   "@TXT 0", "five",   "@END",  // 13, 16
+           "@CMD again",  "b,a",      "@END",                                // 19
+           "@TAG end",    "@JMP end", "@SUB a", "@ESB"});
     ASSERT_TRUE(RunUntilWaiting());
     ASSERT_TRUE(form_->SaveSlot(1));
     Key(Qt::Key_Tab);

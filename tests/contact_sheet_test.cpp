@@ -5,9 +5,9 @@
 
 #include <QImage>
 
+#include "media/picture_area.h"
 #include "resources/assets.h"
 #include "resources/contact_sheet.h"
-#include "media/picture_area.h"
 
 namespace {
 
@@ -16,10 +16,12 @@ using namespace zantera;
 TEST(ContactSheet, TheCommittedSheetIsTheOneTheBuildDraws) {
     const QImage strip = DecodeBitmap(assets::PortraitStripBmp(), "the built-in portraits");
     const QImage drawn = PortraitContactSheet(strip);
-    const QImage committed = QImage(QStringLiteral(ZANTERA_DOCS_DIR "/portraits.png")).convertToFormat(QImage::Format_RGB32);
+    const QImage committed =
+        QImage(QStringLiteral(ZANTERA_DOCS_DIR "/portraits.png")).convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(committed.isNull()) << "docs/portraits.png is missing";
     EXPECT_EQ(committed, drawn) << "docs/portraits.png is out of date: copy <build>/docs/portraits.png over it";
-    const QImage built = QImage(QStringLiteral(ZANTERA_BUILT_DOCS_DIR "/portraits.png")).convertToFormat(QImage::Format_RGB32);
+    const QImage built =
+        QImage(QStringLiteral(ZANTERA_BUILT_DOCS_DIR "/portraits.png")).convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(built, drawn) << "the build's own sheet differs";
 }
 

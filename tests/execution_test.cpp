@@ -32,8 +32,7 @@ TEST_F(Execution, NothingRunsBeforeAGameBegins) {
 }
 
 TEST_F(Execution, LinesThatOnlyAdvanceTakeOneStepEach) {
-    Start(Lines({"", "    ", "    any text @JMP x", "@END", "@TAG x", "@SUB y", "@REM a remark", "@ENDx",
-                 "@TAGz"}));
+    Start(Lines({"", "    ", "    any text @JMP x", "@END", "@TAG x", "@SUB y", "@REM a remark", "@ENDx", "@TAGz"}));
     for (int i = 1; i <= 9; ++i) {
         story.Timer2Timer();
         EXPECT_EQ(story.CurrentLine, i);
@@ -129,8 +128,8 @@ TEST_F(Execution, ACallStackOfFiveHundredIsTheLimit) {
 }
 
 TEST_F(Execution, LabelsAreIndexedEverywhereAndTheEarliestWins) {
-    Start(Lines({"@JMP start", "@TXT 0", "@TAG start", "@END", "@TAG  start  ", "@TAGother", " @TAG nope",
-                 "@tag nope", "@SUB s"}));
+    Start(Lines({"@JMP start", "@TXT 0", "@TAG start", "@END", "@TAG  start  ", "@TAGother", " @TAG nope", "@tag nope",
+                 "@SUB s"}));
     ASSERT_EQ(story.TagTable.Count(), 3u);
     EXPECT_EQ(story.TagTable[0].Name, "start");
     EXPECT_EQ(story.TagTable[0].Line, 2) << "a @TAG inside a text block is indexed";

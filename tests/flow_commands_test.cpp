@@ -22,23 +22,19 @@ std::string NextShownText(StoryFixture& f, RecordingHost& host, Story& story) {
 
 TEST_F(Flow, FlagsSteerJumpsAndCalls) {
     Start(Lines({
-        "@FON 05",          //  0
-        "@FJP 05 start",    //  1
-        "@TXT 0", "not jumped", "@END",
-        "@TAG start",       //  5
-        "@TXT 0", "jumped", "@END",
+        "@FON 05",        //  0
+        "@FJP 05 start",  //  1
+        "@TXT 0",          "not jumped", "@END",
+        "@TAG start",  //  5
+        "@TXT 0",          "jumped",     "@END",
         "@FOF 05",          //  9
         "@FJP 05 start",    // 10: flag clear, goes on
         "@FJP 07 nowhere",  // 11: clear flag, label never looked up
         "@FON 7",           // 12
         "@FSB 07  sub  ",   // 13
-        "@TXT 0", "back", "@END",
-        "@JMP end",
-        "@SUB sub",         // 18
-        "@TXT 0", "in sub", "@END",
-        "@ESB",
-        "@TAG end",
-        "@TXT 0", "end", "@END",
+        "@TXT 0",          "back",       "@END", "@JMP end",
+        "@SUB sub",  // 18
+        "@TXT 0",          "in sub",     "@END", "@ESB",     "@TAG end", "@TXT 0", "end", "@END",
     }));
     EXPECT_EQ(NextShownText(*this, host, story), "jumped");
     EXPECT_EQ(NextShownText(*this, host, story), "in sub");
@@ -51,17 +47,19 @@ TEST_F(Flow, FlagsSteerJumpsAndCalls) {
 
 TEST_F(Flow, NestedCallsReturnInnermostFirst) {
     Start(Lines({
-        "@GSB outer",   // 0
-        "@JMP done",    // 1
-        "@SUB outer",   // 2
-        "@GSB inner",   // 3
-        "@FON 02",      // 4
-        "@RTN",         // 5
-        "@SUB inner",   // 6
-        "@FON 01",      // 7
+        "@GSB outer",  // 0
+        "@JMP done",   // 1
+        "@SUB outer",  // 2
+        "@GSB inner",  // 3
+        "@FON 02",     // 4
+        "@RTN",        // 5
+        "@SUB inner",  // 6
+        "@FON 01",     // 7
         "@ESB extra ignored",
-        "@TAG done",    // 9
-        "@TXT 0", "x", "@END",
+        "@TAG done",  // 9
+        "@TXT 0",
+        "x",
+        "@END",
     }));
     Steps(4);  // GSB, SUB, GSB, SUB
     EXPECT_EQ(story.Calls.ReturnDepth(), 2);

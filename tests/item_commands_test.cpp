@@ -46,8 +46,8 @@ TEST_F(Items, DefinitionsFillFromEntryZeroAndKeepLaterEntries) {
 }
 
 TEST_F(Items, LookupFindsTheFirstEqualNameAndDoesNotStopAtAnEmptyName) {
-    Start(Lines({"@IIZ", "A,None,None,", ",None,None,hidden", "B,None,None,", "A,None,None,second", "@END",
-                 "@IGG A", "@IGG B", "@IUU A", "@IGG", "@IUN B", "@IGN B", "@REM"}));
+    Start(Lines({"@IIZ", "A,None,None,", ",None,None,hidden", "B,None,None,", "A,None,None,second", "@END", "@IGG A",
+                 "@IGG B", "@IUU A", "@IGG", "@IUN B", "@IGN B", "@REM"}));
     Steps(8);
     EXPECT_EQ(story.Items[0], (ItemEntry{"A", "Get", "Used", ""}));
     EXPECT_EQ(story.Items[3].Possession, "None") << "only the first A changes";
@@ -113,15 +113,35 @@ TEST_F(Items, PickStatesDriveTheSelectedItemCommands) {
         ItemEntry selected;
         std::string shown;
     } cases[] = {
-        {"nothing held, fallback picked", {key + ",None,None,rusty"}, nothing, {nothing},
-         {nothing, "None", "None", ""}, Sj("何も持って無い・・・。")},
-        {"closed without a pick", {key + ",Get,None,rusty"}, std::nullopt, {key},
-         {"", "None", "None", ""}, Sj("やっぱり、やめた。")},
-        {"an item picked", {key + ",Get,Used,rusty, old", lamp + ",Get,None,"}, key, {key, lamp},
-         {key, "Get", "Used", "rusty, old"}, Sj("＜  鍵  ＞\nrusty, old")},
-        {"a duplicate name copies the first", {lamp + ",None,None,first", lamp + ",Get,None,second"}, lamp, {lamp},
-         {lamp, "None", "None", "first"}, Sj("＜  ランプ  ＞\nfirst")},
-        {"an empty description", {lamp + ",Get,None,"}, lamp, {lamp}, {lamp, "Get", "None", ""},
+        {"nothing held, fallback picked",
+         {key + ",None,None,rusty"},
+         nothing,
+         {nothing},
+         {nothing, "None", "None", ""},
+         Sj("何も持って無い・・・。")},
+        {"closed without a pick",
+         {key + ",Get,None,rusty"},
+         std::nullopt,
+         {key},
+         {"", "None", "None", ""},
+         Sj("やっぱり、やめた。")},
+        {"an item picked",
+         {key + ",Get,Used,rusty, old", lamp + ",Get,None,"},
+         key,
+         {key, lamp},
+         {key, "Get", "Used", "rusty, old"},
+         Sj("＜  鍵  ＞\nrusty, old")},
+        {"a duplicate name copies the first",
+         {lamp + ",None,None,first", lamp + ",Get,None,second"},
+         lamp,
+         {lamp},
+         {lamp, "None", "None", "first"},
+         Sj("＜  ランプ  ＞\nfirst")},
+        {"an empty description",
+         {lamp + ",Get,None,"},
+         lamp,
+         {lamp},
+         {lamp, "Get", "None", ""},
          Sj("＜  ランプ  ＞\n")},
     };
     for (const auto& c : cases) {
@@ -141,16 +161,16 @@ TEST_F(Items, PickStatesDriveTheSelectedItemCommands) {
 }
 
 TEST_F(Items, IsjCallsTheSubWhenTheNameMatches) {
-    Start(Lines({"@ISS 0",                                 //  0: before any pick
-                 "@ISJ ,empty",                            //  1: no pick: the empty name matches
-                 "@IIZ", key + ",Get,None,", "@END",       //  2
-                 "@ITM",                                   //  5
-                 "@ISJ " + key + " ,keysub",               //  6: blank before the comma: no match
-                 "@ISJ " + key + ",keysub",                //  7
-                 "@JMP end",                               //  8
-                 "@SUB empty", "@FON 01", "@ESB",          //  9
-                 "@SUB keysub", "@FON 02", "@ESB",         // 12
-                 "@TAG end", "@ISJ " + key, "@REM"}));     // 15
+    Start(Lines({"@ISS 0",                              //  0: before any pick
+                 "@ISJ ,empty",                         //  1: no pick: the empty name matches
+                 "@IIZ", key + ",Get,None,", "@END",    //  2
+                 "@ITM",                                //  5
+                 "@ISJ " + key + " ,keysub",            //  6: blank before the comma: no match
+                 "@ISJ " + key + ",keysub",             //  7
+                 "@JMP end",                            //  8
+                 "@SUB empty", "@FON 01", "@ESB",       //  9
+                 "@SUB keysub", "@FON 02", "@ESB",      // 12
+                 "@TAG end", "@ISJ " + key, "@REM"}));  // 15
     host.itemAnswers = {key};
     Steps(1);
     EXPECT_EQ(host.message, Sj("やっぱり、やめた。"));

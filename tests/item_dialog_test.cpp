@@ -4,11 +4,11 @@
 #include <QTest>
 #include <QWindow>
 
-#include "screen/item_dialog.h"
-#include "screen/modal_waits.h"
 #include "screen/access_key_label.h"
 #include "screen/game_fonts.h"
+#include "screen/item_dialog.h"
 #include "screen/list_box.h"
+#include "screen/modal_waits.h"
 #include "tests/support/sjis.h"
 #include "tests/window_support.h"
 

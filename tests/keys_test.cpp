@@ -3,16 +3,16 @@
 // nothing.
 #include <QApplication>
 #include <QCoreApplication>
-#include <QMessageBox>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTest>
 
-#include "screen/item_dialog.h"
 #include "screen/access_key_label.h"
 #include "screen/game_keys.h"
-#include "screen/picture_view.h"
+#include "screen/item_dialog.h"
 #include "screen/list_box.h"
 #include "screen/modal_waits.h"
+#include "screen/picture_view.h"
 #include "screen/player_language.h"
 #include "screen/scaled_view.h"
 #include "tests/support/sjis.h"
@@ -77,9 +77,9 @@ protected:
 // Each key against each wait: what the story shows afterwards.
 TEST_F(Keys, EachKeyAgainstTheWaitItMeets) {
     const std::vector<std::string> story = {
-        "@STE",       "@TXT 0000000", "message", "@END",  // 1: a click wait
-        "@CMD title", "one,a",        "two,b",   "@END",  // 4: a choice wait
-        "@TAG back",  "@JMP back",                        // 8
+        "@STE",       "@TXT 0000000", "message",    "@END",  // 1: a click wait
+        "@CMD title", "one,a",        "two,b",      "@END",  // 4: a choice wait
+        "@TAG back",  "@JMP back",                           // 8
         "@SUB a",     "@TXT 0000000", "picked one", "@END", "@ESB",
         "@SUB b",     "@TXT 0000000", "picked two", "@END", "@ESB",
     };
@@ -121,26 +121,29 @@ TEST_F(Keys, NothingBeforeAGameAndNothingDuringAPage) {
     EXPECT_FALSE(form_->story().Scenario.has_value());
     EXPECT_TRUE(form_->Image3->isVisible());
 
-    Start({"@STE", "@TXT 0000000", "before", "@END", "@STR", "@STX", "page", "@END", "@STE", "@TXT 0000000",
-           "after", "@END"});
+    Start({"@STE", "@TXT 0000000", "before", "@END", "@STR", "@STX", "page", "@END", "@STE", "@TXT 0000000", "after",
+           "@END"});
     ASSERT_TRUE(RunUntilWaiting());
     Key(Qt::Key_Return);
     bool pressedDuringPage = false;
-    ASSERT_TRUE(RunUntil([&] {
-        if (!pressedDuringPage && form_->Label4->text() == U("page\n")) {
-            pressedDuringPage = true;
-            // The page wait runs its own loop: the key arrives inside it.
-            QTimer::singleShot(50, form_.get(), [&] { Key(Qt::Key_Return); });
-        }
-        return form_->Label1->text() == U("\nafter\n");
-    }, 8000));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (!pressedDuringPage && form_->Label4->text() == U("page\n")) {
+                pressedDuringPage = true;
+                // The page wait runs its own loop: the key arrives inside it.
+                QTimer::singleShot(50, form_.get(), [&] { Key(Qt::Key_Return); });
+            }
+            return form_->Label1->text() == U("\nafter\n");
+        },
+        8000));
     RunFor(200);
     EXPECT_EQ(form_->story().ClickReceived, 0) << "the key during the page did not end the next click wait";
 }
 
 TEST_F(Keys, TheItemDialogClosesWithEscapeAndPicksWithEnter) {
-    const std::vector<std::string> story = {"@STE", "@IIZ", Sj("鍵,Get,None,古い鍵"), Sj("灯,Get,None,ランタン"),
-                                            "@END", "@ITM", "@ISS 0000001", "@TAG end", "@JMP end"};
+    const std::vector<std::string> story = {"@STE",    "@IIZ", Sj("鍵,Get,None,古い鍵"), Sj("灯,Get,None,ランタン"),
+                                            "@END",    "@ITM", "@ISS 0000001",           "@TAG end",
+                                            "@JMP end"};
     // Escape: no pick, and the story goes on with an empty pick.
     {
         ModalWatcher watcher([&](QWidget* modal) {
@@ -238,10 +241,12 @@ TEST_F(PlayerLanguage, ErrorsAreWordedInJapaneseKeepingFileLineAndCause) {
         {"Sinario00.txt, line 2: there is no @TAG label 'nowhere' in 'Sinario00.txt'",
          "Sinario00.txt の 2 行目: 'Sinario00.txt' に @TAG ラベル 'nowhere' がありません"},
         {"Sinario00.txt, line 5: Cannot open picture file 'a, line 1: b.bmp': No such file or directory",
-         "Sinario00.txt の 5 行目: 画像ファイル 'a, line 1: b.bmp' を開けません: そのようなファイルやフォルダはありません"},
+         "Sinario00.txt の 5 行目: 画像ファイル 'a, line 1: b.bmp' を開けません: "
+         "そのようなファイルやフォルダはありません"},
         {"Cannot open file 'Sinario00.txt': Permission denied",
          "ファイル 'Sinario00.txt' を開けません: アクセスが許可されていません"},
-        {Sj("第二章.txt") + ", line 9: something new", "第二章.txt の 9 行目: something new"},  // an unknown cause stays
+        {Sj("第二章.txt") + ", line 9: something new",
+         "第二章.txt の 9 行目: something new"},  // an unknown cause stays
         {"no pattern at all", "no pattern at all"},
     };
     for (const Case& c : cases) EXPECT_EQ(PlayerErrorText(c.english), U(c.shown)) << c.english;

@@ -183,8 +183,19 @@ TEST(Quoting, NamesAreCutToAReadableLengthAndSayHowLongTheyAre) {
         {std::string(120, 'x'), "'" + std::string(120, 'x') + "'"},
         {std::string(121, 'x'), "'" + std::string(120, 'x') + "\x81\x63' (121 bytes)"},
         // 120 characters, not 120 bytes, and never half a character.
-        {"a" + [&] { std::string s; for (int i = 0; i < 130; ++i) s += kana; return s; }(),
-         "'a" + [&] { std::string s; for (int i = 0; i < 119; ++i) s += kana; return s; }() + "\x81\x63' (261 bytes)"},
+        {"a" +
+             [&] {
+                 std::string s;
+                 for (int i = 0; i < 130; ++i) s += kana;
+                 return s;
+             }(),
+         "'a" +
+             [&] {
+                 std::string s;
+                 for (int i = 0; i < 119; ++i) s += kana;
+                 return s;
+             }() +
+             "\x81\x63' (261 bytes)"},
         {std::string(50 << 20, 'y'), "'" + std::string(120, 'y') + "\x81\x63' (52428800 bytes)"},
     };
     for (const Case& c : cases) EXPECT_EQ(Quoted(c.text), c.quoted) << c.text.size() << " bytes";
@@ -212,13 +223,35 @@ struct IntCase {
 
 TEST(IntegerRule, ReadsOnlyWholeNumbers) {
     const IntCase cases[] = {
-        {"3", 3},       {"03", 3},       {"0000003", 3},   {"  5", 5},        {"-1", -1},
-        {"+7", 7},      {"$1f", 31},     {"x10", 16},      {"X10", 16},       {"0x10", 16},
-        {"0XfF", 255},  {"-$10", -16},   {"2147483647", 2147483647},           {"-2147483648", INT32_MIN},
-        {"", {}},       {" ", {}},       {"3 ", {}},       {"5 s", {}},       {"\t3", {}},
-        {"2147483648", {}},              {"-2147483649", {}},                  {"$", {}},
-        {"0x", {}},     {"1.5", {}},     {"+", {}},        {"- 1", {}},       {"$g", {}},
-        {"12a", {}},    {"$80000000", {}},
+        {"3", 3},
+        {"03", 3},
+        {"0000003", 3},
+        {"  5", 5},
+        {"-1", -1},
+        {"+7", 7},
+        {"$1f", 31},
+        {"x10", 16},
+        {"X10", 16},
+        {"0x10", 16},
+        {"0XfF", 255},
+        {"-$10", -16},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"", {}},
+        {" ", {}},
+        {"3 ", {}},
+        {"5 s", {}},
+        {"\t3", {}},
+        {"2147483648", {}},
+        {"-2147483649", {}},
+        {"$", {}},
+        {"0x", {}},
+        {"1.5", {}},
+        {"+", {}},
+        {"- 1", {}},
+        {"$g", {}},
+        {"12a", {}},
+        {"$80000000", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseInteger(c.text), c.value) << "'" << c.text << "'";
 }
@@ -240,14 +273,20 @@ TEST(IntegerRule, NumberColumnReadsBytesSixToTwelve) {
 }
 
 TEST(CodePage932, DecodesWindowsExtensionsAndMarksBadBytes) {
-    EXPECT_EQ(Cp932ToUtf8("\x87\x40"), "\xE2\x91\xA0");            // ①, an NEC extension
-    EXPECT_EQ(Cp932ToUtf8("\xfa\x40"), "\xE2\x85\xB0");            // ⅰ, an IBM extension
-    EXPECT_EQ(Cp932ToUtf8("\x82\xa0" "a"), "\xE3\x81\x82" "a");     // あa
-    EXPECT_EQ(Cp932ToUtf8("\xb1"), "\xEF\xBD\xB1");                 // half-width ｱ
-    EXPECT_EQ(Cp932ToUtf8("a\x80" "b"), "a\xEF\xBF\xBD" "b");       // undefined byte
-    EXPECT_EQ(Cp932ToUtf8("a\x82"), "a\xEF\xBF\xBD");               // lead byte at the end
+    EXPECT_EQ(Cp932ToUtf8("\x87\x40"), "\xE2\x91\xA0");  // ①, an NEC extension
+    EXPECT_EQ(Cp932ToUtf8("\xfa\x40"), "\xE2\x85\xB0");  // ⅰ, an IBM extension
+    EXPECT_EQ(Cp932ToUtf8("\x82\xa0"
+                          "a"),
+              "\xE3\x81\x82"
+              "a");                                  // あa
+    EXPECT_EQ(Cp932ToUtf8("\xb1"), "\xEF\xBD\xB1");  // half-width ｱ
+    EXPECT_EQ(Cp932ToUtf8("a\x80"
+                          "b"),
+              "a\xEF\xBF\xBD"
+              "b");                                    // undefined byte
+    EXPECT_EQ(Cp932ToUtf8("a\x82"), "a\xEF\xBF\xBD");  // lead byte at the end
     EXPECT_TRUE(IsValidCp932("\x83\x51\x81\x5b\x83\x80"));
-    EXPECT_FALSE(IsValidCp932("\x81\x20"));                         // a lead byte without its trail
+    EXPECT_FALSE(IsValidCp932("\x81\x20"));  // a lead byte without its trail
     std::string out;
     ASSERT_TRUE(Utf8ToCp932("\xE2\x91\xA0", out));
     EXPECT_EQ(out, "\x87\x40");

@@ -149,26 +149,26 @@ TEST_F(LintTest, BlocksWithoutTheirEndLine) {
 
 TEST_F(LintTest, LabelsTheFileDoesNotDefine) {
     Write("Sinario00.txt", Crlf({
-                               "@REM labels",                   // 1
-                               "@JMP nowhere",                  // 2
-                               "@GSB nosub",                    // 3
-                               "@FON 01",                       // 4
-                               "@FJP 01 notag",                 // 5
-                               "@FSB 01 nosub2",                // 6
-                               "@CMD Title",                    // 7
-                               "Go,nosub3",                     // 8
-                               "Stay",                          // 9 no comma: the empty target
-                               "Wait, s",                       // 10 a blank before the target
-                               "@END",                          // 11
-                               "@ISJ ,nosub4",                  // 12
+                               "@REM labels",                       // 1
+                               "@JMP nowhere",                      // 2
+                               "@GSB nosub",                        // 3
+                               "@FON 01",                           // 4
+                               "@FJP 01 notag",                     // 5
+                               "@FSB 01 nosub2",                    // 6
+                               "@CMD Title",                        // 7
+                               "Go,nosub3",                         // 8
+                               "Stay",                              // 9 no comma: the empty target
+                               "Wait, s",                           // 10 a blank before the target
+                               "@END",                              // 11
+                               "@ISJ ,nosub4",                      // 12
                                "@ISJ " + Sj("何も持っていません"),  // 13 no comma
-                               "@TAG fin",                      // 14
-                               "@NXT Sinario01.txt",            // 15
-                               "@TAG fin",                      // 16 defined again
-                               "@SUB s",                        // 17
-                               "@ESB",                          // 18
-                               "@SUB s",                        // 19 defined again
-                               "@ESB",                          // 20
+                               "@TAG fin",                          // 14
+                               "@NXT Sinario01.txt",                // 15
+                               "@TAG fin",                          // 16 defined again
+                               "@SUB s",                            // 17
+                               "@ESB",                              // 18
+                               "@SUB s",                            // 19 defined again
+                               "@ESB",                              // 20
                            }));
     // Labels belong to their file: the next one cannot jump back.
     Write("Sinario01.txt", Crlf({"@REM next", "@JMP fin"}));
@@ -198,12 +198,13 @@ TEST_F(LintTest, AJumpIntoABlock) {
     // The label is indexed inside the text block, so the jump lands there and
     // the text after it would be run as commands; played in order, the block
     // shows the label line as text.
-    Write("Sinario00.txt", Crlf({"@REM into", "@JMP inside", "@TXT 0000001", "@TAG inside", "text", "@END",
-                                 "@TAG fin", "@JMP fin"}));
-    ExpectLint({"Sinario00.txt:2: warning: @JMP goes to the @TAG label 'inside' on line 4, inside the @TXT block of "
-                "line 3: the block's lines after it would run as commands",
-                "Sinario00.txt:4: warning: this line is the command @TAG, but it stands inside the @TXT block of line "
-                "3, which shows it to the player as text: is an @END missing above?"});
+    Write("Sinario00.txt",
+          Crlf({"@REM into", "@JMP inside", "@TXT 0000001", "@TAG inside", "text", "@END", "@TAG fin", "@JMP fin"}));
+    ExpectLint(
+        {"Sinario00.txt:2: warning: @JMP goes to the @TAG label 'inside' on line 4, inside the @TXT block of "
+         "line 3: the block's lines after it would run as commands",
+         "Sinario00.txt:4: warning: this line is the command @TAG, but it stands inside the @TXT block of line "
+         "3, which shows it to the player as text: is an @END missing above?"});
 }
 
 TEST_F(LintTest, FlagAndNumberColumns) {
@@ -226,7 +227,8 @@ TEST_F(LintTest, FlagAndNumberColumns) {
     const std::string stop = "; the story would stop with an error";
     ExpectLint({
         "Sinario00.txt:2: error: flag number '5 ' is not an integer: bytes 6 to 7 must hold only the number (write "
-        "it with two digits, such as 05)" + stop,
+        "it with two digits, such as 05)" +
+            stop,
         "Sinario00.txt:3: error: flag number -1 is outside 0 to 99" + stop,
         "Sinario00.txt:6: error: portrait number '3 x' is not an integer: bytes 6 to 12 must hold only the number" +
             stop,
@@ -292,21 +294,21 @@ TEST_F(LintTest, FilesTheStoryNames) {
     Touch("夜.bmp");      // saved in UTF-8: found as Windows would find it
     fs::create_directories(dir_ / "folder.bmp");
     Write("Sinario00.txt", Crlf({
-                               "@REM files",               // 1
-                               "@BGS pic.bmp",             // 2 fine
-                               "@BGS " + Sj("森.bmp"),     // 3 fine
-                               "@BGS nopic.bmp",           // 4
-                               "@BL1 nosheet.bmp",         // 5
-                               "@BGM nomusic.mid",         // 6
-                               "@SEM noeffect.wav",        // 7 a warning only
-                               "@BGS pic.bmp  ",           // 8
-                               "@BGM Music.MID",           // 9
-                               "@BGS " + Sj("夜.bmp"),     // 10
-                               "@SAV nosave.txt",          // 11
-                               "@BGS ",                    // 12
-                               "@SEM",                     // 13
-                               "@BL1 folder.bmp",          // 14 a folder of that name
-                               "@NXT  nonext.txt",         // 15
+                               "@REM files",            // 1
+                               "@BGS pic.bmp",          // 2 fine
+                               "@BGS " + Sj("森.bmp"),  // 3 fine
+                               "@BGS nopic.bmp",        // 4
+                               "@BL1 nosheet.bmp",      // 5
+                               "@BGM nomusic.mid",      // 6
+                               "@SEM noeffect.wav",     // 7 a warning only
+                               "@BGS pic.bmp  ",        // 8
+                               "@BGM Music.MID",        // 9
+                               "@BGS " + Sj("夜.bmp"),  // 10
+                               "@SAV nosave.txt",       // 11
+                               "@BGS ",                 // 12
+                               "@SEM",                  // 13
+                               "@BL1 folder.bmp",       // 14 a folder of that name
+                               "@NXT  nonext.txt",      // 15
                            }));
     const std::string stop = "; the story would stop with an error";
     ExpectLint({
@@ -318,7 +320,8 @@ TEST_F(LintTest, FilesTheStoryNames) {
         "Sinario00.txt:7: warning: effect file 'noeffect.wav' is missing; it would play as silence",
         "Sinario00.txt:8: warning: picture file name 'pic.bmp  ' ends in blanks; they are part of the name the game "
         "opens",
-        "Sinario00.txt:8: error: picture file 'pic.bmp  ' is missing" + stop + " ('pic.bmp' without the blanks is there)",
+        "Sinario00.txt:8: error: picture file 'pic.bmp  ' is missing" + stop +
+            " ('pic.bmp' without the blanks is there)",
         "Sinario00.txt:9: warning: music file 'Music.MID' is found only as Windows finds names (other letter case): "
         "the game opens 'music.mid'; write the name exactly as 'music.mid', so that it does not depend on that",
         "Sinario00.txt:10: warning: picture file '夜.bmp' is found only as Windows finds names (a name stored in "
@@ -343,13 +346,13 @@ TEST_F(LintTest, AFolderMadeOnWindows) {
     Touch("a.wav");
     Touch("A.WAV");
     Write("SINARIO00.TXT", Crlf({
-                               "@REM first",              // 1
-                               "@BGS pics\\gate.bmp",     // 2
-                               "@BGM town.mid",           // 3
-                               "@SEM A.wav",              // 4 two entries match, neither exactly
-                               "@BGS pics\\gates.bmp",    // 5
-                               "@SAV chapter2.txt",       // 6
-                               "@NXT chapter2.txt",       // 7
+                               "@REM first",            // 1
+                               "@BGS pics\\gate.bmp",   // 2
+                               "@BGM town.mid",         // 3
+                               "@SEM A.wav",            // 4 two entries match, neither exactly
+                               "@BGS pics\\gates.bmp",  // 5
+                               "@SAV chapter2.txt",     // 6
+                               "@NXT chapter2.txt",     // 7
                            }));
     Write("Chapter2.TXT", Crlf({"@REM second", "@BGS PICS/Gate.bmp", "@NXT SINARIO00.TXT"}));
     const std::string stop = "; the story would stop with an error";
@@ -394,23 +397,26 @@ TEST_F(LintTest, FilesTheGameCannotRead) {
     const fs::path elsewhere = dir_ / "elsewhere.txt";
     Write("elsewhere.txt", Crlf({"@REM", "@JMP nowhere"}));
     Write("Sinario00.txt", Crlf({
-                               "@REM files",               // 1
-                               "@BGS huge.bmp",            // 2
-                               "@BGM huge.mid",            // 3
-                               "@SEM huge.wav",            // 4 too large: an error, not silence
-                               "@BGM pipe.ogg",            // 5
-                               "@SAV /proc/self/mem",      // 6 opens, but cannot be read
-                               "@SAV huge.txt",            // 7
+                               "@REM files",                  // 1
+                               "@BGS huge.bmp",               // 2
+                               "@BGM huge.mid",               // 3
+                               "@SEM huge.wav",               // 4 too large: an error, not silence
+                               "@BGM pipe.ogg",               // 5
+                               "@SAV /proc/self/mem",         // 6 opens, but cannot be read
+                               "@SAV huge.txt",               // 7
                                "@NXT " + elsewhere.string(),  // 8 an absolute name
                            }));
     const std::string stop = "; the story would stop with an error";
     ExpectLint({
         "Sinario00.txt:2: error: picture file 'huge.bmp' is too large (it holds 268435457 bytes, more than a picture "
-        "file may hold (256 MiB))" + stop,
+        "file may hold (256 MiB))" +
+            stop,
         "Sinario00.txt:3: error: music file 'huge.mid' is too large (it holds 16777217 bytes, more than a MIDI file "
-        "may hold (16 MiB))" + stop,
+        "may hold (16 MiB))" +
+            stop,
         "Sinario00.txt:4: error: effect file 'huge.wav' is too large (it holds 33554433 bytes, more than an effect "
-        "file may hold (32 MiB))" + stop,
+        "file may hold (32 MiB))" +
+            stop,
         "Sinario00.txt:5: error: music file 'pipe.ogg' is not a plain file (a pipe or a device)" + stop,
         "Sinario00.txt:6: error: scenario file to continue from '/proc/self/mem' cannot be read (Input/output "
         "error); Continue would fail",
@@ -598,7 +604,8 @@ TEST_F(LintTest, TextTheGameWouldShowAsGarbage) {
 
 TEST_F(LintTest, FoldersAndUsage) {
     // No first scenario file at all.
-    ExpectLint({"Sinario00.txt: error: the story's first scenario file is missing or cannot be read; Start would fail"});
+    ExpectLint(
+        {"Sinario00.txt: error: the story's first scenario file is missing or cannot be read; Start would fail"});
 
     // A folder given on the command line prefixes every name, so an editor
     // started in the same place finds the file.
@@ -629,14 +636,16 @@ TEST_F(LintTest, CommandsInsideABlockWhoseEndIsMissing) {
          {"@TXT 0000001", Sj("鍵を拾った。"), "@ITM", "@ISJ " + Sj("鍵") + ",s", "@ESB", "@TXT 0000002", "ok", "@END",
           "@TAG fin", "@JMP fin", "@SUB s", "@ESB"},
          {"Sinario00.txt:4: warning: this line is the command @ITM, but it stands inside the @TXT block of line 2, "
-          "which shows it to the player as text, and 3 more command lines after it too" + missing,
+          "which shows it to the player as text, and 3 more command lines after it too" +
+              missing,
           "Sinario00.txt:8: warning: the message area cuts this message off from here: it takes 7 lines (the first "
           "is the empty line before every message) and the area shows 6 whole, so 1 line is cut off, the last 7 px "
           "below the area"}},
         {"command list",
          {"@CMD " + Sj("どうする？"), "look,s", "@GSB s", "@JMP fin", "@END", "@TAG fin", "@JMP fin", "@SUB s", "@ESB"},
          {"Sinario00.txt:4: warning: this line is the command @GSB, but it stands inside the @CMD block of line 2, "
-          "which offers it as a row of the command list, and 1 more command line after it too" + missing,
+          "which offers it as a row of the command list, and 1 more command line after it too" +
+              missing,
           "Sinario00.txt:4: error: command-list entry has no comma, so picking it calls the empty @SUB label, which "
           "this file does not define",
           "Sinario00.txt:5: error: command-list entry has no comma, so picking it calls the empty @SUB label, which "
@@ -644,7 +653,8 @@ TEST_F(LintTest, CommandsInsideABlockWhoseEndIsMissing) {
         {"staff-roll page",
          {"@STR", "@STX", "staff", "@STE", "@STX", "more", "@END", "@STE", "@TAG fin", "@JMP fin"},
          {"Sinario00.txt:5: warning: this line is the command @STE, but it stands inside a page of the @STX staff "
-          "roll of line 3, which shows it on the page, and 1 more command line after it too" + missing}},
+          "roll of line 3, which shows it on the page, and 1 more command line after it too" +
+          missing}},
         // Text that only begins like a command is text; a command's bytes
         // glued to more text, too.
         {"text that looks like commands",
@@ -671,7 +681,9 @@ TEST_F(LintTest, WhatStartShowsBeforeTheFirstSte) {
         " before any @STE, so its text is shown on a black screen: the game's controls appear at @STE (put a @STE "
         "line before it)";
     const std::vector<Case> cases = {
-        {"text first", {"@REM", "@TXT 0000001", "hello", "@END", "@STE", "@TAG fin", "@JMP fin"}, {},
+        {"text first",
+         {"@REM", "@TXT 0000001", "hello", "@END", "@STE", "@TAG fin", "@JMP fin"},
+         {},
          {"Sinario00.txt:2: warning: Start reaches this @TXT" + black}},
         {"the controls first", {"@REM", "@STE", "@TXT 0000001", "hello", "@END", "@TAG fin", "@JMP fin"}, {}, {}},
         {"a staff roll first, then the controls",
@@ -721,11 +733,14 @@ TEST_F(LintTest, ANulByteEndsTheFile) {
     };
     const std::vector<Case> cases = {
         // The rest of the line and the lines after it are never read.
-        {"inside a line", Crlf({"@STE", "@TAG fin", "@JMP fin"}) + std::string("@REM cut\0", 9) + Crlf({"a", "@END"}),
+        {"inside a line",
+         Crlf({"@STE", "@TAG fin", "@JMP fin"}) + std::string("@REM cut\0", 9) + Crlf({"a", "@END"}),
          {"Sinario00.txt:4: warning: the file ends here at a NUL byte; 9 more bytes are never read"}},
-        {"at the start of a line", Crlf({"@STE", "@TAG fin", "@JMP fin"}) + std::string(1, '\0'),
+        {"at the start of a line",
+         Crlf({"@STE", "@TAG fin", "@JMP fin"}) + std::string(1, '\0'),
          {"Sinario00.txt:4: warning: the file ends here at a NUL byte; 0 more bytes are never read"}},
-        {"a lone CR and a lone LF count as breaks", "@STE\r@TAG fin\n@JMP fin\n\r" + std::string("\0x", 2),
+        {"a lone CR and a lone LF count as breaks",
+         "@STE\r@TAG fin\n@JMP fin\n\r" + std::string("\0x", 2),
          {"Sinario00.txt:5: warning: the file ends here at a NUL byte; 1 more byte is never read"}},
     };
     for (const Case& c : cases) {
@@ -760,12 +775,12 @@ TEST_F(LintTest, FlagNumbersWiderThanTheirColumn) {
 }
 
 TEST_F(LintTest, SoundFilesOfAKindTheGameCannotPlay) {
-    for (const char* name : {"theme.wma", "theme.ogg", "THEME.MID", "theme", "click.m4a", "click.mp3", "click.mid",
-                             "theme.rmi"}) {
+    for (const char* name :
+         {"theme.wma", "theme.ogg", "THEME.MID", "theme", "click.m4a", "click.mp3", "click.mid", "theme.rmi"}) {
         Touch(name);
     }
     Write("Sinario00.txt", Crlf({
-                               "@STE",           // 1
+                               "@STE",            // 1
                                "@BGM theme.wma",  // 2
                                "@BGM theme.ogg",  // 3 fine
                                "@BGM THEME.MID",  // 4 fine: letter case does not matter to the kind
@@ -777,16 +792,18 @@ TEST_F(LintTest, SoundFilesOfAKindTheGameCannotPlay) {
                                "@TAG fin",        // 10
                                "@JMP fin",        // 11
                            }));
-    const std::string music =
-        " (music: .mid, .midi, .rmi, .wav, .aif, .aiff, .ogg, .flac, .mp3)";
+    const std::string music = " (music: .mid, .midi, .rmi, .wav, .aif, .aiff, .ogg, .flac, .mp3)";
     const std::string effects = " (effects: .mid, .midi, .wav, .aif, .aiff, .ogg, .flac, .mp3)";
     ExpectLint({
         "Sinario00.txt:2: warning: music file 'theme.wma' is a kind of file the game cannot play, by its extension "
-        "'.wma'" + music,
+        "'.wma'" +
+            music,
         "Sinario00.txt:6: warning: effect file 'click.m4a' is a kind of file the game cannot play, by its extension "
-        "'.m4a'" + effects,
+        "'.m4a'" +
+            effects,
         "Sinario00.txt:9: warning: effect file 'theme.rmi' is a kind of file the game cannot play, by its extension "
-        "'.rmi'" + effects,
+        "'.rmi'" +
+            effects,
     });
 }
 
@@ -794,27 +811,41 @@ TEST_F(LintTest, SoundFilesOfAKindTheGameCannotPlay) {
 // project's set-up installs: five text lines under the empty first one,
 // a title box of 169 pixels, rows of the same width less the list's frame.
 TEST_F(LintTest, TextTheWindowWouldCutOff) {
-    Write("Sinario00.txt", Crlf({
-                               "@STE",                                        // 1
-                               "@TXT 0000001",                                // 2 fits: five lines
-                               "1", "2", "3", "4", "5",                       // 3-7
-                               "@END",                                        // 8
-                               "@TXT 0000001",                                // 9
-                               "1", "2", "3", "4", "5", "6", "7",             // 10-16: two too many
-                               "@END",                                        // 17
-                               "@TXT 0000001",                                // 18
-                               Sj("あいうえおかきくけこさしすせそたちつてとなにぬね"),  // 19: 24 wide letters, 23 to a line
-                               "2", "3", "4", "5",                            // 20-23
-                               "@END",                                        // 24
-                               "@CMD " + Sj("どちらへ行きますか、旅の人"),    // 25
-                               Sj("北の山道をゆっくりと登る") + ",s",         // 26
-                               Sj("南へ") + ",s",                             // 27 fits
-                               "@END",                                        // 28
-                               "@TAG fin",                                    // 29
-                               "@JMP fin",                                    // 30
-                               "@SUB s",                                      // 31
-                               "@ESB",                                        // 32
-                           }));
+    Write("Sinario00.txt",
+          Crlf({
+              "@STE",          // 1
+              "@TXT 0000001",  // 2 fits: five lines
+              "1",
+              "2",
+              "3",
+              "4",
+              "5",             // 3-7
+              "@END",          // 8
+              "@TXT 0000001",  // 9
+              "1",
+              "2",
+              "3",
+              "4",
+              "5",
+              "6",
+              "7",                                                     // 10-16: two too many
+              "@END",                                                  // 17
+              "@TXT 0000001",                                          // 18
+              Sj("あいうえおかきくけこさしすせそたちつてとなにぬね"),  // 19: 24 wide letters, 23 to a line
+              "2",
+              "3",
+              "4",
+              "5",                                         // 20-23
+              "@END",                                      // 24
+              "@CMD " + Sj("どちらへ行きますか、旅の人"),  // 25
+              Sj("北の山道をゆっくりと登る") + ",s",       // 26
+              Sj("南へ") + ",s",                           // 27 fits
+              "@END",                                      // 28
+              "@TAG fin",                                  // 29
+              "@JMP fin",                                  // 30
+              "@SUB s",                                    // 31
+              "@ESB",                                      // 32
+          }));
     ExpectLint({
         "Sinario00.txt:15: warning: the message area cuts this message off from here: it takes 8 lines (the first is "
         "the empty line before every message) and the area shows 6 whole, so 2 lines are cut off, the last 28 px "

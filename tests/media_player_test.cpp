@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -323,17 +323,20 @@ TEST_F(MediaTest, BrokenSoundFontIsSilentMidiAndOneLine) {
     const std::string font = Put("broken.sf2", "not a sound font at all");
     const std::string piece = Put("piece.mid", probe::OneNoteMidi(80, 69, 1.0, 1.0));
     testing::internal::CaptureStderr();
-    const Capture heard = [&] {
-        AudioOutput output(AudioOutput::Kind::Speakers, {font});
-        MediaPlayer music(output);
-        for (int i = 0; i < 2; ++i) {
-            music.Open(piece);
-            music.Play();
-            EXPECT_TRUE(music.IsPlaying());
-            Sleep(200ms);
-        }
-        return output.HasDevice();
-    }() ? probe::ReadCapture(capture_) : Capture{};
+    const Capture heard =
+        [&] {
+            AudioOutput output(AudioOutput::Kind::Speakers, {font});
+            MediaPlayer music(output);
+            for (int i = 0; i < 2; ++i) {
+                music.Open(piece);
+                music.Play();
+                EXPECT_TRUE(music.IsPlaying());
+                Sleep(200ms);
+            }
+            return output.HasDevice();
+        }()
+            ? probe::ReadCapture(capture_)
+            : Capture{};
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(heard.FirstSound(kSilence).has_value());
     const std::string line = "zantera: cannot load the sound font " + font + "; MIDI music plays silently\n";

@@ -83,7 +83,8 @@ TEST_F(Messages, CommandEntriesSplitAtTheFirstComma) {
     EXPECT_TRUE(host.titleEnabled);
     EXPECT_TRUE(host.listEnabled);
     EXPECT_EQ(host.rows, (std::vector<std::string>{"Look", " Talk ", "Go", "no comma", ""}));
-    const std::vector<std::string> targets(story.Choices.ChoiceTargets().begin(), story.Choices.ChoiceTargets().begin() + 5);
+    const std::vector<std::string> targets(story.Choices.ChoiceTargets().begin(),
+                                           story.Choices.ChoiceTargets().begin() + 5);
     EXPECT_EQ(targets, (std::vector<std::string>{"look", " talk", "a,b", "", ""}));
     EXPECT_EQ(story.ChoiceMade, 0);
     EXPECT_EQ(story.CurrentLine, 7);

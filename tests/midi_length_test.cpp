@@ -36,22 +36,32 @@ std::string Rmid(const std::string& data) {
 std::vector<LengthCase> LengthCases() {
     return {
         {"one quarter at the default tempo",
-         MidiFile(480).Track().Event(0, {0x90, 60, 100}).Event(480, {0x80, 60, 0}).EndOfTrack(0).Bytes(),
-         0.5},
+         MidiFile(480).Track().Event(0, {0x90, 60, 100}).Event(480, {0x80, 60, 0}).EndOfTrack(0).Bytes(), 0.5},
         {"a rest before End of Track belongs to the piece",
-         MidiFile(480).Track().Event(0, {0x90, 60, 100}).Event(480, {0x80, 60, 0}).EndOfTrack(480).Bytes(),
-         1.0},
+         MidiFile(480).Track().Event(0, {0x90, 60, 100}).Event(480, {0x80, 60, 0}).EndOfTrack(480).Bytes(), 1.0},
         {"tempo map in the conductor track applies to the others",
          MidiFile(480)
-             .Track().Tempo(0, 250000).Tempo(960, 1000000).EndOfTrack(0)
-             .Track().Event(0, {0x90, 60, 100}).Event(1920, {0x80, 60, 0}).EndOfTrack(0)
+             .Track()
+             .Tempo(0, 250000)
+             .Tempo(960, 1000000)
+             .EndOfTrack(0)
+             .Track()
+             .Event(0, {0x90, 60, 100})
+             .Event(1920, {0x80, 60, 0})
+             .EndOfTrack(0)
              .Bytes(),
          // 960 ticks at a quarter of a second a beat, then 960 at a second.
          0.5 + 2.0},
         {"the longest track ends the piece",
          MidiFile(96)
-             .Track().Event(0, {0x90, 60, 100}).Event(96, {0x80, 60, 0}).EndOfTrack(0)
-             .Track().Event(0, {0x91, 64, 100}).Event(288, {0x81, 64, 0}).EndOfTrack(0)
+             .Track()
+             .Event(0, {0x90, 60, 100})
+             .Event(96, {0x80, 60, 0})
+             .EndOfTrack(0)
+             .Track()
+             .Event(0, {0x91, 64, 100})
+             .Event(288, {0x81, 64, 0})
+             .EndOfTrack(0)
              .Bytes(),
          1.5},
         {"running status, system exclusive and text are stepped over",
@@ -62,25 +72,27 @@ std::vector<LengthCase> LengthCases() {
              .Event(0, {0x90, 60, 100})
              .Event(240, {64, 100})  // running status: note on
              .Event(240, {60, 0})
-             .Event(0, {0xC0, 5})    // one data byte
+             .Event(0, {0xC0, 5})  // one data byte
              .Event(240, {0xE0, 0, 64})
              .Event(240, {64, 0})
              .EndOfTrack(0)
              .Bytes(),
          1.0},
         {"SMPTE time: 25 frames of 40 ticks make a second",
-         MidiFile(0xE728).Track().Event(0, {0x90, 60, 100}).Event(2500, {0x80, 60, 0}).EndOfTrack(0).Bytes(),
-         2.5},
-        {"SMPTE 29 is drop-frame 29.97",
-         MidiFile(0xE364).Track().Event(0, {0x90, 60, 100}).EndOfTrack(2997).Bytes(),
+         MidiFile(0xE728).Track().Event(0, {0x90, 60, 100}).Event(2500, {0x80, 60, 0}).EndOfTrack(0).Bytes(), 2.5},
+        {"SMPTE 29 is drop-frame 29.97", MidiFile(0xE364).Track().Event(0, {0x90, 60, 100}).EndOfTrack(2997).Bytes(),
          2997 / (30000.0 / 1001 * 100)},
         {"a track cut short counts up to its last whole event",
-         MidiFile(480).Track().Event(0, {0x90, 60, 100}).Event(720, {0x80, 60, 0}).Event(240, {0x90})
-             .OverstateLastTrack(100).Bytes(),
+         MidiFile(480)
+             .Track()
+             .Event(0, {0x90, 60, 100})
+             .Event(720, {0x80, 60, 0})
+             .Event(240, {0x90})
+             .OverstateLastTrack(100)
+             .Bytes(),
          0.75},
         {"MIDI inside a RIFF RMID wrapper is found",
-         Rmid(MidiFile(480).Track().Event(0, {0x90, 60, 100}).EndOfTrack(960).Bytes()),
-         1.0},
+         Rmid(MidiFile(480).Track().Event(0, {0x90, 60, 100}).EndOfTrack(960).Bytes()), 1.0},
         {"a WAV file", probe::SineWav(440, 0.01), std::nullopt},
         {"text that is not MIDI", "Hello, this is not music", std::nullopt},
         {"header too short", std::string("MThd\0\0\0\x04\0\0\0\x01\x01\xE0", 14), std::nullopt},
@@ -122,7 +134,8 @@ TEST(MidiLength, FromTheFileItself) {
             return ::testing::AssertionFailure() << "something other than a track at byte " << at;
         }
         const std::uint32_t length = number(at + 4, 4);
-        if (length < 4 || length > smf.size() - at - 8 || smf.compare(at + 8 + length - 3, 3, std::string("\xFF\x2F\x00", 3)) != 0) {
+        if (length < 4 || length > smf.size() - at - 8 ||
+            smf.compare(at + 8 + length - 3, 3, std::string("\xFF\x2F\x00", 3)) != 0) {
             return ::testing::AssertionFailure() << "a track not closed by End of Track at byte " << at;
         }
         at += 8 + length;

@@ -24,11 +24,17 @@ protected:
         // As an unpacker leaves a story written on Windows.
         fs::create_directories(dir_ / "Pics" / "Night");
         for (const std::string& name : {
-                 std::string("BG01.BMP"), std::string("Pics/GATE.BMP"), std::string("Pics/Night/Moon.png"),
-                 Sj("門.BMP"),                  // code page 932 bytes
-                 std::string("夜.bmp"),         // UTF-8
-                 Sj("ＡＢＣ.bmp"), Sj("Ωmega.bmp"), Sj("Жук.bmp"),
-                 std::string("same.txt"), std::string("SAME.TXT"), std::string("Same.txt"),
+                 std::string("BG01.BMP"),
+                 std::string("Pics/GATE.BMP"),
+                 std::string("Pics/Night/Moon.png"),
+                 Sj("門.BMP"),           // code page 932 bytes
+                 std::string("夜.bmp"),  // UTF-8
+                 Sj("ＡＢＣ.bmp"),
+                 Sj("Ωmega.bmp"),
+                 Sj("Жук.bmp"),
+                 std::string("same.txt"),
+                 std::string("SAME.TXT"),
+                 std::string("Same.txt"),
                  std::string("blank.wav "),
              }) {
             Write(name, "x");

@@ -1,10 +1,10 @@
 // The staff-roll page wait in a real event loop: each page stays at least
 // 4000 ms, the window goes on handling its events (paint, timers, the menu),
 // and the wait sleeps in the event loop rather than keeping a processor busy.
+#include <time.h>
 #include <QAction>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <time.h>
 
 #include "screen/access_key_label.h"
 #include "tests/window_support.h"

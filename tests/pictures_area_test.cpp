@@ -154,12 +154,12 @@ std::uint16_t StripPixel(int x, int y) {
 
 QImage Strip() {
     const testing::BitmapRecipe recipe{.width = 640,
-                                   .height = 1020,
-                                   .bitCount = 16,
-                                   .compression = 0,
-                                   .masks = {},
-                                   .palette = {},
-                                   .pixels = testing::Rows16(640, 1020, StripPixel)};
+                                       .height = 1020,
+                                       .bitCount = 16,
+                                       .compression = 0,
+                                       .masks = {},
+                                       .palette = {},
+                                       .pixels = testing::Rows16(640, 1020, StripPixel)};
     return DecodeBitmap(QByteArray::fromStdString(testing::BuildBitmap(recipe)), "portraits");
 }
 

@@ -71,12 +71,18 @@ constexpr QRgb kBlack = 0xff000000;
 // (30, 32) lies inside the white middle bar of the B, (25, 32) on its black
 // outline, (0, 0) at the top left of the red bar: a picture drawn upside
 // down has black there.
-const std::vector<Probe> kTrueColour = {
-    {30, 32, kWhite}, {25, 32, kBlack}, {0, 0, qRgb(255, 0, 0)}, {126, 0, qRgb(159, 159, 189)},
-    {126, 63, qRgb(96, 96, 126)}, {12, 5, qRgb(235, 99, 99)}};
-const std::vector<Probe> kPalette8 = {
-    {30, 32, kWhite}, {25, 32, kBlack}, {0, 0, qRgb(255, 0, 0)}, {126, 0, qRgb(153, 170, 204)},
-    {126, 63, qRgb(102, 85, 102)}, {12, 5, qRgb(255, 85, 102)}};
+const std::vector<Probe> kTrueColour = {{30, 32, kWhite},
+                                        {25, 32, kBlack},
+                                        {0, 0, qRgb(255, 0, 0)},
+                                        {126, 0, qRgb(159, 159, 189)},
+                                        {126, 63, qRgb(96, 96, 126)},
+                                        {12, 5, qRgb(235, 99, 99)}};
+const std::vector<Probe> kPalette8 = {{30, 32, kWhite},
+                                      {25, 32, kBlack},
+                                      {0, 0, qRgb(255, 0, 0)},
+                                      {126, 0, qRgb(153, 170, 204)},
+                                      {126, 63, qRgb(102, 85, 102)},
+                                      {12, 5, qRgb(255, 85, 102)}};
 // 16-bit pixels hold the top of each channel exactly: white must be 255,
 // not the 248 that shifting 5 bits left gives.
 const std::vector<Probe> kHighColour = {{30, 32, kWhite}, {25, 32, kBlack}, {0, 0, qRgb(255, 0, 0)}};
@@ -107,14 +113,22 @@ const std::vector<GoodFile>& GoodFiles() {
         {"g/pal8w125.bmp", 125, 62, -1, nullptr, {{30, 32, kWhite}, {25, 32, kBlack}, {0, 0, qRgb(255, 0, 0)}}},
         {"g/pal8w126.bmp", 126, 63, -1, nullptr, {{30, 32, kWhite}, {25, 32, kBlack}, {0, 0, qRgb(255, 0, 0)}}},
         {"g/pal8nonsquare.bmp", 127, 32, -1, nullptr, {{0, 0, qRgb(255, 0, 0)}, {126, 0, qRgb(153, 170, 204)}}},
-        {"g/pal4.bmp", 127, 64, -1, nullptr, {{30, 32, kWhite}, {25, 32, kBlack}, {0, 0, qRgb(255, 0, 0)},
-                                              {12, 5, qRgb(255, 128, 0)}}},
+        {"g/pal4.bmp",
+         127,
+         64,
+         -1,
+         nullptr,
+         {{30, 32, kWhite}, {25, 32, kBlack}, {0, 0, qRgb(255, 0, 0)}, {12, 5, qRgb(255, 128, 0)}}},
         {"g/pal4rle.bmp", 127, 64, -1, "g/pal4.bmp", {{30, 32, kWhite}, {25, 32, kBlack}}},
         {"g/pal4gs.bmp", 127, 64, -1, nullptr, {{30, 32, kWhite}, {25, 32, kBlack}, {0, 0, qRgb(139, 139, 139)}}},
         {"g/pal8gs.bmp", 127, 64, -1, nullptr, {{30, 32, kWhite}, {25, 32, kBlack}, {0, 0, qRgb(128, 128, 128)}}},
         {"g/pal1.bmp", 127, 64, -1, nullptr, kTwoColour},
         {"g/pal1wb.bmp", 127, 64, -1, "g/pal1.bmp", kTwoColour},
-        {"g/pal1bg.bmp", 127, 64, -1, nullptr,
+        {"g/pal1bg.bmp",
+         127,
+         64,
+         -1,
+         nullptr,
          {{30, 32, qRgb(64, 255, 64)}, {25, 32, qRgb(64, 64, 255)}, {0, 0, qRgb(64, 255, 64)}}},
     };
     return files;
@@ -180,14 +194,10 @@ TEST(BmpSuite, GreyscaleAndTwoColourFilesKeepTheirPalettes) {
 // b/ files this program refuses, and why; every other b/ file draws.
 const std::map<std::string, std::string>& RefusedBadFiles() {
     static const std::map<std::string, std::string> refused = {
-        {"b/badbitcount.bmp", "bits per pixel"},
-        {"b/badheadersize.bmp", "header size"},
-        {"b/badpalettesize.bmp", "palette"},
-        {"b/badplanes.bmp", "planes"},
-        {"b/badwidth.bmp", "not a picture size"},
-        {"b/reallybig.bmp", "larger than this program draws"},
-        {"b/rletopdown.bmp", "top-down"},
-        {"b/shortfile.bmp", "ends before its pixels"},
+        {"b/badbitcount.bmp", "bits per pixel"},  {"b/badheadersize.bmp", "header size"},
+        {"b/badpalettesize.bmp", "palette"},      {"b/badplanes.bmp", "planes"},
+        {"b/badwidth.bmp", "not a picture size"}, {"b/reallybig.bmp", "larger than this program draws"},
+        {"b/rletopdown.bmp", "top-down"},         {"b/shortfile.bmp", "ends before its pixels"},
     };
     return refused;
 }

@@ -18,8 +18,8 @@
 namespace zantera {
 namespace {
 
-using ::testing::HasSubstr;
 using testing::BitmapRecipe;
+using ::testing::HasSubstr;
 using testing::WriteFile;
 
 // The error a load throws, or "" when it loads.
@@ -63,9 +63,8 @@ struct KindCase {
 
 TEST_F(PictureFiles, TheExtensionChoosesTheDecoderInAnyLetterCase) {
     const std::vector<KindCase> cases = {
-        {"p.bmp", "bmp", 0},   {"p.BMP", "bmp", 0},   {"p.Dib", "bmp", 0}, {"p.png", "png", 0},
-        {"p.PNG", "png", 0},   {"p.jpg", "jpeg", 12}, {"p.JPEG", "jpeg", 12}, {"p.gif", "gif", 0},
-        {"p.GiF", "gif", 0},
+        {"p.bmp", "bmp", 0},   {"p.BMP", "bmp", 0},    {"p.Dib", "bmp", 0}, {"p.png", "png", 0}, {"p.PNG", "png", 0},
+        {"p.jpg", "jpeg", 12}, {"p.JPEG", "jpeg", 12}, {"p.gif", "gif", 0}, {"p.GiF", "gif", 0},
     };
     const QImage bars = TwoBars();
     for (const KindCase& c : cases) {
@@ -198,7 +197,8 @@ TEST_F(PictureFiles, PicturesClaimingAHugeSizeAreRefusedNotAllocated) {
 
     // A screen and an image of 65535 x 65535, then one code and the end.
     const std::string gif = std::string("GIF89a\xff\xff\xff\xff\x00\x00\x00", 13) +
-                            std::string(",\x00\x00\x00\x00\xff\xff\xff\xff\x00", 10) + std::string("\x02\x02\x4c\x01\x00;", 6);
+                            std::string(",\x00\x00\x00\x00\xff\xff\xff\xff\x00", 10) +
+                            std::string("\x02\x02\x4c\x01\x00;", 6);
     WriteFile("huge.gif", gif);
     EXPECT_THAT(ErrorOf([] { LoadPictureFile("huge.gif"); }), HasSubstr("'huge.gif' cannot be decoded"));
 }
@@ -211,7 +211,8 @@ TEST_F(PictureFiles, ABrokenFileSaysWhyItCannotBeDecoded) {
     std::string wrongSum = png;
     wrongSum[idat + 10] = static_cast<char>(wrongSum[idat + 10] ^ 0x55);  // inside the compressed pixels
     // A JPEG header of 0 x 0 pixels, then its end.
-    const std::string emptyJpeg = std::string("\xff\xd8\xff\xc0\x00\x0b\x08\x00\x00\x00\x00\x01\x01\x11\x00\xff\xd9", 17);
+    const std::string emptyJpeg =
+        std::string("\xff\xd8\xff\xc0\x00\x0b\x08\x00\x00\x00\x00\x01\x01\x11\x00\xff\xd9", 17);
     struct Case {
         const char* name;
         std::string bytes;
@@ -234,7 +235,8 @@ TEST_F(PictureFiles, ABrokenFileSaysWhyItCannotBeDecoded) {
 // ---- bitmaps against their headers
 
 TEST(Bitmaps, ATopDownBitmapHasItsRowsAsHeightAndItsFirstRowOnTop) {
-    BitmapRecipe recipe{.width = 2, .height = -3, .bitCount = 24, .compression = 0, .masks = {}, .palette = {}, .pixels = {}};
+    BitmapRecipe recipe{
+        .width = 2, .height = -3, .bitCount = 24, .compression = 0, .masks = {}, .palette = {}, .pixels = {}};
     // Stored top row first: red, then green, then blue rows.
     for (QRgb colour : {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)}) {
         const char pixel[3] = {static_cast<char>(qBlue(colour)), static_cast<char>(qGreen(colour)),
@@ -265,12 +267,12 @@ TEST(Bitmaps, SixteenBitChannelsAreWidenedToTheFullRange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const BitmapRecipe recipe{.width = 3,
-                              .height = 2,
-                              .bitCount = 16,
-                              .compression = c.masks.empty() ? 0u : 3u,
-                              .masks = c.masks,
-                              .palette = {},
-                              .pixels = testing::Rows16(3, 2, [&](int, int) { return c.pixel; })};
+                                  .height = 2,
+                                  .bitCount = 16,
+                                  .compression = c.masks.empty() ? 0u : 3u,
+                                  .masks = c.masks,
+                                  .palette = {},
+                                  .pixels = testing::Rows16(3, 2, [&](int, int) { return c.pixel; })};
         const QImage image = DecodeBitmap(QByteArray::fromStdString(testing::BuildBitmap(recipe)), c.what);
         EXPECT_EQ(image.pixel(2, 1), c.expected) << std::hex << image.pixel(2, 1);
     }
@@ -281,12 +283,12 @@ TEST(Bitmaps, WhatTheRunsLeaveOutAndIndexesPastThePaletteDrawBlack) {
     const std::vector<std::uint32_t> palette = {0xff0000, 0x00ff00};
     // Bottom row: two green pixels, end of line; then the end of the bitmap.
     const BitmapRecipe runs{.width = 4,
-                          .height = 2,
-                          .bitCount = 8,
-                          .compression = 1,
-                          .masks = {},
-                          .palette = palette,
-                          .pixels = std::string("\x02\x01\x00\x00\x00\x01", 6)};
+                            .height = 2,
+                            .bitCount = 8,
+                            .compression = 1,
+                            .masks = {},
+                            .palette = palette,
+                            .pixels = std::string("\x02\x01\x00\x00\x00\x01", 6)};
     const QImage image = DecodeBitmap(QByteArray::fromStdString(testing::BuildBitmap(runs)), "runs");
     EXPECT_EQ(image.pixel(0, 1), qRgb(0, 255, 0));
     EXPECT_EQ(image.pixel(1, 1), qRgb(0, 255, 0));
@@ -294,12 +296,12 @@ TEST(Bitmaps, WhatTheRunsLeaveOutAndIndexesPastThePaletteDrawBlack) {
     EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 0));
 
     const BitmapRecipe pastPalette{.width = 2,
-                                 .height = 1,
-                                 .bitCount = 8,
-                                 .compression = 0,
-                                 .masks = {},
-                                 .palette = palette,
-                                 .pixels = std::string("\x01\x07\x00\x00", 4)};
+                                   .height = 1,
+                                   .bitCount = 8,
+                                   .compression = 0,
+                                   .masks = {},
+                                   .palette = palette,
+                                   .pixels = std::string("\x01\x07\x00\x00", 4)};
     const QImage indexed = DecodeBitmap(QByteArray::fromStdString(testing::BuildBitmap(pastPalette)), "indexes");
     EXPECT_EQ(indexed.pixel(0, 0), qRgb(0, 255, 0));
     EXPECT_EQ(indexed.pixel(1, 0), qRgb(0, 0, 0));

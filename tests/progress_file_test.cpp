@@ -47,8 +47,7 @@ TEST(IniText, WritingKeepsEveryOtherByte) {
         std::string after;
     } cases[] = {
         {"new file", "", "a.txt", "[Game]\r\nNext=a.txt\r\n"},
-        {"replace", "; mine\r\n[Game]\r\nNext=old\r\nKeep=1\r\n", "new",
-         "; mine\r\n[Game]\r\nNext=new\r\nKeep=1\r\n"},
+        {"replace", "; mine\r\n[Game]\r\nNext=old\r\nKeep=1\r\n", "new", "; mine\r\n[Game]\r\nNext=new\r\nKeep=1\r\n"},
         {"add the key to the section", "[Game]\nA=1\n\n[B]\nC=2\n", "x", "[Game]\nA=1\nNext=x\n\n[B]\nC=2\n"},
         {"add the section", "[B]\nC=2", "x", "[B]\nC=2\n[Game]\nNext=x\n"},
         {"blanks kept by quotes", "", " x ", "[Game]\r\nNext=\" x \"\r\n"},
@@ -118,8 +117,10 @@ TEST_F(Progress, ContinueSaysWhereAFailingNameCameFrom) {
         story.ContinueGame();
         FAIL() << "no error";
     } catch (const ScenarioError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot open file 'Sinario99.txt': No such file or directory (Continue takes "
-                                         "this name from the progress file '" + (dir_ / "Zantel.ini").string() + "')");
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot open file 'Sinario99.txt': No such file or directory (Continue takes "
+                  "this name from the progress file '" +
+                      (dir_ / "Zantel.ini").string() + "')");
     }
     EXPECT_TRUE(host.calls.empty()) << "the title screen and the full menu stay";
 }
@@ -158,8 +159,7 @@ TEST_F(Progress, AFailedWriteKeepsTheEarlierFileAndNamesIt) {
     // when the tests run as root).
     std::filesystem::permissions(dir_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
                                            std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
-                                           std::filesystem::perms::others_read |
-                                           std::filesystem::perms::others_exec);
+                                           std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
     const int readOnly = InChild([&] {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
         try {

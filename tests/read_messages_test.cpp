@@ -11,8 +11,8 @@ namespace zantera::testing {
 namespace {
 
 TEST(ReadMessages, AMarkOutlivesThePlayAndDamagedLinesAreLeftOut) {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("zantera-read-" + std::to_string(::getpid())) / "story-0123";
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("zantera-read-" + std::to_string(::getpid())) / "story-0123";
     std::filesystem::remove_all(folder.parent_path());
     {
         ReadMessages read(folder.string());

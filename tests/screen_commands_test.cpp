@@ -58,10 +58,9 @@ TEST_F(Screen, MusicStopsOpensAndPlaysWithTheLoopTimerOff) {
     Start(Lines({"@BGM a.mid", "@BGM a.mid", "@SEM hit.wav", "@SEM", "@REM"}));
     host.calls.clear();
     Steps(4);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{
-                              "music-open:a.mid timer1=off", "music-play timer1=off",
-                              "music-stop timer1=off", "music-open:a.mid timer1=off", "music-play timer1=off",
-                              "effect:hit.wav", "effect:"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"music-open:a.mid timer1=off", "music-play timer1=off",
+                                                    "music-stop timer1=off", "music-open:a.mid timer1=off",
+                                                    "music-play timer1=off", "effect:hit.wav", "effect:"}));
     EXPECT_TRUE(host.timer1);
     // The loop poll replays a piece that has ended, and leaves a playing one.
     host.calls.clear();

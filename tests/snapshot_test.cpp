@@ -38,33 +38,21 @@ struct StateView {
 };
 
 void PrintTo(const StateView& v, std::ostream* os) {
-    *os << v.scenario << " line " << v.line << " gates " << v.click << v.choice << " depth " << v.depth
-        << " message '" << v.message << "' title '" << v.title << "' roll '" << v.rollText << "' rows "
-        << v.rows.size() << " list " << v.listEnabled << v.titleEnabled << " pointer " << v.pointer
-        << " shown: screen " << int(v.shown.screen) << " menu " << v.shown.menuShown << " message '"
-        << v.shown.message << "' portrait " << v.shown.portraitArea << "/" << v.shown.portrait << " sheet '"
-        << v.shown.sheet << "' music '" << v.shown.music << "' " << v.shown.musicPlaying << " history "
-        << v.shown.history.size() << " rows " << v.shown.rows.size() << v.shown.listEnabled << v.shown.titleEnabled;
+    *os << v.scenario << " line " << v.line << " gates " << v.click << v.choice << " depth " << v.depth << " message '"
+        << v.message << "' title '" << v.title << "' roll '" << v.rollText << "' rows " << v.rows.size() << " list "
+        << v.listEnabled << v.titleEnabled << " pointer " << v.pointer << " shown: screen " << int(v.shown.screen)
+        << " menu " << v.shown.menuShown << " message '" << v.shown.message << "' portrait " << v.shown.portraitArea
+        << "/" << v.shown.portrait << " sheet '" << v.shown.sheet << "' music '" << v.shown.music << "' "
+        << v.shown.musicPlaying << " history " << v.shown.history.size() << " rows " << v.shown.rows.size()
+        << v.shown.listEnabled << v.shown.titleEnabled;
 }
 
 StateView View(const Story& story, const RecordingHost& host) {
-    return {story.ScenarioName,
-            story.CurrentLine,
-            story.ClickReceived,
-            story.ChoiceMade,
-            story.Calls.ReturnDepth(),
-            story.Calls.Pending(),
-            story.Flags,
-            story.Items.Entries(),
-            story.SelectedItem,
-            story.Shown(),
-            host.message,
-            host.title,
-            host.rollText,
-            host.rows,
-            host.listEnabled,
-            host.titleEnabled,
-            host.pointer};
+    return {
+        story.ScenarioName,    story.CurrentLine, story.ClickReceived,   story.ChoiceMade,   story.Calls.ReturnDepth(),
+        story.Calls.Pending(), story.Flags,       story.Items.Entries(), story.SelectedItem, story.Shown(),
+        host.message,          host.title,        host.rollText,         host.rows,          host.listEnabled,
+        host.titleEnabled,     host.pointer};
 }
 
 class Snapshots : public StoryFixture {
@@ -97,29 +85,45 @@ TEST_F(Snapshots, ARoundTripBringsBackEveryKindOfState) {
         int waitsBefore;                 // waits passed before the save
     } cases[] = {
         {"in a sub, with items and a pick",
-         {Lines({"@STE", "@IIZ", "key,Get,None,an old key", "lamp,None,None,a lamp", "@END", "@ITM",
-                 "@FON 07", "@GSB look", "@TXT 0000004", "after", "@END", "@JMP look",
-                 "@SUB look", "@IGG lamp", "@TXT 0000002", "in the sub", "second line", "@END",
-                 "@ISS 0000003", "@ESB"})},
+         {Lines({"@STE",
+                 "@IIZ",
+                 "key,Get,None,an old key",
+                 "lamp,None,None,a lamp",
+                 "@END",
+                 "@ITM",
+                 "@FON 07",
+                 "@GSB look",
+                 "@TXT 0000004",
+                 "after",
+                 "@END",
+                 "@JMP look",
+                 "@SUB look",
+                 "@IGG lamp",
+                 "@TXT 0000002",
+                 "in the sub",
+                 "second line",
+                 "@END",
+                 "@ISS 0000003",
+                 "@ESB"})},
          0},
         {"at a choice inside a sub",
-         {Lines({"@STE", "@GSB outer", "@TXT 1", "done", "@END", "@SUB outer", "@CMD what now",
-                 "look,a", "leave,b", "@END", "@ESB", "@SUB a", "@TXT 5", "looked", "@END", "@ESB",
-                 "@SUB b", "@TXT 6", "left", "@END", "@ESB"})},
+         {Lines({"@STE",   "@GSB outer", "@TXT 1", "done",   "@END",   "@SUB outer", "@CMD what now",
+                 "look,a", "leave,b",    "@END",   "@ESB",   "@SUB a", "@TXT 5",     "looked",
+                 "@END",   "@ESB",       "@SUB b", "@TXT 6", "left",   "@END",       "@ESB"})},
          0},
         {"after a staff roll",
-         {Lines({"@STR", "@STX", "roll header", "STAFF", "@END", "@STE", "@TXT 0000009", "after the roll",
-                 "@END", "@TXT 0000008", "again", "@END"})},
+         {Lines({"@STR", "@STX", "roll header", "STAFF", "@END", "@STE", "@TXT 0000009", "after the roll", "@END",
+                 "@TXT 0000008", "again", "@END"})},
          0},
         {"on the staff-roll screen after the end box",
          {Lines({"@STR", "@STX", "page one", "@END", "@LST", "@TXT 3", "after the end", "@END", "@TXT 4", "more",
                  "@END"})},
          0},
         {"after @NXT, with flags and music",
-         {Lines({"@STE", "@FON 03", "@BGM town.mid", "@BL1 sheet.bmp", "@BG1 4", "@TXT 1", "first file",
-                 "@END", "@NXT Sinario01.txt"}),
-          Lines({"@REM second", "@FON 44", "@CMD where", "north,n", "south,s", "@END", "@SUB n", "@TXT 2",
-                 "north", "@END", "@ESB", "@SUB s", "@TXT 3", "south", "@END", "@ESB"})},
+         {Lines({"@STE", "@FON 03", "@BGM town.mid", "@BL1 sheet.bmp", "@BG1 4", "@TXT 1", "first file", "@END",
+                 "@NXT Sinario01.txt"}),
+          Lines({"@REM second", "@FON 44", "@CMD where", "north,n", "south,s", "@END", "@SUB n", "@TXT 2", "north",
+                 "@END", "@ESB", "@SUB s", "@TXT 3", "south", "@END", "@ESB"})},
          1},
     };
     for (const Case& c : cases) {
@@ -234,8 +238,8 @@ TEST_F(Snapshots, ATakenSnapshotNeedsAWait) {
 // game exactly as it was.
 TEST_F(Snapshots, DamagedForeignAndUnloadableSnapshotsChangeNothing) {
     Write("sheet.bmp", "");
-    Start(Lines({"@STE", "@BL1 sheet.bmp", "@FON 2", "@TXT 0000001", "saved here", "@END", "@FON 3", "@TXT 2",
-                 "later", "@END"}));
+    Start(Lines({"@STE", "@BL1 sheet.bmp", "@FON 2", "@TXT 0000001", "saved here", "@END", "@FON 3", "@TXT 2", "later",
+                 "@END"}));
     Steps(20);
     const std::string good = Saved();
     Click();
@@ -276,7 +280,8 @@ TEST_F(Snapshots, DamagedForeignAndUnloadableSnapshotsChangeNothing) {
         EXPECT_EQ(View(story, host), now);
     }
     // Every shorter piece of a good file is refused.
-    for (std::size_t n = 0; n < good.size(); n += 97) EXPECT_THROW(DecodeSnapshot(good.substr(0, n), kStoryId), ScenarioError);
+    for (std::size_t n = 0; n < good.size(); n += 97)
+        EXPECT_THROW(DecodeSnapshot(good.substr(0, n), kStoryId), ScenarioError);
 
     // Valid files whose story can no longer be set up.
     host.fileExists = [](const std::string& f) { return f != "sheet.bmp"; };

@@ -46,25 +46,33 @@ TEST_F(StaffRoll, PagesFollowTheLayout) {
     const RollCase cases[] = {
         {"two pages with an effect between",
          {"@STX", "one a", "one b", "@END", "@SEM chime.wav", "@STX", "two", "@END", "@STE"},
-         {"page:one a\none b\n", "effect:chime.wav", "page:two\n"}, 8},
-        {"a @BGM right after @STX is page text",
-         {"@STX", "@BGM a.mid", "@END", "@LST"}, {"page:@BGM a.mid\n"}, 3},
+         {"page:one a\none b\n", "effect:chime.wav", "page:two\n"},
+         8},
+        {"a @BGM right after @STX is page text", {"@STX", "@BGM a.mid", "@END", "@LST"}, {"page:@BGM a.mid\n"}, 3},
         {"@BGM then @SEM before a page",
          {"@STX", "p1", "@END", "@BGM b.mid", "@SEM s.wav", "header", "p2", "@END", "@STE"},
-         {"page:p1\n", "music-open:b.mid timer1=off", "music-play timer1=off", "effect:s.wav", "page:p2\n"}, 8},
+         {"page:p1\n", "music-open:b.mid timer1=off", "music-play timer1=off", "effect:s.wav", "page:p2\n"},
+         8},
         {"@SEM then @BGM: the @BGM is the header",
          {"@STX", "p1", "@END", "@SEM s.wav", "@BGM b.mid", "p2", "@END", "@STE"},
-         {"page:p1\n", "effect:s.wav", "page:p2\n"}, 7},
+         {"page:p1\n", "effect:s.wav", "page:p2\n"},
+         7},
         {"two @BGM lines: the second is the header",
          {"@STX", "p1", "@END", "@BGM b.mid", "@BGM c.mid", "p2", "@END", "@STE"},
-         {"page:p1\n", "music-open:b.mid timer1=off", "music-play timer1=off", "page:p2\n"}, 7},
+         {"page:p1\n", "music-open:b.mid timer1=off", "music-play timer1=off", "page:p2\n"},
+         7},
         {"a closing line with a trailing blank is a header",
-         {"@STX", "p1", "@END", "@STE ", "p2", "@END", "@LST"}, {"page:p1\n", "page:p2\n"}, 6},
+         {"@STX", "p1", "@END", "@STE ", "p2", "@END", "@LST"},
+         {"page:p1\n", "page:p2\n"},
+         6},
         {"@STE after an effect is the header",
          {"@STX", "p1", "@END", "@SEM s.wav", "@STE", "p2", "@END", "@STE"},
-         {"page:p1\n", "effect:s.wav", "page:p2\n"}, 7},
+         {"page:p1\n", "effect:s.wav", "page:p2\n"},
+         7},
         {"an empty page and a page line reading @STE",
-         {"@STX", "@END", "h", "@STE", "@END", "@STE"}, {"page:", "page:@STE\n"}, 5},
+         {"@STX", "@END", "h", "@STE", "@END", "@STE"},
+         {"page:", "page:@STE\n"},
+         5},
     };
     for (const auto& c : cases) {
         StartAtRoll(c.lines);
@@ -99,11 +107,14 @@ TEST_F(StaffRoll, WhereverTheFileRunsOutTheRollStopsPastItsEnd) {
         {"after a page", {"@STX", "p1", "@END"}, {"page:p1\n"}, "p1\n"},
         {"after the music of a page",
          {"@STX", "p1", "@END", "@BGM b.mid"},
-         {"page:p1\n", "music-open:b.mid timer1=off", "music-play timer1=off"}, "p1\n"},
+         {"page:p1\n", "music-open:b.mid timer1=off", "music-play timer1=off"},
+         "p1\n"},
         {"after the effect of a page", {"@STX", "p1", "@END", "@SEM s.wav"}, {"page:p1\n", "effect:s.wav"}, "p1\n"},
         {"after a header", {"@STX", "p1", "@END", "h"}, {"page:p1\n"}, "p1\n"},
-        {"inside a page", {"@STX", "p1", "@END", "@SEM s.wav", "h", "p2", "p3"},
-         {"page:p1\n", "effect:s.wav"}, "p2\np3\n"},
+        {"inside a page",
+         {"@STX", "p1", "@END", "@SEM s.wav", "h", "p2", "p3"},
+         {"page:p1\n", "effect:s.wav"},
+         "p2\np3\n"},
     };
     for (const auto& c : cases) {
         StartAtRoll(c.lines);
@@ -112,9 +123,8 @@ TEST_F(StaffRoll, WhereverTheFileRunsOutTheRollStopsPastItsEnd) {
             story.Timer2Timer();
             ADD_FAILURE() << c.name << ": no error";
         } catch (const ScenarioError& e) {
-            EXPECT_EQ(std::string(e.what()),
-                      "Sinario00.txt, line 2: line " + std::to_string(c.lines.size() + 2) +
-                          " is past the end of the file (" + count + " lines)")
+            EXPECT_EQ(std::string(e.what()), "Sinario00.txt, line 2: line " + std::to_string(c.lines.size() + 2) +
+                                                 " is past the end of the file (" + count + " lines)")
                 << c.name;
         }
         EXPECT_EQ(RollEvents(host.calls), c.events) << c.name;
@@ -136,9 +146,8 @@ TEST_F(StaffRoll, FinishGameHidesStartShowsTheBoxAndGoesOn) {
     Start(Lines({"@LST", "@FON 01"}));
     host.calls.clear();
     Steps(2);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{
-                              "menu:N1=hidden",
-                              "finish:" + std::string(texts::kFinishCaption) + "|" + std::string(texts::kFinishText)}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"menu:N1=hidden", "finish:" + std::string(texts::kFinishCaption) +
+                                                                          "|" + std::string(texts::kFinishText)}));
     EXPECT_EQ(story.Flags[1], 1);
     EXPECT_EQ(Cp932ToUtf8(texts::kFinishCaption), "ゲームオーバー");
     EXPECT_EQ(Cp932ToUtf8(texts::kFinishText),

@@ -3,10 +3,10 @@
 #include "screen/modal_waits.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QPushButton>
 #include <QTest>
 #include <QWindow>
 #include <filesystem>
@@ -119,9 +119,7 @@ bool WindowTest::RunUntilWaiting(int timeoutMs) {
         timeoutMs);
 }
 
-QImage WindowTest::Client() const {
-    return form_->Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
+QImage WindowTest::Client() const { return form_->Client()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 QPoint WindowTest::ToWindow(QPoint clientPoint) const { return form_->Client()->mapTo(form_.get(), clientPoint); }
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "screen/form1.h"
 #include "media/media_player.h"
+#include "screen/form1.h"
 
 namespace zantera::testing {
 

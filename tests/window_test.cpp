@@ -17,12 +17,12 @@
 #include <fstream>
 
 #include "engine/cp932.h"
+#include "media/picture_area.h"
 #include "resources/assets.h"
 #include "screen/access_key_label.h"
 #include "screen/client_area.h"
 #include "screen/game_fonts.h"
 #include "screen/list_box.h"
-#include "media/picture_area.h"
 #include "screen/picture_view.h"
 #include "screen/window_icon.h"
 #include "tests/support/sjis.h"
@@ -44,8 +44,7 @@ QImage Portrait(int n) {
 QImage Area(const QImage& client, QRect rect) { return client.copy(rect); }
 
 bool SameImage(const QImage& a, const QImage& b) {
-    return a.size() == b.size() &&
-           a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
+    return a.size() == b.size() && a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
 }
 
 QImage Filled(int w, int h, QRgb colour) {
@@ -56,9 +55,7 @@ QImage Filled(int w, int h, QRgb colour) {
 
 void SaveBmp(const QImage& image, const QString& name) { ASSERT_TRUE(image.save(name, "BMP")); }
 
-std::vector<QWidget*> GameControls(TForm1& f) {
-    return {f.Image1, f.Image2, f.Label1, f.Label2, f.Label3, f.ListBox1};
-}
+std::vector<QWidget*> GameControls(TForm1& f) { return {f.Image1, f.Image2, f.Label1, f.Label2, f.Label3, f.ListBox1}; }
 
 // ---------------------------------------------------------------- start-up
 
@@ -107,10 +104,10 @@ TEST_F(StartUp, ElementsHaveTheirPlacesAndOnlyTheTitleShows) {
         bool shown;
     };
     const Case cases[] = {
-        {"Image1", f.Image1, {8, 6, 440, 280}, false},      {"Label1", f.Label1, {175, 280, 450, 139}, false},
-        {"Label2", f.Label2, {456, 8, 169, 25}, false},     {"Label3", f.Label3, {16, 176, 425, 41}, false},
-        {"Image2", f.Image2, {8, 256, 160, 170}, false},    {"Label4", f.Label4, {0, 0, 632, 426}, false},
-        {"Image3", f.Image3, {0, 0, 632, 426}, true},       {"ListBox1", f.ListBox1, {456, 40, 169, 233}, false},
+        {"Image1", f.Image1, {8, 6, 440, 280}, false},   {"Label1", f.Label1, {175, 280, 450, 139}, false},
+        {"Label2", f.Label2, {456, 8, 169, 25}, false},  {"Label3", f.Label3, {16, 176, 425, 41}, false},
+        {"Image2", f.Image2, {8, 256, 160, 170}, false}, {"Label4", f.Label4, {0, 0, 632, 426}, false},
+        {"Image3", f.Image3, {0, 0, 632, 426}, true},    {"ListBox1", f.ListBox1, {456, 40, 169, 233}, false},
     };
     // Bottom to top: each element lies over the ones before it.
     const QObjectList order = f.Client()->children();
@@ -135,9 +132,12 @@ TEST_F(StartUp, ElementsHaveTheirFontsAndColours) {
         bool bold;
     };
     const Case cases[] = {
-        {"Label1", f.Label1, Pitch::Fixed, 19, true},          {"Label2", f.Label2, Pitch::Fixed, 16, true},
-        {"Label3", f.Label3, Pitch::Fixed, 24, true},          {"Label4", f.Label4, Pitch::Fixed, 24, true},
-        {"ListBox1", f.ListBox1, Pitch::Proportional, 19, true}, {"Form1", &f, Pitch::Proportional, 12, false},
+        {"Label1", f.Label1, Pitch::Fixed, 19, true},
+        {"Label2", f.Label2, Pitch::Fixed, 16, true},
+        {"Label3", f.Label3, Pitch::Fixed, 24, true},
+        {"Label4", f.Label4, Pitch::Fixed, 24, true},
+        {"ListBox1", f.ListBox1, Pitch::Proportional, 19, true},
+        {"Form1", &f, Pitch::Proportional, 12, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,8 +158,8 @@ TEST_F(StartUp, ElementsHaveTheirFontsAndColours) {
     f.Label1->setText(U("■"));
     f.Label2->setText(U("■"));
     f.Label4->setText(U("■"));
-    for (QWidget* w : {static_cast<QWidget*>(f.Label1), static_cast<QWidget*>(f.Label2),
-                       static_cast<QWidget*>(f.Label4)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(f.Label1), static_cast<QWidget*>(f.Label2), static_cast<QWidget*>(f.Label4)}) {
         w->show();
     }
     const QImage label1 = f.Label1->grab().toImage();
@@ -437,9 +437,26 @@ TEST_F(Presses, ClickWaitShowsTheClickPointerAndOnlyALeftPressEndsIt) {
 class CommandList : public WindowTest {
 protected:
     void StartMenu(const std::string& secondTarget) {
-        Start({"@STE", "@TAG top", Sj("@CMD  どうする？  "), Sj("見る,LOOK"), Sj("話す,") + secondTarget, "  @END  ",
-               "@TXT 0000000", "back", "@END", "@JMP top", "@SUB LOOK", "@TXT 0000001", "looked", "@END", "@ESB",
-               "@SUB TALK", "@TXT 0000002", "talked", "@END", "@ESB"});
+        Start({"@STE",
+               "@TAG top",
+               Sj("@CMD  どうする？  "),
+               Sj("見る,LOOK"),
+               Sj("話す,") + secondTarget,
+               "  @END  ",
+               "@TXT 0000000",
+               "back",
+               "@END",
+               "@JMP top",
+               "@SUB LOOK",
+               "@TXT 0000001",
+               "looked",
+               "@END",
+               "@ESB",
+               "@SUB TALK",
+               "@TXT 0000002",
+               "talked",
+               "@END",
+               "@ESB"});
         ASSERT_TRUE(RunUntilWaiting());
     }
     QPoint RowPoint(int row) {
@@ -534,10 +551,10 @@ TEST_F(Pictures, SceneIsDrawnUnscaledClippedAndBlackBeyond) {
 TEST_F(Pictures, SheetCellIsCopiedPixelForPixel) {
     QImage sheet(1320, 840, QImage::Format_RGB32);
     for (int y = 0; y < 840; ++y)
-        for (int x = 0; x < 1320; ++x) sheet.setPixel(x, y, qRgb((x * 7) % 256, (y * 3) % 256, (x / 440 + 3 * (y / 280)) * 25));
+        for (int x = 0; x < 1320; ++x)
+            sheet.setPixel(x, y, qRgb((x * 7) % 256, (y * 3) % 256, (x / 440 + 3 * (y / 280)) * 25));
     SaveBmp(sheet, U("sheet.bmp"));
-    Start({"@STE", "@BL1 sheet.bmp", "@BG1 4", "@TXT 0000000", "", "@END", "@BG1 0000008", "@TXT 0000000", "",
-           "@END"});
+    Start({"@STE", "@BL1 sheet.bmp", "@BG1 4", "@TXT 0000000", "", "@END", "@BG1 0000008", "@TXT 0000000", "", "@END"});
     ASSERT_TRUE(RunUntilWaiting());
     EXPECT_TRUE(SameImage(Area(Client(), {8, 6, 440, 250}), sheet.copy(440, 280, 440, 250)));
     PressAt({100, 100});
@@ -624,14 +641,8 @@ TEST(AccessKeys, AmpersandMarksTheNextCharacter) {
         std::vector<AccessKeyText::Range> underlined;
     };
     const Case cases[] = {
-        {"A&BC", "ABC", {{1, 1}}},
-        {"A&&B", "A&B", {}},
-        {"&&&x", "&x", {{1, 1}}},
-        {"&", "", {}},
-        {"ab&", "ab", {}},
-        {"&日本", "日本", {{0, 1}}},
-        {"x&𠀋y", "x𠀋y", {{1, 2}}},
-        {"plain", "plain", {}},
+        {"A&BC", "ABC", {{1, 1}}}, {"A&&B", "A&B", {}},         {"&&&x", "&x", {{1, 1}}},    {"&", "", {}},
+        {"ab&", "ab", {}},         {"&日本", "日本", {{0, 1}}}, {"x&𠀋y", "x𠀋y", {{1, 2}}}, {"plain", "plain", {}},
     };
     for (const Case& c : cases) {
         const AccessKeyText got = StripAccessKeys(QString::fromUtf8(c.text));

@@ -7,14 +7,12 @@
 namespace zantera::art {
 namespace {
 
-void Put16(QByteArray& out, std::uint32_t v)
-{
+void Put16(QByteArray& out, std::uint32_t v) {
     out.append(static_cast<char>(v & 0xFF));
     out.append(static_cast<char>((v >> 8) & 0xFF));
 }
 
-void Put32(QByteArray& out, std::uint32_t v)
-{
+void Put32(QByteArray& out, std::uint32_t v) {
     Put16(out, v & 0xFFFF);
     Put16(out, v >> 16);
 }
@@ -22,8 +20,7 @@ void Put32(QByteArray& out, std::uint32_t v)
 constexpr std::uint32_t kFileHeaderSize = 14;
 constexpr std::uint32_t kInfoHeaderSize = 40;
 
-void PutFileHeader(QByteArray& out, std::uint32_t fileSize, std::uint32_t pixelOffset)
-{
+void PutFileHeader(QByteArray& out, std::uint32_t fileSize, std::uint32_t pixelOffset) {
     out.append("BM", 2);
     Put32(out, fileSize);
     Put32(out, 0);  // two reserved words
@@ -32,8 +29,7 @@ void PutFileHeader(QByteArray& out, std::uint32_t fileSize, std::uint32_t pixelO
 
 // height is written as given: positive means the rows are stored bottom-up.
 void PutInfoHeader(QByteArray& out, int width, int height, int bitCount, std::uint32_t imageSize,
-                   std::uint32_t coloursUsed)
-{
+                   std::uint32_t coloursUsed) {
     Put32(out, kInfoHeaderSize);
     Put32(out, static_cast<std::uint32_t>(width));
     Put32(out, static_cast<std::uint32_t>(height));
@@ -51,10 +47,8 @@ int RowBytes(int width, int bitCount) { return ((width * bitCount + 31) / 32) * 
 
 }  // namespace
 
-QByteArray IndexedBmp(const QImage& indexed8)
-{
-    if (indexed8.format() != QImage::Format_Indexed8)
-        throw std::runtime_error("IndexedBmp needs an Indexed8 image");
+QByteArray IndexedBmp(const QImage& indexed8) {
+    if (indexed8.format() != QImage::Format_Indexed8) throw std::runtime_error("IndexedBmp needs an Indexed8 image");
     const int w = indexed8.width();
     const int h = indexed8.height();
     const auto colours = static_cast<std::uint32_t>(indexed8.colorCount());
@@ -79,8 +73,7 @@ QByteArray IndexedBmp(const QImage& indexed8)
     return out;
 }
 
-QByteArray Rgb555Bmp(const QImage& image)
-{
+QByteArray Rgb555Bmp(const QImage& image) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     const int w = rgb.width();
     const int h = rgb.height();
@@ -102,8 +95,7 @@ QByteArray Rgb555Bmp(const QImage& image)
     return out;
 }
 
-QByteArray MonochromeCursor(const QImage& ink, const QImage& opaque, QPoint hotSpot)
-{
+QByteArray MonochromeCursor(const QImage& ink, const QImage& opaque, QPoint hotSpot) {
     constexpr int kSize = 32;
     if (ink.size() != QSize(kSize, kSize) || opaque.size() != QSize(kSize, kSize))
         throw std::runtime_error("the pointer must be 32 x 32");
@@ -147,8 +139,7 @@ QByteArray MonochromeCursor(const QImage& ink, const QImage& opaque, QPoint hotS
             for (int byte = 0; byte < stride; ++byte) {
                 unsigned bits = 0;
                 for (int bit = 0; bit < 8; ++bit)
-                    if (bitOf(byte * 8 + bit, y))
-                        bits |= 0x80u >> bit;
+                    if (bitOf(byte * 8 + bit, y)) bits |= 0x80u >> bit;
                 out.append(static_cast<char>(bits));
             }
         }
@@ -160,8 +151,7 @@ QByteArray MonochromeCursor(const QImage& ink, const QImage& opaque, QPoint hotS
     return out;
 }
 
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
+void WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
         throw std::runtime_error("cannot write " + path.toStdString());

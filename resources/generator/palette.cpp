@@ -22,8 +22,7 @@ struct Box {
     int longestRange = 0;
 };
 
-void Measure(const std::vector<Rgb>& pixels, Box& box)
-{
+void Measure(const std::vector<Rgb>& pixels, Box& box) {
     Rgb lo{255, 255, 255};
     Rgb hi{0, 0, 0};
     for (std::size_t i = box.begin; i < box.end; ++i)
@@ -40,16 +39,14 @@ void Measure(const std::vector<Rgb>& pixels, Box& box)
 }
 
 // Weighted so that green, which the eye sees best, counts most.
-int Distance(const Rgb& a, const Rgb& b)
-{
+int Distance(const Rgb& a, const Rgb& b) {
     const int dr = a[0] - b[0];
     const int dg = a[1] - b[1];
     const int db = a[2] - b[2];
     return 3 * dr * dr + 4 * dg * dg + 2 * db * db;
 }
 
-int Nearest(const std::vector<Rgb>& palette, const Rgb& c)
-{
+int Nearest(const std::vector<Rgb>& palette, const Rgb& c) {
     int best = 0;
     int bestDistance = std::numeric_limits<int>::max();
     for (std::size_t i = 0; i < palette.size(); ++i) {
@@ -62,8 +59,7 @@ int Nearest(const std::vector<Rgb>& palette, const Rgb& c)
     return best;
 }
 
-std::vector<Rgb> MedianCut(std::vector<Rgb> pixels, int colours)
-{
+std::vector<Rgb> MedianCut(std::vector<Rgb> pixels, int colours) {
     std::vector<Box> boxes{{0, pixels.size()}};
     Measure(pixels, boxes[0]);
     while (static_cast<int>(boxes.size()) < colours) {
@@ -78,8 +74,7 @@ std::vector<Rgb> MedianCut(std::vector<Rgb> pixels, int colours)
                 pick = i;
             }
         }
-        if (pick == boxes.size())
-            break;  // fewer distinct colours than wanted
+        if (pick == boxes.size()) break;  // fewer distinct colours than wanted
         Box& box = boxes[pick];
         const int axis = box.longestAxis;
         const auto first = pixels.begin() + static_cast<std::ptrdiff_t>(box.begin);
@@ -96,8 +91,7 @@ std::vector<Rgb> MedianCut(std::vector<Rgb> pixels, int colours)
     for (const Box& box : boxes) {
         std::array<long, 3> sum{0, 0, 0};
         for (std::size_t i = box.begin; i < box.end; ++i)
-            for (int c = 0; c < 3; ++c)
-                sum[c] += pixels[i][c];
+            for (int c = 0; c < 3; ++c) sum[c] += pixels[i][c];
         const long n = static_cast<long>(box.end - box.begin);
         palette.push_back({static_cast<int>((sum[0] + n / 2) / n), static_cast<int>((sum[1] + n / 2) / n),
                            static_cast<int>((sum[2] + n / 2) / n)});
@@ -105,8 +99,7 @@ std::vector<Rgb> MedianCut(std::vector<Rgb> pixels, int colours)
     return palette;
 }
 
-void Refine(const std::vector<Rgb>& pixels, std::vector<Rgb>& palette, int rounds)
-{
+void Refine(const std::vector<Rgb>& pixels, std::vector<Rgb>& palette, int rounds) {
     for (int round = 0; round < rounds; ++round) {
         std::vector<std::array<long, 4>> sums(palette.size(), {0, 0, 0, 0});
         for (const Rgb& p : pixels) {
@@ -126,8 +119,7 @@ void Refine(const std::vector<Rgb>& pixels, std::vector<Rgb>& palette, int round
 // Entries that repeat another entry or that no pixel is nearest to are given
 // the colours the rest of the palette serves worst, so every one of the
 // entries is a different colour that the picture can use.
-void ReseedIdleEntries(const std::vector<Rgb>& pixels, std::vector<Rgb>& palette)
-{
+void ReseedIdleEntries(const std::vector<Rgb>& pixels, std::vector<Rgb>& palette) {
     std::vector<long> users(palette.size(), 0);
     std::vector<std::pair<int, std::size_t>> errors;  // (distance, pixel)
     errors.reserve(pixels.size());
@@ -139,15 +131,12 @@ void ReseedIdleEntries(const std::vector<Rgb>& pixels, std::vector<Rgb>& palette
     std::set<Rgb> seen;
     std::vector<std::size_t> idle;
     for (std::size_t i = 0; i < palette.size(); ++i)
-        if (users[i] == 0 || !seen.insert(palette[i]).second)
-            idle.push_back(i);
+        if (users[i] == 0 || !seen.insert(palette[i]).second) idle.push_back(i);
     std::sort(errors.begin(), errors.end(), std::greater<>());
     auto next = errors.begin();
     for (std::size_t entry : idle) {
-        while (next != errors.end() && seen.count(pixels[next->second]) != 0)
-            ++next;
-        if (next == errors.end())
-            break;  // the picture has no more colours to offer
+        while (next != errors.end() && seen.count(pixels[next->second]) != 0) ++next;
+        if (next == errors.end()) break;  // the picture has no more colours to offer
         palette[entry] = pixels[next->second];
         seen.insert(palette[entry]);
     }
@@ -155,8 +144,7 @@ void ReseedIdleEntries(const std::vector<Rgb>& pixels, std::vector<Rgb>& palette
 
 }  // namespace
 
-QImage QuantizeToPalette(const QImage& picture, int colours)
-{
+QImage QuantizeToPalette(const QImage& picture, int colours) {
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
     const int w = rgb.width();
     const int h = rgb.height();
@@ -164,8 +152,7 @@ QImage QuantizeToPalette(const QImage& picture, int colours)
     pixels.reserve(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     for (int y = 0; y < h; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < w; ++x)
-            pixels.push_back({qRed(line[x]), qGreen(line[x]), qBlue(line[x])});
+        for (int x = 0; x < w; ++x) pixels.push_back({qRed(line[x]), qGreen(line[x]), qBlue(line[x])});
     }
 
     std::vector<Rgb> palette = MedianCut(pixels, colours);
@@ -175,14 +162,12 @@ QImage QuantizeToPalette(const QImage& picture, int colours)
     ReseedIdleEntries(pixels, palette);
     // A picture with fewer colours than entries: fill the table with greys
     // that no pixel needs, so it always has the promised number of entries.
-    for (int g = 0; static_cast<int>(palette.size()) < colours; g += 37)
-        palette.push_back({g % 256, g % 256, g % 256});
+    for (int g = 0; static_cast<int>(palette.size()) < colours; g += 37) palette.push_back({g % 256, g % 256, g % 256});
     std::sort(palette.begin(), palette.end());
 
     QImage out(w, h, QImage::Format_Indexed8);
     QList<QRgb> table;
-    for (const Rgb& c : palette)
-        table.append(qRgb(c[0], c[1], c[2]));
+    for (const Rgb& c : palette) table.append(qRgb(c[0], c[1], c[2]));
     out.setColorTable(table);
 
     // Serpentine Floyd-Steinberg; errors are kept in two rows of floats.
@@ -196,7 +181,8 @@ QImage QuantizeToPalette(const QImage& picture, int colours)
             const std::size_t at = static_cast<std::size_t>(x) + 1;
             const std::size_t ahead = leftToRight ? at + 1 : at - 1;
             const std::size_t behind = leftToRight ? at - 1 : at + 1;
-            const Rgb& src = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+            const Rgb& src =
+                pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
             Rgb want;
             for (int c = 0; c < 3; ++c)
                 want[c] = std::clamp(static_cast<int>(std::lround(src[c] + current[at][c])), 0, 255);

@@ -10,14 +10,11 @@ namespace {
 
 using namespace parts;
 
-void PaintBackdrop(QPainter& p, const Character& who)
-{
+void PaintBackdrop(QPainter& p, const Character& who) {
     const QRectF all(0, 0, kPortraitWidth, kPortraitHeight);
     p.setPen(Qt::NoPen);
     switch (who.backdrop) {
-    case Backdrop::Gradient:
-        p.fillRect(all, Vertical(who.back1, who.back2, 0, kPortraitHeight));
-        break;
+    case Backdrop::Gradient: p.fillRect(all, Vertical(who.back1, who.back2, 0, kPortraitHeight)); break;
     case Backdrop::Glow: {
         QRadialGradient g(QPointF(80, 70), 120);
         g.setColorAt(0, who.back1);
@@ -30,8 +27,7 @@ void PaintBackdrop(QPainter& p, const Character& who)
         p.save();
         p.translate(80, 85);
         p.rotate(-30);
-        for (int i = -12; i <= 12; ++i)
-            p.fillRect(QRectF(i * 18.0, -200, 8, 400), who.back2);
+        for (int i = -12; i <= 12; ++i) p.fillRect(QRectF(i * 18.0, -200, 8, 400), who.back2);
         p.restore();
         break;
     case Backdrop::Dots:
@@ -70,24 +66,22 @@ void PaintBackdrop(QPainter& p, const Character& who)
 
 }  // namespace
 
-QImage PaintPortrait(const Character& who)
-{
+QImage PaintPortrait(const Character& who) {
     QImage image(kPortraitWidth, kPortraitHeight, QImage::Format_RGB32);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     Rng rng(who.seed);
     Face f = Measure(who);
-    if (who.hairFront == HairFront::Spiky || who.hairBack == HairBack::Afro)
-        f.volume = 8;
+    if (who.hairFront == HairFront::Spiky || who.hairBack == HairBack::Afro) f.volume = 8;
 
     PaintBackdrop(p, who);
     if (who.hat == Hat::Hood) {
-        const QPainterPath hood = HoodOuter(f).united(BodyPath(f).intersected(Rect(0, f.shoulderY - 20, kPortraitWidth, kPortraitHeight)));
+        const QPainterPath hood =
+            HoodOuter(f).united(BodyPath(f).intersected(Rect(0, f.shoulderY - 20, kPortraitWidth, kPortraitHeight)));
         Fill(p, hood, who.hatColour.darker(160), Ink(who.hatColour));
     }
     const bool hairUnderHat = who.hat == Hat::Helmet;
-    if (!hairUnderHat)
-        PaintHair(p, BackHair(f, who), who.hair.darker(125), f, rng, false);
+    if (!hairUnderHat) PaintHair(p, BackHair(f, who), who.hair.darker(125), f, rng, false);
     if (who.clothes == Clothes::Hoodie)
         Fill(p, Ellipse(QPointF(f.cx, f.shoulderY - 12), f.neckW + 20, 14), who.cloth1.darker(125), Ink(who.cloth1));
 
@@ -101,9 +95,9 @@ QImage PaintPortrait(const Character& who)
     PaintClothes(p, f, who);
 
     const bool earsHidden = who.hat == Hat::Hood || who.hat == Hat::Helmet || who.hairBack == HairBack::Long ||
-                            who.hairBack == HairBack::Wavy || who.hairBack == HairBack::Bob || who.hairBack == HairBack::Afro;
-    if (!earsHidden)
-        PaintEars(p, f, who);
+                            who.hairBack == HairBack::Wavy || who.hairBack == HairBack::Bob ||
+                            who.hairBack == HairBack::Afro;
+    if (!earsHidden) PaintEars(p, f, who);
 
     const QPainterPath head = HeadPath(f, who.jaw);
     QRadialGradient skin(QPointF(f.cx - f.W * 0.3, f.eyeY - 18), f.W * 1.9);
@@ -121,8 +115,7 @@ QImage PaintPortrait(const Character& who)
     p.restore();
 
     PaintMarks(p, f, who, rng);
-    for (int s : {-1, 1})
-        PaintEye(p, f, who, s, rng);
+    for (int s : {-1, 1}) PaintEye(p, f, who, s, rng);
     PaintNose(p, f, who);
     PaintMouth(p, f, who);
     PaintBeard(p, f, who, rng);
@@ -135,7 +128,8 @@ QImage PaintPortrait(const Character& who)
     PaintBrows(p, f, who);
     if (who.marks & kEarrings && !earsHidden)
         for (int s : {-1, 1})
-            Fill(p, Ellipse(QPointF(f.cx + s * (f.W - 1), f.eyeY + 17), 2.4, 2.4), QColor(240, 200, 80), QColor(150, 110, 30), 1.0);
+            Fill(p, Ellipse(QPointF(f.cx + s * (f.W - 1), f.eyeY + 17), 2.4, 2.4), QColor(240, 200, 80),
+                 QColor(150, 110, 30), 1.0);
     PaintEyewear(p, f, who);
     PaintHat(p, f, who, rng);
 
@@ -146,8 +140,7 @@ QImage PaintPortrait(const Character& who)
     return image;
 }
 
-QImage PaintPortraitStrip()
-{
+QImage PaintPortraitStrip() {
     const auto& cast = Cast();
     const int rows = (static_cast<int>(cast.size()) + 3) / 4;
     QImage strip(4 * kPortraitWidth, rows * kPortraitHeight, QImage::Format_RGB32);

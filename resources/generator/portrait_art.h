@@ -22,7 +22,23 @@ enum class Brows { Neutral, Angry, Worried, Raised, Bushy };
 enum class Mouth { Smile, Grin, Neutral, Frown, Open, Smirk, Laugh };
 enum class Eyewear { None, Round, Square, HalfMoon, Monocle, EyePatch };
 enum class Beard { None, Stubble, Moustache, Handlebar, Goatee, Full, Long };
-enum class Hat { None, Cap, TopHat, Fedora, Beret, Straw, Wizard, Chef, Helmet, Bandana, MaidBand, SailorCap, Ribbon, Hood, Bow };
+enum class Hat {
+    None,
+    Cap,
+    TopHat,
+    Fedora,
+    Beret,
+    Straw,
+    Wizard,
+    Chef,
+    Helmet,
+    Bandana,
+    MaidBand,
+    SailorCap,
+    Ribbon,
+    Hood,
+    Bow
+};
 enum class Clothes { Shirt, Suit, Turtleneck, Kimono, Sailor, Hoodie, Armour, Maid, Robe, TShirt, LabCoat, Vest, Coat };
 
 // Small marks on the face, combined with |.

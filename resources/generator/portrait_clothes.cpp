@@ -6,8 +6,7 @@
 namespace zantera::art::parts {
 namespace {
 
-void PaintTie(QPainter& p, const Face& f, const QColor& colour)
-{
+void PaintTie(QPainter& p, const Face& f, const QColor& colour) {
     const double cx = f.cx;
     const double sy = f.shoulderY;
     QPainterPath knot;
@@ -27,8 +26,7 @@ void PaintTie(QPainter& p, const Face& f, const QColor& colour)
     Fill(p, knot, colour.lighter(110), Ink(colour), 1.1);
 }
 
-void PaintBowTie(QPainter& p, const Face& f, const QColor& colour)
-{
+void PaintBowTie(QPainter& p, const Face& f, const QColor& colour) {
     const double cx = f.cx;
     const double y = f.shoulderY - 1;
     QPainterPath wings;
@@ -42,8 +40,7 @@ void PaintBowTie(QPainter& p, const Face& f, const QColor& colour)
 }
 
 // A V-shaped opening at the neck, from the shoulders' inner corners down to `depth`.
-QPainterPath VNeck(const Face& f, double halfWidth, double depth)
-{
+QPainterPath VNeck(const Face& f, double halfWidth, double depth) {
     QPainterPath v;
     v.moveTo(f.cx - halfWidth, f.shoulderY - 10);
     v.lineTo(f.cx + halfWidth, f.shoulderY - 10);
@@ -52,8 +49,7 @@ QPainterPath VNeck(const Face& f, double halfWidth, double depth)
     return v;
 }
 
-QPainterPath ShirtCollar(const Face& f, double spread)
-{
+QPainterPath ShirtCollar(const Face& f, double spread) {
     QPainterPath wing;
     wing.moveTo(f.cx - f.neckW - 3, f.shoulderY - 14);
     wing.lineTo(f.cx - 1, f.shoulderY + 2);
@@ -62,8 +58,7 @@ QPainterPath ShirtCollar(const Face& f, double spread)
     return wing.united(Mirror(wing, f.cx));
 }
 
-QPainterPath Lapels(const Face& f, double halfWidth)
-{
+QPainterPath Lapels(const Face& f, double halfWidth) {
     const double cx = f.cx;
     const double sy = f.shoulderY;
     QPainterPath lapel;
@@ -79,8 +74,7 @@ QPainterPath Lapels(const Face& f, double halfWidth)
 
 }  // namespace
 
-void PaintClothes(QPainter& p, const Face& f, const Character& who)
-{
+void PaintClothes(QPainter& p, const Face& f, const Character& who) {
     const QColor c1 = who.cloth1;
     const QColor c2 = who.cloth2;
     const double cx = f.cx;
@@ -115,8 +109,7 @@ void PaintClothes(QPainter& p, const Face& f, const Character& who)
         Fill(p, ShirtCollar(f, 8), c2, Ink(c2), 1.1);
         p.setPen(Qt::NoPen);
         p.setBrush(c1.darker(140));
-        for (double y = sy + 12; y < kPortraitHeight; y += 9)
-            p.drawEllipse(QPointF(cx, y), 1.4, 1.4);
+        for (double y = sy + 12; y < kPortraitHeight; y += 9) p.drawEllipse(QPointF(cx, y), 1.4, 1.4);
         break;
     }
     case Clothes::Suit:
@@ -148,7 +141,8 @@ void PaintClothes(QPainter& p, const Face& f, const Character& who)
         break;
     }
     case Clothes::Vest: {
-        Fill(p, VNeck(f, 16, kPortraitHeight + 6).united(Rect(cx - 26, sy - 10, cx + 26, kPortraitHeight)), white, QColor());
+        Fill(p, VNeck(f, 16, kPortraitHeight + 6).united(Rect(cx - 26, sy - 10, cx + 26, kPortraitHeight)), white,
+             QColor());
         Fill(p, ShirtCollar(f, 6), white, whiteInk, 1.0);
         QPainterPath vest;
         vest.moveTo(cx - 26, sy - 4);
@@ -167,8 +161,7 @@ void PaintClothes(QPainter& p, const Face& f, const Character& who)
         roll.addRoundedRect(QRectF(cx - f.neckW - 3, sy - 26, 2 * f.neckW + 6, 22), 5, 5);
         Fill(p, roll, Vertical(c1.lighter(115), c1.darker(110), sy - 26, sy - 4), Ink(c1), 1.3);
         p.setPen(Line(c1.darker(130), 1.0));
-        for (double x = cx - f.neckW + 1; x < cx + f.neckW; x += 4)
-            p.drawLine(QPointF(x, sy - 23), QPointF(x, sy - 7));
+        for (double x = cx - f.neckW + 1; x < cx + f.neckW; x += 4) p.drawLine(QPointF(x, sy - 23), QPointF(x, sy - 7));
         break;
     }
     case Clothes::Kimono: {
@@ -177,8 +170,7 @@ void PaintClothes(QPainter& p, const Face& f, const Character& who)
         // lies on top; the other one disappears under it at the middle.
         for (int s : {-1, 1}) {
             p.save();
-            if (s == -1)
-                p.setClipRect(QRectF(0, 0, cx + 1, kPortraitHeight), Qt::IntersectClip);
+            if (s == -1) p.setClipRect(QRectF(0, 0, cx + 1, kPortraitHeight), Qt::IntersectClip);
             QPainterPath outerBand;
             outerBand.moveTo(cx + s * (f.neckW + 9), sy - 10);
             outerBand.lineTo(cx + s * (f.neckW - 1), sy - 12);

@@ -8,8 +8,7 @@
 namespace zantera::art::parts {
 namespace {
 
-QPainterPath Moustache(const Face& f, bool handlebar)
-{
+QPainterPath Moustache(const Face& f, bool handlebar) {
     const double cx = f.cx;
     const double y = f.mouthY;
     QPainterPath half;
@@ -29,8 +28,7 @@ QPainterPath Moustache(const Face& f, bool handlebar)
 
 }  // namespace
 
-void PaintEars(QPainter& p, const Face& f, const Character& who)
-{
+void PaintEars(QPainter& p, const Face& f, const Character& who) {
     for (int s : {-1, 1}) {
         const QPointF c(f.cx + s * (f.W - 1.5), f.eyeY + 5);
         Fill(p, Ellipse(c, 6.5, 10), who.skin, Ink(who.skin));
@@ -43,8 +41,7 @@ void PaintEars(QPainter& p, const Face& f, const Character& who)
     }
 }
 
-void PaintEye(QPainter& p, const Face& f, const Character& who, int s, Rng& rng)
-{
+void PaintEye(QPainter& p, const Face& f, const Character& who, int s, Rng& rng) {
     const QPointF c(f.cx + s * f.eyeDX, f.eyeY);
     const double ew = f.eyeW;
     const double eh = f.eyeH;
@@ -87,8 +84,8 @@ void PaintEye(QPainter& p, const Face& f, const Character& who, int s, Rng& rng)
     QPainterPath upper;
     const double lidY = who.eyes == EyeShape::Sleepy ? eh * 0.25 : 0;
     upper.moveTo(inner + QPointF(0, lidY * 0.3));
-    upper.cubicTo(c + QPointF(-s * ew * 0.5, -eh * 1.3 + lidY * 2), c + QPointF(s * ew * 0.55, -eh * 1.3 - tilt * 0.5 + lidY * 2),
-                  outer + QPointF(s * 1.0, 0));
+    upper.cubicTo(c + QPointF(-s * ew * 0.5, -eh * 1.3 + lidY * 2),
+                  c + QPointF(s * ew * 0.55, -eh * 1.3 - tilt * 0.5 + lidY * 2), outer + QPointF(s * 1.0, 0));
     p.setBrush(Qt::NoBrush);
     p.setPen(Line(QColor(40, 24, 22), who.feminine ? 2.6 : 2.0));
     p.drawPath(upper);
@@ -111,15 +108,13 @@ void PaintEye(QPainter& p, const Face& f, const Character& who, int s, Rng& rng)
     }
 }
 
-void PaintBrows(QPainter& p, const Face& f, const Character& who)
-{
+void PaintBrows(QPainter& p, const Face& f, const Character& who) {
     const QColor colour = who.age == Age::Elder ? who.hair.darker(115) : who.hair.darker(150);
     double inner = 0;
     double outer = 0;
     double width = who.feminine ? 1.8 : 2.6;
     switch (who.brows) {
-    case Brows::Neutral:
-        break;
+    case Brows::Neutral: break;
     case Brows::Angry:
         inner = 3.5;
         outer = -2;
@@ -141,15 +136,15 @@ void PaintBrows(QPainter& p, const Face& f, const Character& who)
         const double x = f.cx + s * f.eyeDX;
         QPainterPath brow;
         brow.moveTo(x - s * f.eyeW * 0.95, f.browY + inner);
-        brow.quadTo(x + s * f.eyeW * 0.1, f.browY - 3.5 + (inner + outer) / 2, x + s * f.eyeW * 1.15, f.browY + 1.5 + outer);
+        brow.quadTo(x + s * f.eyeW * 0.1, f.browY - 3.5 + (inner + outer) / 2, x + s * f.eyeW * 1.15,
+                    f.browY + 1.5 + outer);
         p.setBrush(Qt::NoBrush);
         p.setPen(Line(colour, width));
         p.drawPath(brow);
     }
 }
 
-void PaintNose(QPainter& p, const Face& f, const Character& who)
-{
+void PaintNose(QPainter& p, const Face& f, const Character& who) {
     const double size = who.age == Age::Child ? 0.6 : (who.feminine ? 0.8 : 1.0) + (who.age == Age::Elder ? 0.2 : 0);
     const double cx = f.cx;
     const double y = f.noseY;
@@ -171,8 +166,7 @@ void PaintNose(QPainter& p, const Face& f, const Character& who)
     }
 }
 
-void PaintMouth(QPainter& p, const Face& f, const Character& who)
-{
+void PaintMouth(QPainter& p, const Face& f, const Character& who) {
     const double cx = f.cx;
     const double y = f.mouthY;
     const double w = who.age == Age::Child ? 7.5 : 9.5;
@@ -185,8 +179,7 @@ void PaintMouth(QPainter& p, const Face& f, const Character& who)
         p.setBrush(QColor(110, 26, 36));
         p.drawPath(mouth);
         p.setClipPath(mouth);
-        if (teeth)
-            p.fillRect(QRectF(cx - w, mouth.boundingRect().top() - 1, 2 * w, 3.2), QColor(255, 255, 252));
+        if (teeth) p.fillRect(QRectF(cx - w, mouth.boundingRect().top() - 1, 2 * w, 3.2), QColor(255, 255, 252));
         p.setBrush(QColor(232, 110, 120));
         p.drawEllipse(QPointF(cx, mouth.boundingRect().bottom() + 1), w * 0.55, 4);
         p.restore();
@@ -268,20 +261,19 @@ void PaintMouth(QPainter& p, const Face& f, const Character& who)
     }
 }
 
-void PaintMarks(QPainter& p, const Face& f, const Character& who, Rng& rng)
-{
+void PaintMarks(QPainter& p, const Face& f, const Character& who, Rng& rng) {
     p.setPen(Qt::NoPen);
     if (who.marks & kBlush) {
         p.setBrush(QColor(255, 110, 120, 70));
-        for (int s : {-1, 1})
-            p.drawEllipse(QPointF(f.cx + s * (f.eyeDX + 3), f.eyeY + f.eyeH + 7), 7.5, 4);
+        for (int s : {-1, 1}) p.drawEllipse(QPointF(f.cx + s * (f.eyeDX + 3), f.eyeY + f.eyeH + 7), 7.5, 4);
     }
     if (who.marks & kFreckles) {
         p.setBrush(QColor(170, 100, 60, 150));
         for (int s : {-1, 1})
             for (int i = 0; i < 6; ++i)
-                p.drawEllipse(QPointF(f.cx + s * (f.eyeDX - 4 + rng.Range(0, 10)), f.eyeY + f.eyeH + 5 + rng.Range(0, 6)), 0.9,
-                              0.9);
+                p.drawEllipse(
+                    QPointF(f.cx + s * (f.eyeDX - 4 + rng.Range(0, 10)), f.eyeY + f.eyeH + 5 + rng.Range(0, 6)), 0.9,
+                    0.9);
     }
     if (who.marks & kMole) {
         p.setBrush(QColor(70, 40, 30));
@@ -300,7 +292,8 @@ void PaintMarks(QPainter& p, const Face& f, const Character& who, Rng& rng)
             p.drawPath(fold);
             QPainterPath bag;  // under the eye
             bag.moveTo(f.cx + s * (f.eyeDX - f.eyeW * 0.6), f.eyeY + f.eyeH + 3);
-            bag.quadTo(f.cx + s * f.eyeDX, f.eyeY + f.eyeH + 5.5, f.cx + s * (f.eyeDX + f.eyeW * 0.7), f.eyeY + f.eyeH + 2);
+            bag.quadTo(f.cx + s * f.eyeDX, f.eyeY + f.eyeH + 5.5, f.cx + s * (f.eyeDX + f.eyeW * 0.7),
+                       f.eyeY + f.eyeH + 2);
             p.drawPath(bag);
         }
         for (int k = 0; k < 2; ++k)  // forehead lines
@@ -319,15 +312,14 @@ void PaintMarks(QPainter& p, const Face& f, const Character& who, Rng& rng)
     }
 }
 
-void PaintBeard(QPainter& p, const Face& f, const Character& who, Rng& rng)
-{
+void PaintBeard(QPainter& p, const Face& f, const Character& who, Rng& rng) {
     const QColor colour = who.hair;
     const double cx = f.cx;
     switch (who.beard) {
-    case Beard::None:
-        return;
+    case Beard::None: return;
     case Beard::Stubble: {
-        const QPainterPath jaw = HeadPath(f, who.jaw).intersected(Rect(0, f.noseY + 5, kPortraitWidth, kPortraitHeight));
+        const QPainterPath jaw =
+            HeadPath(f, who.jaw).intersected(Rect(0, f.noseY + 5, kPortraitWidth, kPortraitHeight));
         const QPainterPath mouth = Ellipse(QPointF(cx, f.mouthY + 1), 12, 6);
         const QPainterPath shadow = jaw.subtracted(mouth);
         p.setPen(Qt::NoPen);
@@ -336,15 +328,14 @@ void PaintBeard(QPainter& p, const Face& f, const Character& who, Rng& rng)
         p.setBrush(WithAlpha(colour, 80));
         for (int i = 0; i < 260; ++i) {
             const QPointF at(cx + rng.Range(-f.W, f.W), rng.Range(f.noseY + 5, f.chinY));
-            if (shadow.contains(at))
-                p.drawEllipse(at, 0.55, 0.55);
+            if (shadow.contains(at)) p.drawEllipse(at, 0.55, 0.55);
         }
         return;
     }
     case Beard::Moustache:
     case Beard::Handlebar:
-        Fill(p, Moustache(f, who.beard == Beard::Handlebar), Vertical(colour.lighter(115), colour.darker(110), f.mouthY - 10, f.mouthY),
-             colour.darker(200), 1.0);
+        Fill(p, Moustache(f, who.beard == Beard::Handlebar),
+             Vertical(colour.lighter(115), colour.darker(110), f.mouthY - 10, f.mouthY), colour.darker(200), 1.0);
         return;
     case Beard::Goatee: {
         QPainterPath tuft;
@@ -379,9 +370,11 @@ void PaintBeard(QPainter& p, const Face& f, const Character& who, Rng& rng)
             tail.closeSubpath();
             outer = outer.united(tail);
         }
-        const QPainterPath beard =
-            outer.intersected(below).subtracted(Ellipse(QPointF(cx, f.mouthY + 1), 10.5, 6.5)).united(Moustache(f, false));
-        Fill(p, beard, Vertical(colour.lighter(110), colour.darker(112), f.mouthY - 10, kPortraitHeight), colour.darker(200), 1.1);
+        const QPainterPath beard = outer.intersected(below)
+                                       .subtracted(Ellipse(QPointF(cx, f.mouthY + 1), 10.5, 6.5))
+                                       .united(Moustache(f, false));
+        Fill(p, beard, Vertical(colour.lighter(110), colour.darker(112), f.mouthY - 10, kPortraitHeight),
+             colour.darker(200), 1.1);
         p.save();
         p.setClipPath(beard);
         p.setPen(Line(colour.darker(135), 0.8));
@@ -396,18 +389,17 @@ void PaintBeard(QPainter& p, const Face& f, const Character& who, Rng& rng)
     }
 }
 
-void PaintEyewear(QPainter& p, const Face& f, const Character& who)
-{
+void PaintEyewear(QPainter& p, const Face& f, const Character& who) {
     const QColor frame = who.eyewear == Eyewear::Monocle ? QColor(200, 160, 60) : QColor(52, 36, 34);
     const QColor lens(210, 235, 255, 55);
     p.setBrush(Qt::NoBrush);
     auto lensShine = [&](const QRectF& r) {
         p.setPen(Line(QColor(255, 255, 255, 130), 1.4));
-        p.drawLine(r.topLeft() + QPointF(r.width() * 0.3, r.height() * 0.25), r.topLeft() + QPointF(r.width() * 0.12, r.height() * 0.55));
+        p.drawLine(r.topLeft() + QPointF(r.width() * 0.3, r.height() * 0.25),
+                   r.topLeft() + QPointF(r.width() * 0.12, r.height() * 0.55));
     };
     switch (who.eyewear) {
-    case Eyewear::None:
-        return;
+    case Eyewear::None: return;
     case Eyewear::Round:
     case Eyewear::Square:
     case Eyewear::HalfMoon: {
@@ -419,10 +411,8 @@ void PaintEyewear(QPainter& p, const Face& f, const Character& who)
             const double rh = who.eyewear == Eyewear::Round ? rw : (who.eyewear == Eyewear::HalfMoon ? 5 : f.eyeH + 5);
             rects[i] = QRectF(c.x() - rw, c.y() - rh, 2 * rw, 2 * rh);
             QPainterPath shape;
-            if (who.eyewear == Eyewear::Round)
-                shape.addEllipse(rects[i]);
-            else
-                shape.addRoundedRect(rects[i], 4, 4);
+            if (who.eyewear == Eyewear::Round) shape.addEllipse(rects[i]);
+            else shape.addRoundedRect(rects[i], 4, 4);
             Fill(p, shape, lens, frame, 1.8);
             lensShine(rects[i]);
             p.setPen(Line(frame, 1.6));

@@ -8,8 +8,7 @@ namespace {
 
 // The part of the skull that the hair covers in front: everything above the
 // hairline, whose shape is the hair style.
-QPainterPath AboveHairline(const Face& f, const Character& who, Rng& rng)
-{
+QPainterPath AboveHairline(const Face& f, const Character& who, Rng& rng) {
     const double cx = f.cx;
     const double W = f.W;
     const double L = cx - W - f.volume - 6;
@@ -65,8 +64,7 @@ QPainterPath AboveHairline(const Face& f, const Character& who, Rng& rng)
         for (int i = 0; i < tips; ++i) {
             const double x = x0 + (x1 - x0) * i / (tips - 1);
             path.lineTo(x, b + 2 + rng.Range(-2, 2));
-            if (i + 1 < tips)
-                path.lineTo(x + (x1 - x0) / (tips - 1) / 2, b - 11 + rng.Range(-2, 2));
+            if (i + 1 < tips) path.lineTo(x + (x1 - x0) / (tips - 1) / 2, b - 11 + rng.Range(-2, 2));
         }
         path.lineTo(cx + W - 1, e - 10);
         end(e - 6);
@@ -119,14 +117,12 @@ QPainterPath AboveHairline(const Face& f, const Character& who, Rng& rng)
         break;
     case HairFront::Mohawk:
     case HairFront::Balding:
-    case HairFront::None:
-        break;
+    case HairFront::None: break;
     }
     return path;
 }
 
-QPainterPath Spikes(const Face& f, double v, Rng& rng)
-{
+QPainterPath Spikes(const Face& f, double v, Rng& rng) {
     const double cy = f.WidestY();
     const double rx = f.W + v;
     const double ry = cy - f.topY + v;
@@ -148,8 +144,7 @@ QPainterPath Spikes(const Face& f, double v, Rng& rng)
     return spikes;
 }
 
-QPainterPath Curls(QPointF centre, double radius, double curl)
-{
+QPainterPath Curls(QPointF centre, double radius, double curl) {
     QPainterPath curls = Ellipse(centre, radius, radius);
     const int n = static_cast<int>(2 * kPi * radius / (curl * 1.3));
     for (int i = 0; i < n; ++i) {
@@ -161,25 +156,21 @@ QPainterPath Curls(QPointF centre, double radius, double curl)
 
 }  // namespace
 
-QPainterPath HairCap(const Face& f, double v)
-{
+QPainterPath HairCap(const Face& f, double v) {
     const double cy = f.WidestY();
     return Ellipse(QPointF(f.cx, cy), f.W + v, cy - f.topY + v);
 }
 
-QPainterPath BackHair(const Face& f, const Character& who)
-{
+QPainterPath BackHair(const Face& f, const Character& who) {
     const double cx = f.cx;
     const double cy = f.WidestY();
     const double v = f.volume;
     const double W = f.W;
     const QPainterPath shortCap = HairCap(f, v).intersected(Rect(0, -60, kPortraitWidth, f.eyeY + 2));
     switch (who.hairBack) {
-    case HairBack::None:
-        return {};
+    case HairBack::None: return {};
     case HairBack::Short:
-    case HairBack::TwinTails:
-        return shortCap;
+    case HairBack::TwinTails: return shortCap;
     case HairBack::Long: {
         QPainterPath mass;
         mass.moveTo(cx - W - v - 1, cy);
@@ -212,23 +203,19 @@ QPainterPath BackHair(const Face& f, const Character& who)
         tail.closeSubpath();
         return shortCap.united(tail);
     }
-    case HairBack::Bun:
-        return shortCap.united(Ellipse(QPointF(cx, f.topY - 6), 16, 14));
-    case HairBack::Afro:
-        return Curls(QPointF(cx, f.eyeY - 22), W + 10, 10);
+    case HairBack::Bun: return shortCap.united(Ellipse(QPointF(cx, f.topY - 6), 16, 14));
+    case HairBack::Afro: return Curls(QPointF(cx, f.eyeY - 22), W + 10, 10);
     }
     return {};
 }
 
-QPainterPath FrontHair(const Face& f, const Character& who, Rng& rng)
-{
+QPainterPath FrontHair(const Face& f, const Character& who, Rng& rng) {
     const double cx = f.cx;
     const double W = f.W;
     const double v = f.volume;
     QPainterPath hair;
     switch (who.hairFront) {
-    case HairFront::None:
-        break;
+    case HairFront::None: break;
     case HairFront::Mohawk: {
         hair.moveTo(cx - 6, f.topY + 18);
         hair.lineTo(cx - 10, f.topY - 2);
@@ -251,9 +238,7 @@ QPainterPath FrontHair(const Face& f, const Character& who, Rng& rng)
                        .united(Ellipse(QPointF(cx + s * (W + 3), f.eyeY - 10), 7.5, 7))
                        .united(Ellipse(QPointF(cx + s * (W + 1), f.eyeY - 2), 6, 5.5));
         break;
-    case HairFront::Buzz:
-        hair = HairCap(f, 1.5).intersected(AboveHairline(f, who, rng));
-        break;
+    case HairFront::Buzz: hair = HairCap(f, 1.5).intersected(AboveHairline(f, who, rng)); break;
     case HairFront::Curly:
         hair = Curls(QPointF(cx, f.WidestY() - 2), W + 1, 7)
                    .intersected(HairCap(f, v + 6))
@@ -261,32 +246,25 @@ QPainterPath FrontHair(const Face& f, const Character& who, Rng& rng)
         break;
     default:
         hair = HairCap(f, v).intersected(AboveHairline(f, who, rng));
-        if (who.hairFront == HairFront::Spiky && who.hat == Hat::None)
-            hair = hair.united(Spikes(f, v, rng));
+        if (who.hairFront == HairFront::Spiky && who.hat == Hat::None) hair = hair.united(Spikes(f, v, rng));
         break;
     }
     // Locks in front of the cheeks for the longer styles.
     double lockEnd = 0;
     switch (who.hairBack) {
     case HairBack::Long:
-    case HairBack::Wavy:
-        lockEnd = kPortraitHeight - 4;
-        break;
-    case HairBack::Bob:
-        lockEnd = f.chinY + 2;
-        break;
-    case HairBack::TwinTails:
-        lockEnd = f.eyeY + 18;
-        break;
-    default:
-        break;
+    case HairBack::Wavy: lockEnd = kPortraitHeight - 4; break;
+    case HairBack::Bob: lockEnd = f.chinY + 2; break;
+    case HairBack::TwinTails: lockEnd = f.eyeY + 18; break;
+    default: break;
     }
     if (lockEnd > 0 && who.hairFront != HairFront::None) {
         for (int s : {-1, 1}) {
             QPainterPath lock;
             lock.moveTo(cx + s * (W - 7), f.eyeY - 18);
             lock.cubicTo(cx + s * (W - 3), f.eyeY + 8, cx + s * (W - 3), lockEnd - 24, cx + s * (W + 3), lockEnd);
-            lock.cubicTo(cx + s * (W + 12), lockEnd - 22, cx + s * (W + v + 4), f.eyeY + 8, cx + s * (W + v), f.eyeY - 20);
+            lock.cubicTo(cx + s * (W + 12), lockEnd - 22, cx + s * (W + v + 4), f.eyeY + 8, cx + s * (W + v),
+                         f.eyeY - 20);
             lock.closeSubpath();
             hair = hair.united(lock);
         }
@@ -294,8 +272,7 @@ QPainterPath FrontHair(const Face& f, const Character& who, Rng& rng)
     return hair;
 }
 
-QPainterPath TwinTails(const Face& f)
-{
+QPainterPath TwinTails(const Face& f) {
     QPainterPath tails;
     for (int s : {-1, 1}) {
         QPainterPath tail;
@@ -310,13 +287,11 @@ QPainterPath TwinTails(const Face& f)
 }
 
 void PaintHair(QPainter& p, const QPainterPath& hair, const QColor& colour, const Face& f, Rng& rng, bool shine,
-               int alpha)
-{
-    if (hair.isEmpty())
-        return;
+               int alpha) {
+    if (hair.isEmpty()) return;
     p.save();
-    const QBrush body = Vertical(WithAlpha(colour.lighter(120), alpha), WithAlpha(colour.darker(115), alpha), f.topY - 10,
-                                 f.chinY + 30);
+    const QBrush body = Vertical(WithAlpha(colour.lighter(120), alpha), WithAlpha(colour.darker(115), alpha),
+                                 f.topY - 10, f.chinY + 30);
     p.setPen(Qt::NoPen);
     p.setBrush(body);
     p.drawPath(hair);

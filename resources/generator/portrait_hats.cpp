@@ -6,46 +6,43 @@
 namespace zantera::art::parts {
 namespace {
 
-void PaintBrimmed(QPainter& p, const QPainterPath& crown, QPointF brimCentre, double brimRx, double brimRy, const QColor& colour,
-                  const QColor& band, double bandHeight)
-{
+void PaintBrimmed(QPainter& p, const QPainterPath& crown, QPointF brimCentre, double brimRx, double brimRy,
+                  const QColor& colour, const QColor& band, double bandHeight) {
     const QPainterPath brim = Ellipse(brimCentre, brimRx, brimRy);
     Fill(p, brim, colour.darker(115), Ink(colour));
-    Fill(p, crown, Vertical(colour.lighter(115), colour.darker(105), crown.boundingRect().top(), brimCentre.y()), Ink(colour));
+    Fill(p, crown, Vertical(colour.lighter(115), colour.darker(105), crown.boundingRect().top(), brimCentre.y()),
+         Ink(colour));
     if (bandHeight > 0) {
         const QPainterPath strip =
             crown.intersected(Rect(0, brimCentre.y() - bandHeight - 1, kPortraitWidth, brimCentre.y() + 1));
         Fill(p, strip, band, Ink(band), 1.0);
     }
     // The front half of the brim lies over the crown's foot.
-    Fill(p, brim.intersected(Rect(0, brimCentre.y(), kPortraitWidth, kPortraitHeight)), colour.darker(108), Ink(colour));
+    Fill(p, brim.intersected(Rect(0, brimCentre.y(), kPortraitWidth, kPortraitHeight)), colour.darker(108),
+         Ink(colour));
 }
 
 }  // namespace
 
-QPainterPath HoodOuter(const Face& f)
-{
+QPainterPath HoodOuter(const Face& f) {
     QPainterPath hood;
     hood.addEllipse(QPointF(f.cx, f.eyeY + 4), f.W + 17, f.eyeY - f.topY + 24);
     return hood;
 }
 
-QPainterPath HoodOpening(const Face& f)
-{
+QPainterPath HoodOpening(const Face& f) {
     QPainterPath opening;
     opening.addEllipse(QPointF(f.cx, f.eyeY + 14), f.W + 5, f.eyeY - f.topY + 10);
     return opening;
 }
 
-void PaintHat(QPainter& p, const Face& f, const Character& who, Rng& rng)
-{
+void PaintHat(QPainter& p, const Face& f, const Character& who, Rng& rng) {
     const QColor c = who.hatColour;
     const double cx = f.cx;
     const double W = f.W;
     const double base = f.topY + 17;
     switch (who.hat) {
-    case Hat::None:
-        return;
+    case Hat::None: return;
     case Hat::Cap: {
         QPainterPath dome;
         dome.moveTo(cx - W - 4, base + 5);
@@ -108,8 +105,7 @@ void PaintHat(QPainter& p, const Face& f, const Character& who, Rng& rng)
         p.setClipPath(Ellipse(QPointF(cx, base + 4), W + 34, 11).united(crown));
         p.setPen(Line(c.darker(130), 0.7));
         p.setBrush(Qt::NoBrush);
-        for (double r = 10; r < W + 34; r += 5)
-            p.drawEllipse(QPointF(cx, base + 4), r, r * 11 / (W + 34));
+        for (double r = 10; r < W + 34; r += 5) p.drawEllipse(QPointF(cx, base + 4), r, r * 11 / (W + 34));
         p.restore();
         return;
     }
@@ -150,11 +146,11 @@ void PaintHat(QPainter& p, const Face& f, const Character& who, Rng& rng)
         p.drawArc(QRectF(cx - W * 0.7, f.topY - 6, W * 1.1, 40), 90 * 16, 70 * 16);
         QPainterPath rim = Rect(cx - W - 6, f.browY - 8, cx + W + 6, f.browY - 1);
         Fill(p, rim, c.darker(115), Ink(c));
-        Fill(p, Rect(cx - 3, f.browY - 2, cx + 3, f.noseY - 6), Vertical(c.lighter(120), c.darker(110), f.browY, f.noseY), Ink(c), 1.0);
+        Fill(p, Rect(cx - 3, f.browY - 2, cx + 3, f.noseY - 6),
+             Vertical(c.lighter(120), c.darker(110), f.browY, f.noseY), Ink(c), 1.0);
         p.setPen(Qt::NoPen);
         p.setBrush(c.darker(150));
-        for (int i = -3; i <= 3; ++i)
-            p.drawEllipse(QPointF(cx + i * W / 3.5, f.browY - 4.5), 1.3, 1.3);
+        for (int i = -3; i <= 3; ++i) p.drawEllipse(QPointF(cx + i * W / 3.5, f.browY - 4.5), 1.3, 1.3);
         p.setPen(Line(c.darker(140), 1.2));
         p.drawLine(QPointF(cx, f.topY - 14), QPointF(cx, f.browY - 8));
         return;
@@ -218,15 +214,12 @@ void PaintHat(QPainter& p, const Face& f, const Character& who, Rng& rng)
         Fill(p, Ellipse(QPointF(cx, base - 1), 4.5, 4), QColor(230, 190, 70), QColor(140, 100, 30), 1.0);
         return;
     }
-    case Hat::Ribbon:
-        PaintBow(p, QPointF(cx + W - 4, f.topY + 10), 1.25, 25, c);
-        return;
-    case Hat::Bow:
-        PaintBow(p, QPointF(cx - 12, f.topY + 4), 1.4, -12, c);
-        return;
+    case Hat::Ribbon: PaintBow(p, QPointF(cx + W - 4, f.topY + 10), 1.25, 25, c); return;
+    case Hat::Bow: PaintBow(p, QPointF(cx - 12, f.topY + 4), 1.4, -12, c); return;
     case Hat::Hood: {
         // The hood's rim, over the hair; the rest was drawn behind the head.
-        const QPainterPath rim = HoodOuter(f).subtracted(HoodOpening(f)).intersected(Rect(0, 0, kPortraitWidth, f.chinY + 14));
+        const QPainterPath rim =
+            HoodOuter(f).subtracted(HoodOpening(f)).intersected(Rect(0, 0, kPortraitWidth, f.chinY + 14));
         Fill(p, rim, Vertical(c.lighter(130), c, f.topY - 20, f.chinY), Ink(c));
         p.setPen(Line(c.darker(140), 1.0));
         p.setBrush(Qt::NoBrush);

@@ -6,25 +6,60 @@
 
 namespace zantera::art::parts {
 
-Face Measure(const Character& who)
-{
+Face Measure(const Character& who) {
     Face f;
     switch (who.age) {
     case Age::Child:
-        f.W = 40; f.topY = 44; f.eyeY = 95; f.chinY = 127; f.eyeDX = 16.5; f.eyeW = 9.5; f.eyeH = 8.5;
-        f.mouthY = 115; f.neckW = 10; f.shoulderY = 153; f.shoulderW = 54;
+        f.W = 40;
+        f.topY = 44;
+        f.eyeY = 95;
+        f.chinY = 127;
+        f.eyeDX = 16.5;
+        f.eyeW = 9.5;
+        f.eyeH = 8.5;
+        f.mouthY = 115;
+        f.neckW = 10;
+        f.shoulderY = 153;
+        f.shoulderW = 54;
         break;
     case Age::Young:
-        f.W = 37; f.topY = 34; f.eyeY = 85; f.chinY = 125; f.eyeDX = 16; f.eyeW = 9; f.eyeH = 6.5;
-        f.mouthY = 111; f.neckW = 12.5; f.shoulderY = 147; f.shoulderW = 64;
+        f.W = 37;
+        f.topY = 34;
+        f.eyeY = 85;
+        f.chinY = 125;
+        f.eyeDX = 16;
+        f.eyeW = 9;
+        f.eyeH = 6.5;
+        f.mouthY = 111;
+        f.neckW = 12.5;
+        f.shoulderY = 147;
+        f.shoulderW = 64;
         break;
     case Age::Adult:
-        f.W = 38; f.topY = 32; f.eyeY = 83; f.chinY = 127; f.eyeDX = 16.5; f.eyeW = 8.5; f.eyeH = 5.2;
-        f.mouthY = 111; f.neckW = 14.5; f.shoulderY = 146; f.shoulderW = 70;
+        f.W = 38;
+        f.topY = 32;
+        f.eyeY = 83;
+        f.chinY = 127;
+        f.eyeDX = 16.5;
+        f.eyeW = 8.5;
+        f.eyeH = 5.2;
+        f.mouthY = 111;
+        f.neckW = 14.5;
+        f.shoulderY = 146;
+        f.shoulderW = 70;
         break;
     case Age::Elder:
-        f.W = 38; f.topY = 33; f.eyeY = 85; f.chinY = 128; f.eyeDX = 16.5; f.eyeW = 8; f.eyeH = 4.6;
-        f.mouthY = 113; f.neckW = 14; f.shoulderY = 148; f.shoulderW = 68;
+        f.W = 38;
+        f.topY = 33;
+        f.eyeY = 85;
+        f.chinY = 128;
+        f.eyeDX = 16.5;
+        f.eyeW = 8;
+        f.eyeH = 4.6;
+        f.mouthY = 113;
+        f.neckW = 14;
+        f.shoulderY = 148;
+        f.shoulderW = 68;
         break;
     }
     f.W *= who.faceWidth;
@@ -34,8 +69,7 @@ Face Measure(const Character& who)
         f.neckW -= 2;
         f.shoulderW -= 6;
     }
-    if (who.eyes == EyeShape::Narrow)
-        f.eyeH *= 0.6;
+    if (who.eyes == EyeShape::Narrow) f.eyeH *= 0.6;
     f.browY = f.eyeY - f.eyeH - 7;
     f.noseY = f.eyeY + (f.mouthY - f.eyeY) * 0.58;
     return f;
@@ -43,33 +77,26 @@ Face Measure(const Character& who)
 
 QColor Ink(const QColor& c) { return c.darker(230); }
 
-QColor WithAlpha(QColor c, int alpha)
-{
+QColor WithAlpha(QColor c, int alpha) {
     c.setAlpha(alpha);
     return c;
 }
 
-QPen Line(const QColor& c, double width)
-{
-    return QPen(c, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
+QPen Line(const QColor& c, double width) { return QPen(c, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
 
-QPainterPath Rect(double left, double top, double right, double bottom)
-{
+QPainterPath Rect(double left, double top, double right, double bottom) {
     QPainterPath path;
     path.addRect(QRectF(QPointF(left, top), QPointF(right, bottom)));
     return path;
 }
 
-QPainterPath Ellipse(QPointF centre, double rx, double ry)
-{
+QPainterPath Ellipse(QPointF centre, double rx, double ry) {
     QPainterPath path;
     path.addEllipse(centre, rx, ry);
     return path;
 }
 
-QPainterPath Mirror(const QPainterPath& path, double cx)
-{
+QPainterPath Mirror(const QPainterPath& path, double cx) {
     QTransform t;
     t.translate(cx, 0);
     t.scale(-1, 1);
@@ -77,39 +104,33 @@ QPainterPath Mirror(const QPainterPath& path, double cx)
     return t.map(path);
 }
 
-void Fill(QPainter& p, const QPainterPath& path, const QBrush& brush, const QColor& outline, double width)
-{
+void Fill(QPainter& p, const QPainterPath& path, const QBrush& brush, const QColor& outline, double width) {
     p.setBrush(brush);
     p.setPen(outline.isValid() ? Line(outline, width) : QPen(Qt::NoPen));
     p.drawPath(path);
 }
 
-QBrush Vertical(const QColor& top, const QColor& bottom, double y0, double y1)
-{
+QBrush Vertical(const QColor& top, const QColor& bottom, double y0, double y1) {
     QLinearGradient g(0, y0, 0, y1);
     g.setColorAt(0, top);
     g.setColorAt(1, bottom);
     return QBrush(g);
 }
 
-void PaintStar(QPainter& p, QPointF c, double r, const QColor& colour)
-{
+void PaintStar(QPainter& p, QPointF c, double r, const QColor& colour) {
     QPainterPath star;
     for (int i = 0; i < 10; ++i) {
         const double a = -kPi / 2 + i * kPi / 5;
         const double rr = i % 2 ? r * 0.45 : r;
         const QPointF pt = c + QPointF(rr * std::cos(a), rr * std::sin(a));
-        if (i == 0)
-            star.moveTo(pt);
-        else
-            star.lineTo(pt);
+        if (i == 0) star.moveTo(pt);
+        else star.lineTo(pt);
     }
     star.closeSubpath();
     Fill(p, star, colour, QColor());
 }
 
-void PaintBow(QPainter& p, QPointF c, double size, double angle, const QColor& colour)
-{
+void PaintBow(QPainter& p, QPointF c, double size, double angle, const QColor& colour) {
     p.save();
     p.translate(c);
     p.rotate(angle);
@@ -134,8 +155,7 @@ void PaintBow(QPainter& p, QPointF c, double size, double angle, const QColor& c
     p.restore();
 }
 
-QPainterPath HeadPath(const Face& f, double jaw, double extraW, double extraChin)
-{
+QPainterPath HeadPath(const Face& f, double jaw, double extraW, double extraChin) {
     const double w = f.W + extraW;
     const double chin = f.chinY + extraChin;
     const double cy = f.WidestY();
@@ -149,8 +169,7 @@ QPainterPath HeadPath(const Face& f, double jaw, double extraW, double extraChin
     return path;
 }
 
-QPainterPath NeckPath(const Face& f)
-{
+QPainterPath NeckPath(const Face& f) {
     QPainterPath path;
     path.moveTo(f.cx - f.neckW, f.chinY - 24);
     path.lineTo(f.cx - f.neckW - 1, f.shoulderY);
@@ -160,8 +179,7 @@ QPainterPath NeckPath(const Face& f)
     return path;
 }
 
-QPainterPath BodyPath(const Face& f)
-{
+QPainterPath BodyPath(const Face& f) {
     const double cx = f.cx;
     const double sy = f.shoulderY;
     const double sw = f.shoulderW;

@@ -18,9 +18,9 @@ constexpr double kPi = std::numbers::pi;
 // Where the parts of one face lie, in portrait pixels.
 struct Face {
     double cx = kPortraitWidth / 2.0;
-    double W = 38;      // half the width of the head
-    double topY = 32;   // top of the skull
-    double eyeY = 84;   // the eye line
+    double W = 38;     // half the width of the head
+    double topY = 32;  // top of the skull
+    double eyeY = 84;  // the eye line
     double chinY = 124;
     double eyeDX = 17;  // eye centre to the face's centre line
     double eyeW = 9.5;  // half the width of one eye

@@ -17,8 +17,7 @@ constexpr int kWidth = 632;
 constexpr int kHeight = 426;
 const QString kGameName = QString::fromUtf8("ザンテラ");
 
-void PaintSky(QPainter& p, const QRectF& r, double horizon)
-{
+void PaintSky(QPainter& p, const QRectF& r, double horizon) {
     QLinearGradient sky(0, r.top(), 0, horizon);
     sky.setColorAt(0.0, QColor(8, 10, 38));
     sky.setColorAt(0.45, QColor(38, 28, 92));
@@ -28,8 +27,7 @@ void PaintSky(QPainter& p, const QRectF& r, double horizon)
     p.fillRect(r, sky);
 }
 
-void PaintStars(QPainter& p, Rng& rng, const QRectF& area, int count)
-{
+void PaintStars(QPainter& p, Rng& rng, const QRectF& area, int count) {
     p.setPen(Qt::NoPen);
     for (int i = 0; i < count; ++i) {
         const double x = rng.Range(area.left(), area.right());
@@ -49,8 +47,7 @@ void PaintStars(QPainter& p, Rng& rng, const QRectF& area, int count)
     }
 }
 
-void PaintMoon(QPainter& p, QPointF centre, double radius)
-{
+void PaintMoon(QPainter& p, QPointF centre, double radius) {
     QRadialGradient glow(centre, radius * 3.2);
     glow.setColorAt(0.0, QColor(255, 240, 200, 110));
     glow.setColorAt(0.35, QColor(255, 220, 180, 40));
@@ -71,16 +68,15 @@ void PaintMoon(QPainter& p, QPointF centre, double radius)
 }
 
 // A ridge line: a sum of a few sines with random phases.
-QPainterPath Ridge(Rng& rng, double left, double right, double base, double amplitude, double bottom)
-{
+QPainterPath Ridge(Rng& rng, double left, double right, double base, double amplitude, double bottom) {
     double phase[4];
-    for (double& ph : phase)
-        ph = rng.Range(0, 2 * std::numbers::pi);
+    for (double& ph : phase) ph = rng.Range(0, 2 * std::numbers::pi);
     QPainterPath path;
     path.moveTo(left, bottom);
     for (double x = left; x <= right + 4; x += 4) {
-        const double y = base + amplitude * (0.55 * std::sin(x * 0.008 + phase[0]) + 0.25 * std::sin(x * 0.021 + phase[1]) +
-                                             0.13 * std::sin(x * 0.047 + phase[2]) + 0.07 * std::sin(x * 0.11 + phase[3]));
+        const double y =
+            base + amplitude * (0.55 * std::sin(x * 0.008 + phase[0]) + 0.25 * std::sin(x * 0.021 + phase[1]) +
+                                0.13 * std::sin(x * 0.047 + phase[2]) + 0.07 * std::sin(x * 0.11 + phase[3]));
         path.lineTo(x, y);
     }
     path.lineTo(right + 4, bottom);
@@ -88,8 +84,7 @@ QPainterPath Ridge(Rng& rng, double left, double right, double base, double ampl
     return path;
 }
 
-void PaintMist(QPainter& p, double y, double height, int alpha, double width)
-{
+void PaintMist(QPainter& p, double y, double height, int alpha, double width) {
     QLinearGradient mist(0, y - height, 0, y + height);
     mist.setColorAt(0.0, QColor(255, 200, 200, 0));
     mist.setColorAt(0.5, QColor(255, 205, 210, alpha));
@@ -98,8 +93,7 @@ void PaintMist(QPainter& p, double y, double height, int alpha, double width)
 }
 
 // The old tower on its hill, with a few lit windows.
-void PaintTower(QPainter& p, QPointF foot, double scale, const QColor& shade)
-{
+void PaintTower(QPainter& p, QPointF foot, double scale, const QColor& shade) {
     p.save();
     p.translate(foot);
     p.scale(scale, scale);
@@ -149,8 +143,7 @@ void PaintTower(QPainter& p, QPointF foot, double scale, const QColor& shade)
 }
 
 // A traveller in a cloak, leaning on a staff.
-void PaintTraveller(QPainter& p, QPointF foot, double scale, const QColor& shade)
-{
+void PaintTraveller(QPainter& p, QPointF foot, double scale, const QColor& shade) {
     p.save();
     p.translate(foot);
     p.scale(scale, scale);
@@ -177,21 +170,17 @@ void PaintTraveller(QPainter& p, QPointF foot, double scale, const QColor& shade
 }
 
 // The first row at x, from the top, that lies inside the ground.
-double GroundTop(const QPainterPath& ground, double x)
-{
+double GroundTop(const QPainterPath& ground, double x) {
     double y = 0;
-    while (y < kHeight && !ground.contains(QPointF(x, y)))
-        y += 1;
+    while (y < kHeight && !ground.contains(QPointF(x, y))) y += 1;
     return y;
 }
 
-void PaintGrass(QPainter& p, Rng& rng, const QPainterPath& ground, double left, double right, const QColor& shade)
-{
+void PaintGrass(QPainter& p, Rng& rng, const QPainterPath& ground, double left, double right, const QColor& shade) {
     p.setPen(QPen(shade, 1.1, Qt::SolidLine, Qt::RoundCap));
     for (double x = left; x < right; x += rng.Range(2, 5)) {
         const double y = GroundTop(ground, x);
-        if (y >= kHeight)
-            continue;
+        if (y >= kHeight) continue;
         const double h = rng.Range(3, 9);
         const double lean = rng.Range(-3, 3);
         p.drawLine(QPointF(x, y + 2), QPointF(x + lean, y - h));
@@ -199,8 +188,7 @@ void PaintGrass(QPainter& p, Rng& rng, const QPainterPath& ground, double left, 
 }
 
 // The name in large gothic letters: a warm glow, a dark rim, a gold face.
-void PaintName(QPainter& p, const QRectF& area, double pixelSize)
-{
+void PaintName(QPainter& p, const QRectF& area, double pixelSize) {
     QFont font(QStringLiteral("IPAGothic"));
     font.setPixelSize(static_cast<int>(pixelSize));
     font.setLetterSpacing(QFont::AbsoluteSpacing, pixelSize * 0.04);
@@ -242,8 +230,7 @@ void PaintName(QPainter& p, const QRectF& area, double pixelSize)
     p.restore();
 }
 
-void PaintSubtitle(QPainter& p, QPointF centre)
-{
+void PaintSubtitle(QPainter& p, QPointF centre) {
     QFont font(QStringLiteral("IPAGothic"));
     font.setPixelSize(18);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 9);
@@ -276,8 +263,7 @@ void PaintSubtitle(QPainter& p, QPointF centre)
 
 }  // namespace
 
-QImage PaintTitle()
-{
+QImage PaintTitle() {
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -328,8 +314,7 @@ QImage PaintTitle()
     return image;
 }
 
-QImage PaintIcon(int size)
-{
+QImage PaintIcon(int size) {
     QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);

@@ -57,7 +57,10 @@ public:
         rollText.clear();
     }
     void SetMenuEntryVisible(MenuEntry e, bool v) override {
-        calls.push_back(std::string("menu:") + (e == MenuEntry::MENU01 ? "MENU01" : e == MenuEntry::N1 ? "N1" : "CONTI") +
+        calls.push_back(std::string("menu:") +
+                        (e == MenuEntry::MENU01 ? "MENU01"
+                         : e == MenuEntry::N1   ? "N1"
+                                                : "CONTI") +
                         (v ? "=shown" : "=hidden"));
     }
     void SetMessageText(const std::string& text) override {

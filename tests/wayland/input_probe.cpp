@@ -93,7 +93,10 @@ private:
     template <typename Input>
     void Later(QWindow* window, Input input) {
         QMetaObject::invokeMethod(
-            this, [target = QPointer<QWindow>(window), input] { if (target) input(target.data()); },
+            this,
+            [target = QPointer<QWindow>(window), input] {
+                if (target) input(target.data());
+            },
             Qt::QueuedConnection);
     }
 
@@ -135,8 +138,7 @@ private:
             QAction* action = ActionNamed(menu->actions(), argument);
             if (!action) return QStringLiteral("error no menu entry ") + argument;
             const QPoint at = menu->actionGeometry(action).center();
-            Later(menu->windowHandle(),
-                  [at](QWindow* w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at); });
+            Later(menu->windowHandle(), [at](QWindow* w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at); });
             return QStringLiteral("ok ") + line;
         }
         if (command == QLatin1String("key")) {
@@ -152,8 +154,7 @@ private:
             if (!front) front = main;
             if (!front->windowHandle()) return QStringLiteral("error the window in front has no handle");
             const QKeyCombination key = keys[0];
-            Later(front->windowHandle(),
-                  [key](QWindow* w) { QTest::keyClick(w, key.key(), key.keyboardModifiers()); });
+            Later(front->windowHandle(), [key](QWindow* w) { QTest::keyClick(w, key.key(), key.keyboardModifiers()); });
             return QStringLiteral("ok ") + line;
         }
         return QStringLiteral("error unknown command ") + command;

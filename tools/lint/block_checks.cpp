@@ -67,8 +67,8 @@ void CheckStaffRoll(const StoryModel& story, const ScenarioFile& file, const Ste
                            report);
         }
         if (page.effect) {
-            CheckNamedFile(story, file, *page.effect, FileRole::Effect,
-                           FileNameColumn(file.lines.LineAt(*page.effect)), report);
+            CheckNamedFile(story, file, *page.effect, FileRole::Effect, FileNameColumn(file.lines.LineAt(*page.effect)),
+                           report);
         }
         if (page.header != step.line) {
             const std::string_view header = file.lines.LineAt(page.header);
@@ -84,7 +84,8 @@ void CheckStaffRoll(const StoryModel& story, const ScenarioFile& file, const Ste
                                    "play (between pages: at most one @BGM, then at most one @SEM)");
             }
         }
-        for (std::size_t at = page.header + 1; at < page.end; ++at) CheckLooseEnd(file, at, "a staff-roll page", report);
+        for (std::size_t at = page.header + 1; at < page.end; ++at)
+            CheckLooseEnd(file, at, "a staff-roll page", report);
     }
 }
 
@@ -110,17 +111,10 @@ void CheckBlock(const StoryModel& story, const ScenarioFile& file, const LabelIn
             CheckLooseEnd(file, at, "a @TXT block", report);
         }
         break;
-    case BlockKind::CommandEntries:
-        CheckCommandEntries(file, labels, step, report);
-        break;
-    case BlockKind::ItemDefinitions:
-        CheckItemDefinitions(file, step, report);
-        break;
-    case BlockKind::StaffRoll:
-        CheckStaffRoll(story, file, step, report);
-        break;
-    case BlockKind::None:
-        break;
+    case BlockKind::CommandEntries: CheckCommandEntries(file, labels, step, report); break;
+    case BlockKind::ItemDefinitions: CheckItemDefinitions(file, step, report); break;
+    case BlockKind::StaffRoll: CheckStaffRoll(story, file, step, report); break;
+    case BlockKind::None: break;
     }
 }
 

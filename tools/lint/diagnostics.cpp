@@ -43,8 +43,9 @@ std::vector<Diagnostic> Report::Sorted(const std::vector<std::string>& fileOrder
         if (const auto more = unlisted_.find(file); more != unlisted_.end()) {
             out.push_back({file, 0, more->second.errors > 0 ? Severity::Error : Severity::Warning,
                            std::to_string(more->second.problems) + " more problems in this file (" +
-                               std::to_string(more->second.errors) + " of them errors) are not listed; only the first " +
-                               std::to_string(kListedPerFile) + " are"});
+                               std::to_string(more->second.errors) +
+                               " of them errors) are not listed; only the first " + std::to_string(kListedPerFile) +
+                               " are"});
         }
     }
     return out;
@@ -54,8 +55,7 @@ bool Report::HasErrors() const {
     for (const auto& [file, more] : unlisted_) {
         if (more.errors > 0) return true;
     }
-    return std::any_of(items_.begin(), items_.end(),
-                       [](const Diagnostic& d) { return d.severity == Severity::Error; });
+    return std::any_of(items_.begin(), items_.end(), [](const Diagnostic& d) { return d.severity == Severity::Error; });
 }
 
 std::string FormatDiagnostic(const Diagnostic& d, const std::string& dirPrefix) {

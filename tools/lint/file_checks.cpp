@@ -29,14 +29,10 @@ struct RoleText {
 
 RoleText TextOf(FileRole role) {
     switch (role) {
-    case FileRole::Music:
-        return {"@BGM", "music file", "the story would stop with an error", Severity::Error};
-    case FileRole::Effect:
-        return {"@SEM", "effect file", "it would play as silence", Severity::Warning};
-    case FileRole::Picture:
-        return {"@BGS", "picture file", "the story would stop with an error", Severity::Error};
-    case FileRole::Sheet:
-        return {"@BL1", "picture sheet", "the story would stop with an error", Severity::Error};
+    case FileRole::Music: return {"@BGM", "music file", "the story would stop with an error", Severity::Error};
+    case FileRole::Effect: return {"@SEM", "effect file", "it would play as silence", Severity::Warning};
+    case FileRole::Picture: return {"@BGS", "picture file", "the story would stop with an error", Severity::Error};
+    case FileRole::Sheet: return {"@BL1", "picture sheet", "the story would stop with an error", Severity::Error};
     case FileRole::NextScenario:
         return {"@NXT", "next scenario file", "the story would stop with an error", Severity::Error};
     case FileRole::SavedScenario:
@@ -116,8 +112,7 @@ void CheckNamedFile(const StoryModel& story, const ScenarioFile& file, std::size
                     std::string_view name, Report& report) {
     const RoleText text = TextOf(role);
     if (name.empty()) {
-        report.Add(file.name, line + 1, text.missing,
-                   std::string(text.opcode) + " names no file; " + text.consequence);
+        report.Add(file.name, line + 1, text.missing, std::string(text.opcode) + " names no file; " + text.consequence);
         return;
     }
     const std::size_t blanksAtEnd = name.size() - (name.find_last_not_of(" \t") + 1);
@@ -139,45 +134,37 @@ void CheckNamedFile(const StoryModel& story, const ScenarioFile& file, std::size
     const std::optional<FileError> problem = ProblemOf(story, role, std::string(name));
     const ResolvedName resolved = ResolveName(name, story.gameDir);
     if (resolved.match == NameMatch::Folded && !problem) {
-        std::string advice = IsUtf8Text(resolved.found)
-                                 ? "rename the file to the name's code page 932 bytes, so that it does not depend on that"
-                                 : "write the name exactly as " + QuoteOnDisk(resolved.found) +
-                                       ", so that it does not depend on that";
+        std::string advice =
+            IsUtf8Text(resolved.found)
+                ? "rename the file to the name's code page 932 bytes, so that it does not depend on that"
+                : "write the name exactly as " + QuoteOnDisk(resolved.found) + ", so that it does not depend on that";
         report.Warning(file.name, line + 1,
                        std::string(text.what) + " " + Quote(name) + " is found only as Windows finds names (" +
-                           HowFound(name, resolved.found) + "): the game opens " + QuoteOnDisk(resolved.found) +
-                           "; " + advice);
+                           HowFound(name, resolved.found) + "): the game opens " + QuoteOnDisk(resolved.found) + "; " +
+                           advice);
     }
     if (!resolved.alsoMatching.empty() && !problem) {
         std::string others;
         for (const std::string& other : resolved.alsoMatching) others += ", " + QuoteOnDisk(other);
         report.Warning(file.name, line + 1,
                        std::string(text.what) + " " + Quote(name) + " matches several entries that differ only in " +
-                           "letter case or encoding (" + QuoteOnDisk(resolved.found) + others +
-                           "); the game takes " + QuoteOnDisk(resolved.found));
+                           "letter case or encoding (" + QuoteOnDisk(resolved.found) + others + "); the game takes " +
+                           QuoteOnDisk(resolved.found));
     }
     if (!problem) return;
     Severity severity = text.missing;
     std::string what = " is missing; ";
     std::string hint;
     switch (problem->WhatCause()) {
-    case FileError::Cause::Missing:
-        hint = MissingHint(story.gameDir, name);
-        break;
-    case FileError::Cause::Folder:
-        what = " is a folder, not a file; ";
-        break;
-    case FileError::Cause::NotPlain:
-        what = " is not a plain file (a pipe or a device); ";
-        break;
+    case FileError::Cause::Missing: hint = MissingHint(story.gameDir, name); break;
+    case FileError::Cause::Folder: what = " is a folder, not a file; "; break;
+    case FileError::Cause::NotPlain: what = " is not a plain file (a pipe or a device); "; break;
     case FileError::Cause::TooLarge:
         // Refused even where a missing file would be silence.
         what = " is too large (" + problem->Reason() + "); ";
         severity = Severity::Error;
         break;
-    case FileError::Cause::Other:
-        what = " cannot be read (" + problem->Reason() + "); ";
-        break;
+    case FileError::Cause::Other: what = " cannot be read (" + problem->Reason() + "); "; break;
     }
     report.Add(file.name, line + 1, severity,
                std::string(text.what) + " " + Quote(name) + what +

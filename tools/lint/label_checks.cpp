@@ -44,8 +44,8 @@ void CheckLabelTables(const ScenarioFile& file, Report& report) {
         if (!added) {
             report.Warning(file.name, i + 1,
                            std::string(op) + " label " + Quote(name) + " is defined again (first on line " +
-                               std::to_string(it->second + 1) + "); every " +
-                               (isTag ? "jump" : "call") + " goes to the first, so this one is never reached");
+                               std::to_string(it->second + 1) + "); every " + (isTag ? "jump" : "call") +
+                               " goes to the first, so this one is never reached");
         }
     }
 }

@@ -91,7 +91,8 @@ void CheckItemBranch(const StoryModel& story, const ScenarioFile& file, const La
     CheckNameBlanks(file, step.line, sub, "@ISJ @SUB label", report);
     // The empty name is the dialog closed without a pick; the fallback row
     // is what a player with empty pockets picks.
-    if (!item.empty() && item != texts::kNothingHeld && story.itemNames.find(std::string(item)) == story.itemNames.end()) {
+    if (!item.empty() && item != texts::kNothingHeld &&
+        story.itemNames.find(std::string(item)) == story.itemNames.end()) {
         report.Warning(file.name, step.line + 1,
                        "@ISJ tests for the item " + Quote(item) +
                            ", which no @IIZ block of the story defines; the branch never runs");
@@ -115,8 +116,7 @@ std::string UnclosedMessage(const OpcodeInfo& op) {
                "page's \"@END\" the roll needs a line that is exactly \"@STE\" or \"@LST\"";
     case BlockKind::CommandEntries:
     case BlockKind::ItemDefinitions:
-    case BlockKind::None:
-        break;
+    case BlockKind::None: break;
     }
     return std::string(op.text) +
            " block has no end line (a line that trims to \"@END\"); the story would read past the end of the file";
@@ -201,8 +201,7 @@ void CheckSteps(const StoryModel& story, const ScenarioFile& file, Report& repor
         switch (op.argument) {
         case ArgumentKind::None:
         case ArgumentKind::Title:
-        case ArgumentKind::LabelName:
-            break;
+        case ArgumentKind::LabelName: break;
         case ArgumentKind::TagName:
             CheckLabelReference(file, labels, step.line, LabelKind::Tag, NameColumn(line), op.text, report);
             break;
@@ -224,17 +223,18 @@ void CheckSteps(const StoryModel& story, const ScenarioFile& file, Report& repor
         case ArgumentKind::Portrait:
             if (const auto n = CheckNumberColumn(file, step.line, "portrait number", report)) {
                 if (*n < 0 || *n > 23) {
-                    report.Warning(file.name, step.line + 1,
-                                   "portrait number " + std::to_string(*n) + " is outside 0 to 23; no portrait is drawn");
+                    report.Warning(
+                        file.name, step.line + 1,
+                        "portrait number " + std::to_string(*n) + " is outside 0 to 23; no portrait is drawn");
                 }
             }
             break;
         case ArgumentKind::Cell:
             if (const auto n = CheckNumberColumn(file, step.line, "cell number", report)) {
                 if (*n < 0 || *n > 8) {
-                    report.Error(file.name, step.line + 1,
-                                 "cell number " + std::to_string(*n) +
-                                     " is outside 0 to 8; the story would stop with an error");
+                    report.Error(
+                        file.name, step.line + 1,
+                        "cell number " + std::to_string(*n) + " is outside 0 to 8; the story would stop with an error");
                 }
             }
             break;
@@ -246,12 +246,8 @@ void CheckSteps(const StoryModel& story, const ScenarioFile& file, Report& repor
         case ArgumentKind::SaveFile:
             CheckNamedFile(story, file, step.line, FileRoleOf(op.argument), FileNameColumn(line), report);
             break;
-        case ArgumentKind::ItemName:
-            CheckItemName(story, file, step, report);
-            break;
-        case ArgumentKind::ItemAndSub:
-            CheckItemBranch(story, file, labels, step, report);
-            break;
+        case ArgumentKind::ItemName: CheckItemName(story, file, step, report); break;
+        case ArgumentKind::ItemAndSub: CheckItemBranch(story, file, labels, step, report); break;
         }
         if (op.block == BlockKind::None) continue;
         if (!step.BlockEnd()) {

@@ -22,8 +22,8 @@ LintResult LintStory(const std::string& gameDir) {
         const auto why = story.unreadable.find(first);
         const std::optional<FileError> problem = FileProblem(gameDir, first, kScenarioFileRole);
         if (why != story.unreadable.end() && (!problem || problem->WhatCause() != FileError::Cause::Missing)) {
-            report.Error(first, 0, "the story's first scenario file cannot be read (" + why->second +
-                                       "); Start would fail");
+            report.Error(first, 0,
+                         "the story's first scenario file cannot be read (" + why->second + "); Start would fail");
         } else {
             report.Error(first, 0, "the story's first scenario file is missing or cannot be read; Start would fail");
         }

@@ -55,8 +55,7 @@ void CheckNamedFile(const StoryModel& story, const ScenarioFile& file, std::size
 
 // sound_format_checks.cpp: music or an effect whose extension names a kind
 // of file the game has no decoder for.
-void CheckSoundFormat(const ScenarioFile& file, std::size_t line, bool music, std::string_view name,
-                      Report& report);
+void CheckSoundFormat(const ScenarioFile& file, std::size_t line, bool music, std::string_view name, Report& report);
 
 // line_checks.cpp: the lines that run as commands.
 void CheckEntryLines(const ScenarioFile& file, Report& report);

@@ -31,7 +31,8 @@ constexpr std::string_view kUsage =
 std::unique_ptr<QApplication> StartLayout(int& argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "zantera-lint: %s\n", qPrintable(message));
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "zantera-lint: %s\n", qPrintable(message));
     });
     return std::make_unique<QApplication>(argc, argv);
 }

@@ -64,12 +64,12 @@ void CheckSwallowedCommands(const ScenarioFile& file, const Step& step, Report& 
     const std::string opener = std::to_string(step.line + 1);
     switch (step.op->block) {
     case BlockKind::MessageText:
-        ReportSwallowed(file, FindSwallowed(file.lines, step.line + 1, *end),
-                        "the @TXT block of line " + opener, "shows it to the player as text", report);
+        ReportSwallowed(file, FindSwallowed(file.lines, step.line + 1, *end), "the @TXT block of line " + opener,
+                        "shows it to the player as text", report);
         break;
     case BlockKind::CommandEntries:
-        ReportSwallowed(file, FindSwallowed(file.lines, step.line + 1, *end),
-                        "the @CMD block of line " + opener, "offers it as a row of the command list", report);
+        ReportSwallowed(file, FindSwallowed(file.lines, step.line + 1, *end), "the @CMD block of line " + opener,
+                        "offers it as a row of the command list", report);
         break;
     case BlockKind::StaffRoll:
         for (const StaffRollPage& page : ScanBlock(file.lines, step.line, BlockKind::StaffRoll).pages) {
@@ -78,8 +78,7 @@ void CheckSwallowedCommands(const ScenarioFile& file, const Step& step, Report& 
         }
         break;
     case BlockKind::ItemDefinitions:
-    case BlockKind::None:
-        break;
+    case BlockKind::None: break;
     }
 }
 

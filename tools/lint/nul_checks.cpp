@@ -8,8 +8,8 @@ void CheckNulByte(const ScenarioFile& file, Report& report) {
     if (!file.nul) return;
     const std::size_t n = file.nul->bytesAfter;
     report.Warning(file.name, file.nul->line + 1,
-                   "the file ends here at a NUL byte; " + std::to_string(n) + " more byte" + (n == 1 ? " is" : "s are") +
-                       " never read");
+                   "the file ends here at a NUL byte; " + std::to_string(n) + " more byte" +
+                       (n == 1 ? " is" : "s are") + " never read");
 }
 
 }  // namespace zantera::lint

@@ -6,8 +6,7 @@
 
 namespace zantera::lint {
 
-void CheckSoundFormat(const ScenarioFile& file, std::size_t line, bool music, std::string_view name,
-                      Report& report) {
+void CheckSoundFormat(const ScenarioFile& file, std::size_t line, bool music, std::string_view name, Report& report) {
     // Blanks at the end are reported on their own; judge the name without them.
     const std::string_view trimmed = Trim(name);
     if (trimmed.empty() || PlaysAs(trimmed, music)) return;

@@ -119,8 +119,7 @@ namespace {
 
 // The file's lines, read as the game reads them; nothing when the game
 // could not read it either, with the reason kept for the line that names it.
-std::optional<ScenarioLines> ReadScenarioFile(StoryModel& story, const std::string& name,
-                                             std::optional<NulByte>& nul) {
+std::optional<ScenarioLines> ReadScenarioFile(StoryModel& story, const std::string& name, std::optional<NulByte>& nul) {
     if (name.empty()) return std::nullopt;
     try {
         // Read whole as the game reads it (a plain file, within its limit);

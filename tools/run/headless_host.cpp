@@ -19,9 +19,7 @@ void HeadlessHost::ShowError(const std::string& message) {
     Emit(JsonObject("error").Text("text", message));
 }
 
-void HeadlessHost::EmitInput(const Action& action) const {
-    Emit(JsonObject("input").Utf8("action", action.line));
-}
+void HeadlessHost::EmitInput(const Action& action) const { Emit(JsonObject("input").Utf8("action", action.line)); }
 
 void HeadlessHost::Press(Action::Kind kind) {
     story_->MouseDown(kind == Action::Kind::Click ? MouseButton::Left : MouseButton::Right);
@@ -32,33 +30,25 @@ bool HeadlessHost::TakeWaitAction(StepKind wait) {
     if (!action) return false;
     EmitInput(*action);
     switch (action->kind) {
-        case Action::Kind::Click:
-        case Action::Kind::RClick:
-            Press(action->kind);
-            return true;
-        case Action::Kind::Pick:
-            if (wait != StepKind::AwaitsChoice) {
-                throw UsageError("'" + action->line + "' while the story waits for a click, not a choice");
-            }
-            if (static_cast<std::size_t>(action->row) >= rows_.size()) {
-                throw UsageError("'" + action->line + "': the command list has " + std::to_string(rows_.size()) +
-                                 " rows");
-            }
-            try {
-                story_->ListBox1Click(action->row);
-            } catch (const std::exception& e) {
-                // Outside a pump step: the box shows and the wait stays.
-                ShowError(e.what());
-            }
-            return true;
-        case Action::Kind::SaveSlot:
-            SaveSlot(action->row);
-            return true;
-        case Action::Kind::LoadSlot:
-            LoadSlot(action->row);
-            return true;
-        default:
-            throw UsageError("'" + action->line + "' while no item dialog or message box is open");
+    case Action::Kind::Click:
+    case Action::Kind::RClick: Press(action->kind); return true;
+    case Action::Kind::Pick:
+        if (wait != StepKind::AwaitsChoice) {
+            throw UsageError("'" + action->line + "' while the story waits for a click, not a choice");
+        }
+        if (static_cast<std::size_t>(action->row) >= rows_.size()) {
+            throw UsageError("'" + action->line + "': the command list has " + std::to_string(rows_.size()) + " rows");
+        }
+        try {
+            story_->ListBox1Click(action->row);
+        } catch (const std::exception& e) {
+            // Outside a pump step: the box shows and the wait stays.
+            ShowError(e.what());
+        }
+        return true;
+    case Action::Kind::SaveSlot: SaveSlot(action->row); return true;
+    case Action::Kind::LoadSlot: LoadSlot(action->row); return true;
+    default: throw UsageError("'" + action->line + "' while no item dialog or message box is open");
     }
 }
 
@@ -116,7 +106,8 @@ void HeadlessHost::SetCommandTitle(const std::string& text, bool) { title_ = tex
 void HeadlessHost::LoadBackground(const std::string& fileName) {
     pictures_.LoadBackground(fileName);
     const QImage* scene = pictures_.Scene();
-    Emit(JsonObject("picture").Text("file", fileName).Number("width", scene->width()).Number("height", scene->height()));
+    Emit(
+        JsonObject("picture").Text("file", fileName).Number("width", scene->width()).Number("height", scene->height()));
 }
 
 void HeadlessHost::CreateSheet() { pictures_.CreateSheet(); }

@@ -20,8 +20,7 @@ struct InputExhausted {};
 
 class HeadlessHost final : public Host {
 public:
-    HeadlessHost(std::FILE* out, InputScript& input, PictureArea& pictures, MediaPlayer& music,
-                 EffectPlayer& effects);
+    HeadlessHost(std::FILE* out, InputScript& input, PictureArea& pictures, MediaPlayer& music, EffectPlayer& effects);
     void Attach(Story& story) { story_ = &story; }
     // Where save-slot and load-slot keep their snapshots, and the story's id.
     void SetSlots(std::string dataDirectory, std::string storyId) {

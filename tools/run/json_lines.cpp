@@ -9,19 +9,19 @@ std::string JsonString(std::string_view utf8) {
     for (const char c : utf8) {
         const auto u = static_cast<unsigned char>(c);
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (u < 0x20 || u == 0x7f) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", u);
-                    out += buf;
-                } else {
-                    out += c;
-                }
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (u < 0x20 || u == 0x7f) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", u);
+                out += buf;
+            } else {
+                out += c;
+            }
         }
     }
     out += '"';
@@ -36,9 +36,7 @@ void JsonObject::Key(std::string_view key) {
     body_ += ':';
 }
 
-JsonObject& JsonObject::Text(std::string_view key, std::string_view cp932) {
-    return Utf8(key, Cp932ToUtf8(cp932));
-}
+JsonObject& JsonObject::Text(std::string_view key, std::string_view cp932) { return Utf8(key, Cp932ToUtf8(cp932)); }
 
 JsonObject& JsonObject::Utf8(std::string_view key, std::string_view utf8) {
     Key(key);

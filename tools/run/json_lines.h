@@ -13,8 +13,8 @@ namespace zantera::run {
 class JsonObject {
 public:
     explicit JsonObject(std::string_view ev);
-    JsonObject& Text(std::string_view key, std::string_view cp932);     // decoded
-    JsonObject& Utf8(std::string_view key, std::string_view utf8);      // as is
+    JsonObject& Text(std::string_view key, std::string_view cp932);  // decoded
+    JsonObject& Utf8(std::string_view key, std::string_view utf8);   // as is
     JsonObject& Number(std::string_view key, long long value);
     JsonObject& Texts(std::string_view key, const std::vector<std::string>& cp932);
     JsonObject& Numbers(std::string_view key, const std::vector<int>& values);

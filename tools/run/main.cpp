@@ -143,19 +143,17 @@ const char* Pump(HeadlessHost& host, Story& story, long long maxSteps) {
         if (steps >= maxSteps && story.NextStep() == StepKind::RanLine) return "steps";
         const StepResult step = story.Step();
         switch (step.kind) {
-            case StepKind::RanLine:
-                ++steps;
-                if (story.ChoiceMade == 0) host.ReportMenu();  // the line began a choice wait
-                break;
-            case StepKind::AwaitsClick:
-            case StepKind::AwaitsChoice:
-                if (!host.TakeWaitAction(step.kind)) return "input";
-                break;
-            case StepKind::Stuck: return "stuck";
-            case StepKind::Stopped:
-                host.ShowError(*step.error);
-                return "stopped";
-            case StepKind::Idle: return "stopped";  // no game began: Start reported why
+        case StepKind::RanLine:
+            ++steps;
+            if (story.ChoiceMade == 0) host.ReportMenu();  // the line began a choice wait
+            break;
+        case StepKind::AwaitsClick:
+        case StepKind::AwaitsChoice:
+            if (!host.TakeWaitAction(step.kind)) return "input";
+            break;
+        case StepKind::Stuck: return "stuck";
+        case StepKind::Stopped: host.ShowError(*step.error); return "stopped";
+        case StepKind::Idle: return "stopped";  // no game began: Start reported why
         }
     }
 }
