@@ -6,7 +6,9 @@
 // Every character the "&" rule leaves is drawn once, in order, and nothing
 // else; a drawn line is no wider than its label unless it holds a single
 // character (Unicode's grapheme cluster: a line never breaks inside one); laying out and painting the same text twice
-// gives the same lines and the same pixels.
+// gives the same lines and the same pixels. A label holds the whole decoded
+// text when it has no more lines than the label shows, each no longer than
+// the label's limit; a longer text is cut to what the label can show.
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -22,6 +24,7 @@
 #include "fuzz/fuzz_check.h"
 #include "screen/access_key_label.h"
 #include "screen/form1.h"
+#include "screen/shown_text.h"
 
 namespace {
 
@@ -95,6 +98,31 @@ void CheckLabel(zantera::AccessKeyLabel& label, const QString& text, bool wraps)
     ZANTERA_FUZZ_CHECK(Painted(label) == Painted(label), "painting twice gives different pixels");
 }
 
+// Whether the text fits the limits whole: fewer line feeds than lines shown,
+// and no line longer than a line may be.
+bool FitsWhole(const std::string& bytes, zantera::ShownLimits limits) {
+    std::size_t feeds = 0;
+    std::size_t lineBytes = 0;
+    for (char c : bytes) {
+        if (c == '\n') {
+            ++feeds;
+            lineBytes = 0;
+        } else if (++lineBytes > limits.lineBytes) {
+            return false;
+        }
+    }
+    return feeds < limits.lines;
+}
+
+void CheckHeld(const zantera::AccessKeyLabel& label, const std::string& bytes, const QString& shown,
+               zantera::ShownLimits limits) {
+    if (FitsWhole(bytes, limits)) {
+        ZANTERA_FUZZ_CHECK(label.text() == shown, "a label does not hold the whole decoded text");
+    } else {
+        ZANTERA_FUZZ_CHECK(label.text().size() <= shown.size(), "a label holds more than the decoded text");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -103,10 +131,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString shown = QString::fromStdString(zantera::Cp932ToUtf8(bytes));
 
     form.SetMessageText(bytes);
-    ZANTERA_FUZZ_CHECK(form.Label1->text() == shown, "the message area does not hold the decoded text");
-    CheckLabel(*form.Label1, shown, true);
+    CheckHeld(*form.Label1, bytes, shown, zantera::kMessageAreaShows);
+    CheckLabel(*form.Label1, form.Label1->text(), true);
 
     form.SetStaffRollText(bytes);
-    CheckLabel(*form.Label4, shown, true);
+    CheckHeld(*form.Label4, bytes, shown, zantera::kStaffRollShows);
+    CheckLabel(*form.Label4, form.Label4->text(), true);
     return 0;
 }
