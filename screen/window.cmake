@@ -25,6 +25,9 @@ add_library(zantera_window STATIC
 target_link_libraries(zantera_window
   PUBLIC Qt6::Widgets zantera_layout zantera_core zantera_assets
   PRIVATE zantera_warnings)
+# The Qt headers nearly every file of the window reads, parsed once.
+target_precompile_headers(zantera_window PRIVATE <QApplication> <QWidget> <QImage> <QPainter> <QString> <string>
+  <vector>)
 
 # The player's language: the Japanese forms of the program's own texts,
 # compiled from the .ts source and carried inside the window's library.

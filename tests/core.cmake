@@ -14,4 +14,6 @@ add_executable(core_tests
   author_start_test.cpp)
 target_include_directories(core_tests PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(core_tests PRIVATE zantera_core GTest::gtest_main zantera_warnings)
+# GoogleTest's header and the standard ones every test reads, parsed once.
+target_precompile_headers(core_tests PRIVATE <gtest/gtest.h> <filesystem> <functional> <string> <vector>)
 gtest_discover_tests(core_tests DISCOVERY_TIMEOUT 60)

@@ -61,3 +61,6 @@ if(Python3_Interpreter_FOUND AND ZANTERA_XVFB AND ZANTERA_XDOTOOL)
 else()
   message(WARNING "Xvfb, xdotool or python3 missing: the end-to-end window tests are not registered")
 endif()
+# The Qt and GoogleTest headers every one of these files reads, parsed once.
+target_precompile_headers(window_tests PRIVATE <QApplication> <QWidget> <QMessageBox> <QMenuBar> <QImage> <QTest>
+  <gtest/gtest.h> <filesystem> <functional> <string> <vector>)
