@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/name_resolver.h"
+#include "base/name_resolver.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scenario_error.h"
+#include "base/scenario_error.h"
 
 namespace zantera {
 

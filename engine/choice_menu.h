@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/scenario_error.h"
+#include "base/scenario_error.h"
 
 namespace zantera {
 

@@ -1,8 +1,8 @@
 #include "engine/columns.h"
 
+#include "base/quoted.h"
+#include "base/scenario_error.h"
 #include "engine/line_bytes.h"
-#include "engine/quoted.h"
-#include "engine/scenario_error.h"
 
 namespace zantera {
 

@@ -1,9 +1,9 @@
 // Jumps, sub calls and returns, the story flags, and the move to the next file.
 #include <string>
 
+#include "base/scenario_error.h"
 #include "engine/columns.h"
 #include "engine/command_handlers.h"
-#include "engine/scenario_error.h"
 #include "engine/story.h"
 
 namespace zantera {

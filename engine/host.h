@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "progress/scene_pixels.h"
+
 namespace zantera {
 
 // Thrown by a host from inside a modal wait (a staff-roll page, the item
@@ -25,15 +27,6 @@ struct StoryInterrupted {};
 
 // Menu entries the story hides. Exit ("MENU12") is never hidden.
 enum class MenuEntry { MENU01, N1, CONTI };
-
-// The scene picture's pixels as a snapshot keeps them: at most the 440 x 280
-// that the picture area shows, 3 bytes (red, green, blue) a pixel, row by
-// row from the top left.
-struct ScenePixels {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;
-};
 
 class Host {
 public:

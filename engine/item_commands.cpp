@@ -3,12 +3,12 @@
 // held items to the player (@IVW).
 #include <string>
 
+#include "base/quoted.h"
+#include "base/scenario_error.h"
 #include "engine/block_scan.h"
 #include "engine/columns.h"
 #include "engine/command_handlers.h"
 #include "engine/game_texts.h"
-#include "engine/quoted.h"
-#include "engine/scenario_error.h"
 #include "engine/story.h"
 #include "inventory/item_table.h"
 

@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "base/quoted.h"
+#include "base/scenario_error.h"
 #include "engine/block_scan.h"
 #include "engine/columns.h"
 #include "engine/command_handlers.h"
-#include "engine/quoted.h"
-#include "engine/scenario_error.h"
 #include "engine/story.h"
 
 namespace zantera {

@@ -2,9 +2,9 @@
 // and one cell of it copied into the scene picture (@BG1).
 #include <string>
 
+#include "base/scenario_error.h"
 #include "engine/columns.h"
 #include "engine/command_handlers.h"
-#include "engine/scenario_error.h"
 #include "engine/story.h"
 
 namespace zantera {

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <new>
 
+#include "base/file_limits.h"
+#include "base/scenario_error.h"
 #include "engine/columns.h"
-#include "engine/file_limits.h"
 #include "engine/line_bytes.h"
-#include "engine/scenario_error.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

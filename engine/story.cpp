@@ -2,17 +2,20 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <new>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "base/digest.h"
+#include "base/name_resolver.h"
+#include "base/quoted.h"
+#include "base/scenario_error.h"
+#include "engine/columns.h"
 #include "engine/command_handlers.h"
 #include "engine/line_bytes.h"
-#include "engine/name_resolver.h"
 #include "engine/opcodes.h"
-#include "engine/quoted.h"
-#include "engine/scenario_error.h"
 #include "progress/progress_file.h"
 
 namespace zantera {
@@ -264,5 +267,177 @@ std::string Story::Where(std::int64_t lineIndex) const {
 }
 
 void AdvanceLine(Story& story, std::string_view) { ++story.CurrentLine; }
+
+// The author's ways into a story: reloading the running scenario file in
+// place after an edit, and beginning a game at a file and a label.
+
+void Story::ReloadScenario() {
+    RefuseInStep("a reload");
+    if (!Scenario) throw ScenarioError("no game is running, so there is no scenario file to reload");
+    const std::int32_t line = CurrentLine;
+    // The load replaces the lines and the label tables only once the file
+    // has loaded; anything else is kept as it is: flags, items, the calls
+    // pending, the gates, and whatever the screen and the speakers hold.
+    LoadScenario(ScenarioName);
+    stopError_.reset();  // the line that failed may be mended
+    const auto count =
+        static_cast<std::int32_t>(std::min<std::size_t>(Scenario->Count(), std::numeric_limits<std::int32_t>::max()));
+    if (line >= count) CurrentLine = std::max(0, count - 1);
+}
+
+void Story::StartAt(const std::string& fileName, std::string_view label) {
+    RefuseInStep("Start");
+    std::int32_t at = 0;
+    if (!label.empty()) {
+        // Looked up before the game begins, so a name that is not there
+        // leaves the title screen as it was.
+        const ScenarioLines lines = ScenarioLines::FromFile(OpenablePath(fileName));
+        bool found = false;
+        for (std::size_t i = 0; i < lines.Count() && !found; ++i) {
+            const std::string_view text = lines.LineAt(i);
+            if (Opcode(text) == "@TAG" && NameColumn(text) == label) {
+                at = static_cast<std::int32_t>(i);
+                found = true;
+            }
+        }
+        if (!found) {
+            throw ScenarioError("there is no @TAG label '" + std::string(label) + "' in '" + fileName + "'");
+        }
+    }
+    BeginGame(fileName);
+    // The @STE that shows the game's controls lies before the place begun
+    // at, so they are shown now, as Continue shows them.
+    host.ShowGameScreen();
+    CurrentLine = at;
+}
+
+// Taking a snapshot of a game and putting one back.
+
+static_assert(kSnapshotFlagCount == kFlagCount && kSnapshotItemCount == kItemCapacity);
+
+std::uint64_t Story::ScenarioDigest() const {
+    if (!Scenario) return 0;
+    if (!digest_) {
+        Digest d;
+        for (std::size_t i = 0; i < Scenario->Count(); ++i) d.Add(Scenario->LineAt(i));
+        digest_ = d.Value();
+    }
+    return *digest_;
+}
+
+bool Story::AtPlayerWait() const { return Scenario && (ClickReceived == 0 || ChoiceMade == 0); }
+
+Snapshot Story::CaptureSnapshot() {
+    if (!AtPlayerWait()) {
+        throw ScenarioError("a snapshot can be taken only while the story waits for a click or a choice");
+    }
+    Snapshot s;
+    s.scenarioName = ScenarioName;
+    s.scenarioDigest = ScenarioDigest();
+    s.CurrentLine = CurrentLine;
+    s.ClickReceived = ClickReceived;
+    s.ChoiceMade = ChoiceMade;
+    s.WaitLine = WaitLine;
+    s.Flags = Flags;
+    s.ReturnStack = Calls.Pending();
+    s.ChoiceTargets = Choices.Offered();
+    s.ChoiceBlockLine = Choices.ChoiceBlockLine();
+    s.Items = Items.Entries();
+    s.SelectedItem = SelectedItem;
+    s.shown = showing_.state;
+    s.scene = showing_.Inner().CaptureScene();
+    return s;
+}
+
+std::vector<std::string> Story::RestoreSnapshot(const Snapshot& s) {
+    RefuseInStep("loading a snapshot");
+    // The parts that can fail, before anything changes.
+    if (s.ReturnStack.size() > kReturnCapacity || s.ChoiceTargets.size() > kChoiceCapacity) {
+        throw ScenarioError("the snapshot holds more pending calls or choices than a story can");
+    }
+    LabelLines labels;
+    ScenarioLines lines = ReadScenarioFile(s.scenarioName, labels);
+    Host& out = showing_.Inner();
+    // A failed load leaves the sheet as it was; everything after it holds.
+    if (s.shown.sheet.empty()) {
+        out.CreateSheet();
+    } else {
+        out.LoadSheet(s.shown.sheet);
+    }
+
+    std::vector<std::string> warnings;
+    stopError_.reset();
+    Scenario = std::move(lines);
+    ScenarioName = s.scenarioName;
+    digest_.reset();
+    IndexScenario(labels);
+    if (ScenarioDigest() != s.scenarioDigest) {
+        warnings.push_back(Quoted(s.scenarioName) +
+                           " has changed since this snapshot was saved; the story goes on at line " +
+                           std::to_string(std::int64_t{s.CurrentLine} + 1) + " of the file as it is now");
+    }
+    CurrentLine = s.CurrentLine;
+    ClickReceived = s.ClickReceived;
+    ChoiceMade = s.ChoiceMade;
+    WaitLine = s.WaitLine;
+    Flags = s.Flags;
+    Calls.Assign(s.ReturnStack);
+    Choices.Assign(s.ChoiceTargets, s.ChoiceBlockLine);
+    Items.Assign(s.Items);
+    SelectedItem = s.SelectedItem;
+    SheetColumnX = {0, 440, 880};
+    SheetRowY = {0, 280, 560};
+
+    // The window as it was: a game begun, its screen, its elements.
+    out.HideTitlePicture();
+    out.RegisterClickCursor();
+    out.SetMenuEntryVisible(MenuEntry::N1, false);
+    out.SetMenuEntryVisible(MenuEntry::CONTI, false);
+    switch (s.shown.screen) {
+    case ScreenShown::Title:  // a game has begun in every snapshot
+    case ScreenShown::Opening: out.ShowOpeningScreen(); break;
+    case ScreenShown::Game: out.ShowGameScreen(); break;
+    case ScreenShown::StaffRoll: out.ShowStaffRollScreen(); break;
+    }
+    out.SetStaffRollText(s.shown.rollText);
+    out.SetMenuEntryVisible(MenuEntry::MENU01, s.shown.menuShown);
+    out.SetMessageText(s.shown.message);
+    out.SetCommandTitle(s.shown.title, s.shown.titleEnabled);
+    out.SetCommandRows(s.shown.rows);
+    out.EnableCommandList(s.shown.listEnabled);
+    out.ClearPortrait();
+    if (s.shown.portraitArea) out.ShowPortrait(s.shown.portrait);
+    out.RestoreScene(s.scene);
+    out.SetPointer(ClickReceived == 0 ? 1 : 0);
+
+    ShownState shown = s.shown;
+    if (shown.screen == ScreenShown::Title) shown.screen = ScreenShown::Opening;
+    // Music: the piece that played goes on playing (from its start, unless
+    // it is the one playing now); music that no longer opens is silence.
+    const ShownState& now = showing_.state;
+    const bool samePiece = now.musicPlaying && now.music == s.shown.music && out.MusicIsPlaying();
+    if (s.shown.musicPlaying && samePiece) {
+        out.SetTimer1Enabled(true);
+    } else {
+        out.SetTimer1Enabled(false);
+        if (out.MusicIsPlaying()) out.StopMusic();
+        shown.music.clear();
+        shown.musicPlaying = false;
+        if (s.shown.musicPlaying) {
+            try {
+                out.OpenMusic(s.shown.music);
+                out.PlayMusic();
+                out.SetTimer1Enabled(true);
+                shown.music = s.shown.music;
+                shown.musicPlaying = true;
+            } catch (const std::exception& e) {
+                warnings.push_back(std::string("the music does not play: ") + e.what());
+            }
+        }
+    }
+    showing_.state = std::move(shown);
+    out.SetTimer2Enabled(true);
+    return warnings;
+}
 
 }  // namespace zantera

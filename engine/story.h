@@ -20,11 +20,11 @@
 #include "engine/host.h"
 #include "engine/label_table.h"
 #include "engine/scenario_lines.h"
-#include "engine/shown_state.h"
-#include "engine/snapshot.h"
+#include "engine/showing_host.h"
 #include "inventory/item_table.h"
 #include "progress/progress_file.h"
 #include "progress/progress_place.h"
+#include "progress/snapshot.h"
 
 namespace zantera {
 
@@ -139,7 +139,7 @@ public:
     // Continue: the progress file's name, BeginGame, then the game screen.
     void ContinueGame();
 
-    // ---- the author's ways in (engine/author_start.cpp)
+    // ---- the author's ways in
     // Reads the current scenario file again and indexes it, going on at the
     // same line number (at the last line when the file is now shorter) with
     // everything else kept: flags, items, pending calls, the waits, the

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/name_resolver.h"
-#include "engine/plain_file.h"
+#include "base/name_resolver.h"
+#include "base/plain_file.h"
 
 namespace zantera {
 

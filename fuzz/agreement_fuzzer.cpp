@@ -33,13 +33,13 @@
 #include <string_view>
 #include <vector>
 
+#include "base/file_limits.h"
+#include "base/name_resolver.h"
+#include "base/scenario_error.h"
 #include "engine/columns.h"
-#include "engine/file_limits.h"
 #include "engine/line_bytes.h"
-#include "engine/name_resolver.h"
 #include "engine/null_host.h"
 #include "engine/opcodes.h"
-#include "engine/scenario_error.h"
 #include "engine/scenario_lines.h"
 #include "engine/story.h"
 #include "engine/story_file.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/cp932.h"
+#include "base/cp932.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {

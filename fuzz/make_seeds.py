@@ -292,7 +292,7 @@ M64 = (1 << 64) - 1
 
 
 def digest_of(data):
-    """The core's 64-bit digest (engine/digest.cpp), for the slot files' last
+    """The core's 64-bit digest (base/digest.cpp), for the slot files' last
     eight bytes."""
     def mix(h, word):
         h = ((h ^ word) * 0x9E3779B97F4A7C15) & M64

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/cp932.h"
+#include "base/cp932.h"
 #include "fuzz/fuzz_check.h"
 #include "screen/access_key_label.h"
 #include "screen/form1.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <variant>
 
-#include "engine/scenario_error.h"
+#include "base/scenario_error.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/work_folder.h"
 #include "media/bitmap_header.h"

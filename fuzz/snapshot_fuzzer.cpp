@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/digest.h"
+#include "base/digest.h"
+#include "base/scenario_error.h"
 #include "engine/null_host.h"
-#include "engine/scenario_error.h"
 #include "engine/story.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/work_folder.h"

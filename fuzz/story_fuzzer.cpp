@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/scenario_error.h"
 #include "engine/null_host.h"
-#include "engine/scenario_error.h"
 #include "engine/story.h"
 #include "fuzz/player_actions.h"
 #include "fuzz/work_folder.h"

@@ -3,8 +3,8 @@
 #include <bit>
 #include <climits>
 
-#include "engine/quoted.h"
-#include "engine/scenario_error.h"
+#include "base/quoted.h"
+#include "base/scenario_error.h"
 
 namespace zantera {
 

@@ -15,10 +15,10 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "engine/file_limits.h"
-#include "engine/name_resolver.h"
-#include "engine/quoted.h"
-#include "engine/scenario_error.h"
+#include "base/file_limits.h"
+#include "base/name_resolver.h"
+#include "base/quoted.h"
+#include "base/scenario_error.h"
 #include "engine/story_file.h"
 #include "media/audio_notice.h"
 #include "media/midi_length.h"

@@ -17,10 +17,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/file_limits.h"
-#include "engine/name_resolver.h"
-#include "engine/quoted.h"
-#include "engine/scenario_error.h"
+#include "base/file_limits.h"
+#include "base/name_resolver.h"
+#include "base/quoted.h"
+#include "base/scenario_error.h"
 #include "media/bitmap_header.h"
 #include "media/picture_area.h"
 

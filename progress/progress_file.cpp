@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/file_limits.h"
-#include "engine/name_resolver.h"
-#include "engine/quoted.h"
-#include "engine/scenario_error.h"
+#include "base/file_limits.h"
+#include "base/name_resolver.h"
+#include "base/quoted.h"
+#include "base/scenario_error.h"
 
 namespace zantera {
 

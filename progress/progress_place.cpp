@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/name_resolver.h"
+#include "base/name_resolver.h"
 #include "progress/progress_file.h"
 
 namespace zantera {

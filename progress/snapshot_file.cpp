@@ -9,8 +9,8 @@
 #include <limits>
 #include <optional>
 
-#include "engine/digest.h"
-#include "engine/scenario_error.h"
+#include "base/digest.h"
+#include "base/scenario_error.h"
 
 namespace zantera {
 

@@ -30,7 +30,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/snapshot.h"
+#include "progress/snapshot.h"
 
 namespace zantera {
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QTimer>
 
-#include "engine/cp932.h"
+#include "base/cp932.h"
 #include "screen/error_box.h"
 #include "screen/form1.h"
 

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "engine/cp932.h"
-#include "engine/name_resolver.h"
+#include "base/cp932.h"
+#include "base/name_resolver.h"
 #include "engine/story.h"
 
 namespace zantera {

@@ -18,7 +18,7 @@
 #include <initializer_list>
 #include <memory>
 
-#include "engine/cp932.h"
+#include "base/cp932.h"
 #include "media/built_in_portraits.h"
 #include "progress/snapshot_file.h"
 #include "resources/assets.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/cp932.h"
+#include "base/cp932.h"
 #include "media/audio_notice.h"
 
 namespace zantera {

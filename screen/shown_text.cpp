@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/cp932.h"
-#include "engine/quoted.h"
+#include "base/cp932.h"
+#include "base/quoted.h"
 
 namespace zantera {
 

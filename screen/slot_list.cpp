@@ -5,7 +5,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-#include "engine/cp932.h"
+#include "base/cp932.h"
 #include "screen/game_fonts.h"
 #include "screen/player_language.h"
 

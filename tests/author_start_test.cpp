@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "engine/scenario_error.h"
+#include "base/scenario_error.h"
 #include "tests/support/story_fixture.h"
 
 namespace zantera::testing {

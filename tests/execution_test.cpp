@@ -3,8 +3,8 @@
 
 #include <functional>
 
+#include "base/scenario_error.h"
 #include "engine/opcodes.h"
-#include "engine/scenario_error.h"
 #include "tests/support/story_fixture.h"
 
 namespace zantera::testing {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/scenario_error.h"
+#include "base/scenario_error.h"
 #include "tests/support/story_fixture.h"
 
 namespace zantera::testing {

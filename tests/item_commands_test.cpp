@@ -1,7 +1,7 @@
 // The item table, the item commands, and the pick with what follows it.
 #include <gtest/gtest.h>
 
-#include "engine/scenario_error.h"
+#include "base/scenario_error.h"
 #include "inventory/item_table.h"
 #include "tests/support/sjis.h"
 #include "tests/support/story_fixture.h"

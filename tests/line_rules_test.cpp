@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "base/cp932.h"
+#include "base/quoted.h"
+#include "base/scenario_error.h"
 #include "engine/columns.h"
-#include "engine/cp932.h"
 #include "engine/line_bytes.h"
-#include "engine/quoted.h"
-#include "engine/scenario_error.h"
 #include "engine/scenario_lines.h"
 
 namespace zantera {

@@ -18,7 +18,7 @@
 
 #include <SDL_mixer.h>
 
-#include "engine/scenario_error.h"
+#include "base/scenario_error.h"
 #include "media/sound_formats.h"
 #include "probe/audio_probe.h"
 

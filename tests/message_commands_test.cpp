@@ -1,7 +1,7 @@
 // Message text, the presses that end a click wait, and the command list.
 #include <gtest/gtest.h>
 
-#include "engine/scenario_error.h"
+#include "base/scenario_error.h"
 #include "tests/support/story_fixture.h"
 
 namespace zantera::testing {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/name_resolver.h"
+#include "base/name_resolver.h"
 #include "progress/progress_file.h"
 #include "progress/progress_place.h"
 #include "tests/support/sjis.h"

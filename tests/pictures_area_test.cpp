@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "engine/scenario_error.h"
+#include "base/scenario_error.h"
 #include "media/picture_area.h"
 #include "tests/pictures_fixtures.h"
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scenario_error.h"
+#include "base/scenario_error.h"
 #include "media/picture_area.h"
 #include "tests/pictures_fixtures.h"
 #include "tests/pictures_outcome.h"

@@ -6,7 +6,7 @@
 #include <QCryptographicHash>
 #include <string>
 
-#include "engine/scenario_error.h"
+#include "base/scenario_error.h"
 #include "media/picture_area.h"
 
 namespace zantera::testing {

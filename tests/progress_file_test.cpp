@@ -11,7 +11,7 @@
 #include <random>
 #include <thread>
 
-#include "engine/scenario_error.h"
+#include "base/scenario_error.h"
 #include "progress/progress_file.h"
 #include "tests/support/sjis.h"
 #include "tests/support/story_fixture.h"

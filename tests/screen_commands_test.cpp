@@ -2,7 +2,7 @@
 // story asks for them.
 #include <gtest/gtest.h>
 
-#include "engine/scenario_error.h"
+#include "base/scenario_error.h"
 #include "tests/support/story_fixture.h"
 
 namespace zantera::testing {

@@ -10,7 +10,7 @@
 #include <functional>
 #include <thread>
 
-#include "engine/scenario_error.h"
+#include "base/scenario_error.h"
 #include "progress/snapshot_file.h"
 #include "tests/support/story_fixture.h"
 

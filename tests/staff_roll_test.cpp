@@ -1,10 +1,10 @@
 // The staff roll's page layout and the end of the game.
 #include <gtest/gtest.h>
 
+#include "base/cp932.h"
+#include "base/scenario_error.h"
 #include "engine/block_scan.h"
-#include "engine/cp932.h"
 #include "engine/game_texts.h"
-#include "engine/scenario_error.h"
 #include "tests/support/story_fixture.h"
 
 namespace zantera::testing {

@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/cp932.h"
+#include "base/cp932.h"
 #include "media/picture_area.h"
 #include "resources/assets.h"
 #include "screen/access_key_label.h"

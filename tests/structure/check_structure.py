@@ -3,13 +3,16 @@
 
     check_structure.py SOURCE_DIR [--links FILE] [--runner EXE]
 
-The sources: the core (engine/, inventory/, progress/) includes only its own
-headers and the system's (no Qt, no SDL, nothing of the window or the
-tools); the media library includes nothing of the window; inventory/ and progress/ hold data types and file formats and never
-reach the story (engine/story.h, engine/command_handlers.h), so the handlers
-that touch the story live under engine/; the runner includes no header of
-the window (screen/) or of the assets (resources/); nothing but the tests
-includes tests/.
+The sources: the core (base/, inventory/, progress/, engine/) includes only
+its own headers and the system's (no Qt, no SDL, nothing of the window or the
+tools), and its folders are layers, each including only itself and those
+below it: base/ (bytes, files, names, errors), then inventory/ (the item
+table), then progress/ (what a game saves and its file formats), then
+engine/ (the story and its handlers). So inventory/ and progress/ never
+reach the story (engine/story.h, engine/command_handlers.h): the handlers
+that touch the story live under engine/. The media library includes nothing
+of the window; the runner includes no header of the window (screen/) or of
+the assets (resources/); nothing but the tests includes tests/.
 
 The build: --links names the file tests/structure.cmake generates, one
 target a line with what it links; the core must link nothing outside the
@@ -25,15 +28,16 @@ import subprocess
 import sys
 from pathlib import Path
 
-CORE = ("engine", "inventory", "progress")
+CORE = ("base", "inventory", "progress", "engine")
 # The data folders of the core, and what they may never reach.
 DATA = ("inventory", "progress")
 STORY_SIDE = {"engine/story.h", "engine/command_handlers.h"}
 # Where each folder's quoted includes may point.
 ALLOWED_QUOTED = {
+    "base": ("base",),
+    "inventory": ("base", "inventory"),
+    "progress": ("base", "inventory", "progress"),
     "engine": CORE,
-    "inventory": ("inventory",),
-    "progress": CORE,
     "media": CORE + ("media", "resources"),
     "tools/run": CORE + ("media", "tools/run"),
 }

@@ -15,7 +15,7 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 CHECK = HERE / "check_structure.py"
-FOLDERS = ("engine", "inventory", "progress", "media", "resources", "tools/run", "bench")
+FOLDERS = ("base", "engine", "inventory", "progress", "media", "resources", "tools/run", "bench")
 
 # A project whose core links nothing and whose runner links the media
 # library with Qt Gui: what the real build writes, in small.
@@ -40,14 +40,18 @@ def indirect_story(root):
 CASES = [
     ("Qt in the core", lambda r: add_line(r / "engine/story.cpp", "#include <QString>"), "<QString>"),
     ("SDL in the core", lambda r: add_line(r / "progress/progress_file.cpp", "#include <SDL.h>"), "<SDL.h>"),
-    ("FluidSynth in the core", lambda r: add_line(r / "engine/cp932.cpp", "#include <fluidsynth.h>"),
+    ("FluidSynth in the core", lambda r: add_line(r / "base/cp932.cpp", "#include <fluidsynth.h>"),
      "<fluidsynth.h>"),
     ("the window in the core", lambda r: add_line(r / "engine/story.h", '#include "screen/form1.h"'),
      '"screen/form1.h", outside'),
     ("a missing core header", lambda r: add_line(r / "engine/story.h", '#include "engine/no_such.h"'),
      "does not exist"),
-    ("the engine in inventory/", lambda r: add_line(r / "inventory/item_table.h", '#include "engine/quoted.h"'),
-     '"engine/quoted.h", outside inventory/'),
+    ("the engine in inventory/", lambda r: add_line(r / "inventory/item_table.h", '#include "engine/line_bytes.h"'),
+     '"engine/line_bytes.h", outside base/, inventory/'),
+    ("the engine in progress/", lambda r: add_line(r / "progress/snapshot.h", '#include "engine/host.h"'),
+     'progress/snapshot.h: includes "engine/host.h", outside base/, inventory/, progress/'),
+    ("progress/ in base/", lambda r: add_line(r / "base/quoted.cpp", '#include "progress/snapshot.h"'),
+     'base/quoted.cpp: includes "progress/snapshot.h", outside base/'),
     ("the story in progress/", lambda r: add_line(r / "progress/progress_file.cpp", '#include "engine/story.h"'),
      "progress/progress_file.cpp: reaches engine/story.h"),
     ("the story reached indirectly", indirect_story, "progress/read_messages.h: reaches engine/story.h"),

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/cp932.h"
+#include "base/cp932.h"
 
 namespace zantera::testing {
 

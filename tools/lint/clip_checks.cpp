@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "base/cp932.h"
 #include "engine/columns.h"
-#include "engine/cp932.h"
 #include "screen/text_fit.h"
 #include "tools/lint/lint_rules.h"
 

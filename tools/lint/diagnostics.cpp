@@ -4,8 +4,8 @@
 #include <map>
 #include <tuple>
 
-#include "engine/cp932.h"
-#include "engine/quoted.h"
+#include "base/cp932.h"
+#include "base/quoted.h"
 
 namespace zantera::lint {
 

@@ -3,7 +3,7 @@
 // Shift_JIS character, cannot be read as written.
 #include <algorithm>
 
-#include "engine/cp932.h"
+#include "base/cp932.h"
 #include "tools/lint/lint_rules.h"
 
 namespace zantera::lint {

@@ -8,10 +8,10 @@
 #include <optional>
 #include <vector>
 
-#include "engine/cp932.h"
-#include "engine/file_limits.h"
+#include "base/cp932.h"
+#include "base/file_limits.h"
+#include "base/name_resolver.h"
 #include "engine/line_bytes.h"
-#include "engine/name_resolver.h"
 #include "tools/lint/lint_rules.h"
 
 namespace zantera::lint {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/file_limits.h"
+#include "base/file_limits.h"
 #include "engine/story.h"
 #include "tools/lint/lint_rules.h"
 #include "tools/lint/story_model.h"

@@ -4,10 +4,10 @@
 #include <deque>
 #include <filesystem>
 
+#include "base/file_limits.h"
+#include "base/name_resolver.h"
 #include "engine/columns.h"
-#include "engine/file_limits.h"
 #include "engine/line_bytes.h"
-#include "engine/name_resolver.h"
 #include "engine/story.h"
 #include "inventory/item_table.h"
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "base/plain_file.h"
 #include "engine/block_scan.h"
 #include "engine/opcodes.h"
-#include "engine/plain_file.h"
 #include "engine/scenario_lines.h"
 
 namespace zantera::lint {

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "engine/scenario_error.h"
+#include "base/scenario_error.h"
 #include "progress/snapshot_file.h"
 #include "tools/run/json_lines.h"
 

@@ -1,9 +1,9 @@
 #include "tools/run/input_script.h"
 
-#include "engine/cp932.h"
+#include "base/cp932.h"
+#include "base/plain_file.h"
+#include "base/scenario_error.h"
 #include "engine/line_bytes.h"
-#include "engine/plain_file.h"
-#include "engine/scenario_error.h"
 
 namespace zantera::run {
 

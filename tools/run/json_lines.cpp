@@ -1,6 +1,6 @@
 #include "tools/run/json_lines.h"
 
-#include "engine/cp932.h"
+#include "base/cp932.h"
 
 namespace zantera::run {
 

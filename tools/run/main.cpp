@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/scenario_error.h"
 #include "engine/opcodes.h"
-#include "engine/scenario_error.h"
 #include "engine/story.h"
 #include "media/built_in_portraits.h"
 #include "media/media_player.h"

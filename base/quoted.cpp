@@ -1,4 +1,4 @@
-#include "engine/quoted.h"
+#include "base/quoted.h"
 
 namespace zantera {
 

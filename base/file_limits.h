@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "engine/plain_file.h"
+#include "base/plain_file.h"
 
 namespace zantera {
 

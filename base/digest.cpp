@@ -1,4 +1,4 @@
-#include "engine/digest.h"
+#include "base/digest.h"
 
 namespace zantera {
 

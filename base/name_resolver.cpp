@@ -1,4 +1,4 @@
-#include "engine/name_resolver.h"
+#include "base/name_resolver.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "engine/cp932.h"
+#include "base/cp932.h"
 
 namespace zantera {
 

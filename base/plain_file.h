@@ -14,7 +14,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/scenario_error.h"
+#include "base/scenario_error.h"
 
 namespace zantera {
 

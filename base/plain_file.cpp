@@ -1,4 +1,4 @@
-#include "engine/plain_file.h"
+#include "base/plain_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,8 +9,8 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/quoted.h"
-#include "engine/scenario_error.h"
+#include "base/quoted.h"
+#include "base/scenario_error.h"
 
 namespace zantera {
 

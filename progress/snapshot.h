@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/host.h"
-#include "engine/shown_state.h"
 #include "inventory/item_entry.h"
+#include "progress/scene_pixels.h"
+#include "progress/shown_state.h"
 
 namespace zantera {
 
