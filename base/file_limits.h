@@ -6,7 +6,10 @@
 // with an error naming it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "base/plain_file.h"
 
@@ -24,6 +27,18 @@ inline constexpr FileRole kMusicFileRole{"the music file", "a music file", 256 *
 // A MIDI file is read whole, and the synthesiser unpacks it into events
 // several times its size.
 inline constexpr FileRole kMidiFileRole{"the music file", "a MIDI file", 16 * kMiB};
+// Whether a music file's name says MIDI (".mid", ".midi" or ".rmi", in any
+// letter case): the game holds such a file to the MIDI limit whatever its
+// bytes are, and the linter checks it against that limit.
+inline bool HasMidiName(std::string_view fileName) {
+    const std::size_t dot = fileName.rfind('.');
+    if (dot == std::string_view::npos) return false;
+    std::string extension(fileName.substr(dot + 1));
+    for (char& c : extension) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return extension == "mid" || extension == "midi" || extension == "rmi";
+}
 // An effect is decoded whole into memory before it plays.
 inline constexpr FileRole kEffectFileRole{"the effect file", "an effect file", 32 * kMiB};
 // A picture or a picture sheet; the largest picture drawn needs 64 MiB.

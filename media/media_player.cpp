@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -68,15 +67,6 @@ std::string FirstExisting(const std::vector<std::string>& candidates) {
         if (!path.empty() && std::filesystem::is_regular_file(path, error)) return path;
     }
     return {};
-}
-
-std::string LowerExtension(const std::string& fileName) {
-    const auto dot = fileName.rfind('.');
-    if (dot == std::string::npos) return {};
-    std::string extension = fileName.substr(dot + 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension;
 }
 
 // Only plain files are opened: reading a pipe or a device could hold the
@@ -269,8 +259,7 @@ void MediaPlayer::Open(const std::string& fileName) {
     // as the story wrote it.
     const ResolvedName resolved = ResolveName(fileName);
     PlainFile file = OpenStoryFile(resolved, fileName, kMusicFileRole);
-    const std::string extension = LowerExtension(fileName);
-    const bool midiByName = extension == "mid" || extension == "midi" || extension == "rmi";
+    const bool midiByName = HasMidiName(fileName);
     const std::string head = ReadHead(file);
     if (!midiByName && !LooksLikeMidi(head)) {
         // Played from the file as it goes: its size costs no memory.

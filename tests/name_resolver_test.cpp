@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/file_limits.h"
 #include "base/name_resolver.h"
 #include "progress/progress_file.h"
 #include "progress/progress_place.h"
@@ -108,6 +109,21 @@ TEST_F(Names, HintsForNamesThatDoNotResolve) {
               " (no file of that name in 'Pics' in any letter case; near names: 'GATE.BMP')");
     EXPECT_EQ(MissingNameHint("bg01.png"), " (no file of that name in any letter case; near names: 'BG01.BMP')");
     EXPECT_EQ(MissingNameHint("unrelated-name.ogg"), "");
+}
+
+// The game and the linter both hold a music file named as MIDI to the MIDI
+// limit, so the two must read the name alike.
+TEST(MidiNames, TheExtensionInAnyLetterCaseAndNothingElse) {
+    const struct {
+        const char* name;
+        bool midi;
+    } cases[] = {
+        {"theme.mid", true},         {"THEME.MID", true},  {"music\\Theme.Midi", true},
+        {"old.rmi", true},           {"theme.mp3", false}, {"theme", false},
+        {"theme.mid.ogg", false},    {"theme.mi", false},  {"theme.midx", false},
+        {"music.mid\\theme", false}, {"theme.", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HasMidiName(c.name), c.midi) << c.name;
 }
 
 // ---------------------------------------------------------------- the progress file's place

@@ -79,12 +79,7 @@ std::string MissingHint(const std::string& gameDir, std::string_view name) {
 zantera::FileRole LimitOf(FileRole role, std::string_view name) {
     constexpr zantera::FileRole kPicture{"picture file", "a picture file", kMaxPictureFileBytes};
     switch (role) {
-    case FileRole::Music: {
-        const std::size_t dot = name.rfind('.');
-        const std::string extension = dot == std::string_view::npos ? "" : AsciiLower(name.substr(dot + 1));
-        const bool midi = extension == "mid" || extension == "midi" || extension == "rmi";
-        return midi ? kMidiFileRole : kMusicFileRole;
-    }
+    case FileRole::Music: return HasMidiName(name) ? kMidiFileRole : kMusicFileRole;
     case FileRole::Effect: return kEffectFileRole;
     case FileRole::Picture:
     case FileRole::Sheet: return kPicture;
