@@ -21,21 +21,13 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import Failure, check  # noqa: E402
 from xsession import Xvfb, wait_for  # noqa: E402
 
 SCREEN = (1024, 768)
 # Long enough for a slow, shared machine; far shorter than the hangs were.
 BOX_SECONDS = 30
 EXIT_SECONDS = 15
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def write_story(folder, lines):

@@ -20,6 +20,7 @@ import time
 import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import Failure, check  # noqa: E402
 from xsession import Xvfb, wait_for  # noqa: E402
 
 RATE = 44100
@@ -38,15 +39,6 @@ STORY = [
     "@TAG end",
     "@JMP end",
 ]
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def write_tone(path, seconds=0.5):

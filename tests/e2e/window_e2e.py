@@ -16,6 +16,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import Failure, check  # noqa: E402
 from xsession import Xvfb, read_bmp16, wait_for, write_bmp24  # noqa: E402
 
 CLIENT_W, CLIENT_H = 632, 426
@@ -51,15 +52,6 @@ STORY = [
     "@SUB BACK",
     "@ESB",
 ]
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def main():

@@ -23,20 +23,12 @@ import time
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, here)
 sys.path.insert(0, os.path.join(here, "..", "e2e"))
+from checks import Failure, check  # noqa: E402
 from weston_session import Probe, Weston, read_bmp, wait_for  # noqa: E402
 from xsession import Xvfb  # noqa: E402
 
 CLIENT_W, CLIENT_H = 632, 426
 GAME_MENU, START, EXIT = "ゲーム(&G)", "スタート(&S)", "終了(&X)"
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def main():
