@@ -268,8 +268,8 @@ std::string Story::Where(std::int64_t lineIndex) const {
 
 void AdvanceLine(Story& story, std::string_view) { ++story.CurrentLine; }
 
-// The author's ways into a story: reloading the running scenario file in
-// place after an edit, and beginning a game at a file and a label.
+// ---- the author's ways in: reloading the running scenario file in place
+// after an edit, and beginning a game at a file and a label
 
 void Story::ReloadScenario() {
     RefuseInStep("a reload");
@@ -311,7 +311,7 @@ void Story::StartAt(const std::string& fileName, std::string_view label) {
     CurrentLine = at;
 }
 
-// Taking a snapshot of a game and putting one back.
+// ---- taking a snapshot of a game and putting one back
 
 static_assert(kSnapshotFlagCount == kFlagCount && kSnapshotItemCount == kItemCapacity);
 
