@@ -12,7 +12,6 @@
 #include "base/name_resolver.h"
 #include "base/quoted.h"
 #include "base/scenario_error.h"
-#include "engine/columns.h"
 #include "engine/command_handlers.h"
 #include "engine/line_bytes.h"
 #include "engine/opcodes.h"
@@ -126,6 +125,10 @@ void Story::BeginGame(const std::string& fileName) {
     // Loading first: a file that cannot be read leaves the title screen, the
     // menu and the idle pump exactly as they were.
     LoadScenario(fileName);
+    BeginLoadedGame();
+}
+
+void Story::BeginLoadedGame() {
     stopError_.reset();
     host.CreateSheet();
     ClickReceived = 1;
@@ -208,6 +211,10 @@ void Story::Timer1Timer() {
 void Story::LoadScenario(const std::string& fileName) {
     LabelLines labels;
     ScenarioLines lines = ReadScenarioFile(fileName, labels);
+    AdoptScenario(fileName, std::move(lines), labels);
+}
+
+void Story::AdoptScenario(const std::string& fileName, ScenarioLines lines, const LabelLines& labels) {
     Scenario = std::move(lines);
     ScenarioName = fileName;
     digest_.reset();
@@ -287,24 +294,22 @@ void Story::ReloadScenario() {
 
 void Story::StartAt(const std::string& fileName, std::string_view label) {
     RefuseInStep("Start");
+    LabelLines labels;
+    ScenarioLines lines = ReadScenarioFile(fileName, labels);
     std::int32_t at = 0;
     if (!label.empty()) {
         // Looked up before the game begins, so a name that is not there
-        // leaves the title screen as it was.
-        const ScenarioLines lines = ScenarioLines::FromFile(OpenablePath(fileName));
-        bool found = false;
-        for (std::size_t i = 0; i < lines.Count() && !found; ++i) {
-            const std::string_view text = lines.LineAt(i);
-            if (Opcode(text) == "@TAG" && NameColumn(text) == label) {
-                at = static_cast<std::int32_t>(i);
-                found = true;
-            }
-        }
-        if (!found) {
+        // leaves the title screen as it was. The earliest label wins, as
+        // for a jump.
+        const auto found = std::find_if(labels.tags.begin(), labels.tags.end(),
+                                        [&](const LabelEntry& tag) { return tag.Name == label; });
+        if (found == labels.tags.end()) {
             throw ScenarioError("there is no @TAG label '" + std::string(label) + "' in '" + fileName + "'");
         }
+        at = found->Line;
     }
-    BeginGame(fileName);
+    AdoptScenario(fileName, std::move(lines), labels);
+    BeginLoadedGame();
     // The @STE that shows the game's controls lies before the place begun
     // at, so they are shown now, as Continue shows them.
     host.ShowGameScreen();
@@ -367,10 +372,7 @@ std::vector<std::string> Story::RestoreSnapshot(const Snapshot& s) {
 
     std::vector<std::string> warnings;
     stopError_.reset();
-    Scenario = std::move(lines);
-    ScenarioName = s.scenarioName;
-    digest_.reset();
-    IndexScenario(labels);
+    AdoptScenario(s.scenarioName, std::move(lines), labels);
     if (ScenarioDigest() != s.scenarioDigest) {
         warnings.push_back(Quoted(s.scenarioName) +
                            " has changed since this snapshot was saved; the story goes on at line " +

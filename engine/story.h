@@ -183,6 +183,10 @@ public:
 private:
     // Reads and checks a scenario file without putting it in place.
     static ScenarioLines ReadScenarioFile(const std::string& fileName, LabelLines& labels);
+    // Puts a file ReadScenarioFile read in place, with its label tables.
+    void AdoptScenario(const std::string& fileName, ScenarioLines lines, const LabelLines& labels);
+    // Start's part after the file has loaded: the gates, the screen, the menu.
+    void BeginLoadedGame();
     // One step, shared by Step and Timer2Timer (defined inline in story.cpp,
     // so the window's tick adds only its two timer calls to a step).
     StepResult RunStep();
