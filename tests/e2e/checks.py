@@ -1,5 +1,7 @@
 """How the end-to-end scripts fail: check() raises a Failure naming what is
-wrong, and each script's main reports it and exits with status 1."""
+wrong, and run_main() reports it under the script's name and exits with
+status 1."""
+import sys
 
 
 class Failure(Exception):
@@ -9,3 +11,11 @@ class Failure(Exception):
 def check(condition, message):
     if not condition:
         raise Failure(message)
+
+
+def run_main(main, name):
+    try:
+        main()
+    except Failure as failure:
+        print(f"{name}: FAILED: {failure}")
+        sys.exit(1)

@@ -20,7 +20,7 @@ import time
 import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from checks import Failure, check  # noqa: E402
+from checks import check, run_main  # noqa: E402
 from xsession import Xvfb, wait_for  # noqa: E402
 
 RATE = 44100
@@ -113,8 +113,4 @@ def main():
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except Failure as failure:
-        print(f"sound e2e: FAILED: {failure}")
-        sys.exit(1)
+    run_main(main, "sound e2e")

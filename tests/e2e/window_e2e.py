@@ -16,7 +16,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from checks import Failure, check  # noqa: E402
+from checks import Failure, check, run_main  # noqa: E402
 from xsession import Xvfb, read_bmp16, wait_for, write_bmp24  # noqa: E402
 
 CLIENT_W, CLIENT_H = 632, 426
@@ -159,8 +159,4 @@ def run(x, game_process, portrait_pixel):
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except Failure as failure:
-        print(f"window e2e: FAILED: {failure}")
-        sys.exit(1)
+    run_main(main, "window e2e")

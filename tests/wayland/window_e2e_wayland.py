@@ -23,7 +23,7 @@ import time
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, here)
 sys.path.insert(0, os.path.join(here, "..", "e2e"))
-from checks import Failure, check  # noqa: E402
+from checks import Failure, check, run_main  # noqa: E402
 from weston_session import Probe, Weston, read_bmp, wait_for  # noqa: E402
 from xsession import Xvfb  # noqa: E402
 
@@ -201,8 +201,4 @@ def fall_back_to_x11(exe, plugins, story):
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except Failure as failure:
-        print(f"window e2e on Wayland: FAILED: {failure}")
-        sys.exit(1)
+    run_main(main, "window e2e on Wayland")
