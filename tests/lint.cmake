@@ -7,3 +7,8 @@ target_compile_definitions(lint_tests PRIVATE
   ZANTERA_DEMO_DIR="${PROJECT_SOURCE_DIR}/examples/demo")
 add_dependencies(lint_tests zantera-lint)
 gtest_discover_tests(lint_tests DISCOVERY_TIMEOUT 60)
+
+# The machine formats read back as their readers read them.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME lint_formats COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/lint_formats.py
+  $<TARGET_FILE:zantera-lint>)

@@ -3,16 +3,21 @@
 # their text out as the window does, on Qt's offscreen platform.
 add_library(zantera_lint STATIC
   lint/block_checks.cpp
+  lint/continue_checks.cpp
   lint/diagnostics.cpp
   lint/encoding_checks.cpp
   lint/file_checks.cpp
   lint/flag_width_checks.cpp
+  lint/flow_checks.cpp
   lint/label_checks.cpp
   lint/line_checks.cpp
   lint/missing_end_checks.cpp
+  lint/near_names.cpp
   lint/nul_checks.cpp
   lint/lint.cpp
   lint/opening_checks.cpp
+  lint/output_formats.cpp
+  lint/silencing.cpp
   lint/sound_format_checks.cpp
   lint/story_model.cpp)
 target_link_libraries(zantera_lint PUBLIC zantera_core PRIVATE zantera_warnings)

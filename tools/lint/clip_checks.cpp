@@ -45,7 +45,7 @@ void ClipCheck::CheckMessage(const ScenarioFile& file, const Step& step, Report&
     // Text line k of the message (after the leading empty one) is file line
     // step.line + k.
     const std::size_t at = step.line + static_cast<std::size_t>(std::max(fit.firstCutParagraph, 1));
-    report.Warning(file.name, at + 1,
+    report.Warning(Rule::ClippedText, file.name, at + 1,
                    "the message area cuts this message off from here: it takes " + Lines(fit.lines) +
                        " (the first is the empty line before every message) and the area shows " +
                        std::to_string(fit.wholeLinesShown) + " whole, so " + Lines(fit.LinesCut()) +
@@ -56,11 +56,14 @@ void ClipCheck::CheckMessage(const ScenarioFile& file, const Step& step, Report&
 void ClipCheck::CheckCommandList(const ScenarioFile& file, const Step& step, Report& report) {
     const TitleFit title = fit_->Title(Shown(NameColumn(file.lines.LineAt(step.line))));
     if (title.pixelsCutLeft > 0 || title.pixelsCutRight > 0) {
-        report.Warning(file.name, step.line + 1,
+        report.Warning(Rule::ClippedText, file.name, step.line + 1,
                        "the command-list title is wider than its box: " + std::to_string(title.pixelsCutLeft) +
                            " px are cut off at the left and " + std::to_string(title.pixelsCutRight) +
-                           " px at the right");
+                           " px at the right",
+                       6);
     }
+    // A list over the game's capacity stops the story before it is shown.
+    if (*step.BlockEnd() - step.line - 1 > kChoiceCapacity) return;
     QStringList rows;
     for (std::size_t at = step.line + 1; at < *step.BlockEnd(); ++at) {
         const std::string_view entry = file.lines.LineAt(at);
@@ -69,7 +72,7 @@ void ClipCheck::CheckCommandList(const ScenarioFile& file, const Step& step, Rep
     const RowsFit fit = fit_->Rows(rows);
     for (std::size_t i = 0; i < fit.pixelsCut.size(); ++i) {
         if (fit.pixelsCut[i] == 0) continue;
-        report.Warning(file.name, step.line + 2 + i,
+        report.Warning(Rule::ClippedText, file.name, step.line + 2 + i,
                        "this command-list row is wider than the list: " + std::to_string(fit.pixelsCut[i]) +
                            " px of it are cut off at the right" +
                            (fit.scrollBar ? " (with " + std::to_string(rows.size()) +

@@ -9,12 +9,19 @@
 
 namespace zantera::lint {
 
+struct LintOptions {
+    // The warnings whose game goes black or shows commands as text become
+    // errors, with the reason added to their message.
+    bool strict = false;
+};
+
 struct LintResult {
     std::vector<Diagnostic> diagnostics;  // in file order, then by line
     std::size_t filesRead = 0;
     bool HasErrors() const;
+    bool HasWarnings() const;
 };
 
-LintResult LintStory(const std::string& gameDir);
+LintResult LintStory(const std::string& gameDir, const LintOptions& options = {});
 
 }  // namespace zantera::lint

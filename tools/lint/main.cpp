@@ -1,5 +1,6 @@
 // zantera-lint: checks a story folder the way the game will read it, and
-// reports each problem as FILE:LINE: error|warning: message.
+// reports each problem as FILE:LINE: error|warning: message, or in one of
+// the machine formats.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "tools/lint/lint.h"
+#include "tools/lint/output_formats.h"
 
 #if ZANTERA_LINT_LAYOUT
 #include <QApplication>
@@ -17,11 +19,18 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: zantera-lint [GAME_DIR]\n"
+    "usage: zantera-lint [--format=plain|gcc|json|sarif] [--strict] [GAME_DIR]\n"
     "Checks \"Sinario00.txt\" in GAME_DIR (default: the current folder) and every\n"
     "scenario file that @NXT and @SAV lines reach from it. Prints each problem as\n"
     "FILE:LINE: error: ... or FILE:LINE: warning: ...; exits with 1 when there is an\n"
-    "error, 0 otherwise, and 2 on a usage error.\n";
+    "error, 0 otherwise, and 2 on a usage error.\n"
+    "  --format=gcc    FILE:LINE:COLUMN: severity: message [rule]\n"
+    "  --format=json   one JSON document with every finding\n"
+    "  --format=sarif  SARIF 2.1.0, for code-scanning services\n"
+    "  --strict        any warning fails (exit 1); the warnings that leave the game\n"
+    "                  black or show commands as text are printed as errors\n"
+    "Silence a finding with a line \"@REM zantera-lint: ignore RULE\" above it, or\n"
+    "for a whole file with \"@REM zantera-lint: ignore-file RULE\".\n";
 
 #if ZANTERA_LINT_LAYOUT
 // Lays text out as the game window does, with its fonts and its list widget,
@@ -43,11 +52,30 @@ std::unique_ptr<QApplication> StartLayout(int& argc, char** argv) {
 int main(int argc, char** argv) {
     std::string gameDir = ".";
     bool haveDir = false;
+    zantera::lint::LintOptions options;
+    zantera::lint::OutputFormat format = zantera::lint::OutputFormat::Plain;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "-h" || arg == "--help") {
             std::fputs(kUsage.data(), stdout);
             return 0;
+        }
+        if (arg == "--strict") {
+            options.strict = true;
+            continue;
+        }
+        if (arg == "--format" || arg.substr(0, 9) == "--format=") {
+            std::string_view value = arg.size() > 9 ? arg.substr(9) : std::string_view();
+            if (arg == "--format" && i + 1 < argc) value = argv[++i];
+            const auto named = zantera::lint::FormatNamed(value);
+            if (!named) {
+                std::fprintf(stderr, "zantera-lint: --format takes plain, gcc, json or sarif, not '%.*s'\n",
+                             static_cast<int>(value.size()), value.data());
+                std::fputs(kUsage.data(), stderr);
+                return 2;
+            }
+            format = *named;
+            continue;
         }
         if ((arg.size() > 1 && arg.front() == '-') || haveDir) {
             std::fputs(kUsage.data(), stderr);
@@ -67,7 +95,7 @@ int main(int argc, char** argv) {
 #endif
     zantera::lint::LintResult result;
     try {
-        result = zantera::lint::LintStory(gameDir);
+        result = zantera::lint::LintStory(gameDir, options);
     } catch (const std::bad_alloc&) {
         std::fputs("zantera-lint: there is not enough memory to check this story\n", stderr);
         return 2;
@@ -81,13 +109,15 @@ int main(int argc, char** argv) {
     if (haveDir && gameDir != ".") prefix = gameDir.back() == '/' ? gameDir : gameDir + "/";
     std::size_t errors = 0;
     for (const zantera::lint::Diagnostic& d : result.diagnostics) {
-        std::printf("%s\n", zantera::lint::FormatDiagnostic(d, prefix).c_str());
         if (d.severity == zantera::lint::Severity::Error) ++errors;
     }
+    const std::string out = zantera::lint::WriteFindings(result, format, prefix);
+    std::fwrite(out.data(), 1, out.size(), stdout);
     if (!result.diagnostics.empty()) {
         std::fflush(stdout);
         std::fprintf(stderr, "zantera-lint: %zu error(s), %zu warning(s) in %zu scenario file(s)\n", errors,
                      result.diagnostics.size() - errors, result.filesRead);
     }
-    return errors > 0 ? 1 : 0;
+    if (errors > 0 || (options.strict && result.HasWarnings())) return 1;
+    return 0;
 }

@@ -51,7 +51,7 @@ void ReportSwallowed(const ScenarioFile& file, const Swallowed& found, const std
         more = ", and " + std::to_string(found.count - 1) + " more command line" + (found.count > 2 ? "s" : "") +
                " after it too";
     }
-    report.Warning(file.name, found.line + 1,
+    report.Warning(Rule::SwallowedCommand, file.name, found.line + 1,
                    "this line is the command " + std::string(found.op->text) + ", but it stands inside " + where +
                        ", which " + shownAs + more + ": is an @END missing above?");
 }

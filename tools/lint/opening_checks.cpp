@@ -193,7 +193,7 @@ void CheckOpeningScreen(const StoryModel& story, Report& report) {
         }
     }
     if (!shown) return;
-    report.Warning(play.file->name, play.line + 1,
+    report.Warning(Rule::OpeningBlackScreen, play.file->name, play.line + 1,
                    "Start reaches this " + std::string(shown->text) + " before any @STE, so " + WhatIsShown(shown->op) +
                        " shown on a black screen: the game's controls appear at @STE (put a @STE line before it)");
 }

@@ -119,7 +119,8 @@ namespace {
 
 // The file's lines, read as the game reads them; nothing when the game
 // could not read it either, with the reason kept for the line that names it.
-std::optional<ScenarioLines> ReadScenarioFile(StoryModel& story, const std::string& name, std::optional<NulByte>& nul) {
+std::optional<ScenarioLines> ReadScenarioFile(StoryModel& story, const std::string& name, std::optional<NulByte>& nul,
+                                              std::optional<LabelOverflow>& overflow) {
     if (name.empty()) return std::nullopt;
     try {
         // Read whole as the game reads it (a plain file, within its limit);
@@ -128,7 +129,19 @@ std::optional<ScenarioLines> ReadScenarioFile(StoryModel& story, const std::stri
         PlainFile file((fs::path(story.gameDir) / fs::path(name)).string(), kScenarioFileRole);
         const std::string bytes = file.ReadAll();
         nul = FindNulByte(bytes);
-        return ScenarioLines::FromBytes(bytes);
+        // The labels are counted as the game counts them, and kept only as
+        // far as one past what it holds: a file of millions of labels costs
+        // no more than one the game loads.
+        LabelLines labels;
+        labels.tagLimit = kTagCapacity + 1;
+        labels.subLimit = kSubCapacity + 1;
+        ScenarioLines lines = ScenarioLines::FromBytes(bytes, &labels);
+        if (labels.tagLines > kTagCapacity) {
+            overflow = LabelOverflow{true, static_cast<std::size_t>(labels.tags[kTagCapacity].Line), kTagCapacity + 1};
+        } else if (labels.subLines > kSubCapacity) {
+            overflow = LabelOverflow{false, static_cast<std::size_t>(labels.subs[kSubCapacity].Line), kSubCapacity + 1};
+        }
+        return lines;
     } catch (const FileError& error) {
         story.unreadable.emplace(name, error.Reason());
     } catch (const ScenarioError& error) {
@@ -156,20 +169,23 @@ StoryModel LoadStory(const std::string& gameDir) {
             if (story.files[i].name == name) return i;
         }
         std::optional<NulByte> nul;
-        std::optional<ScenarioLines> lines = ReadScenarioFile(story, name, nul);
+        std::optional<LabelOverflow> overflow;
+        std::optional<ScenarioLines> lines = ReadScenarioFile(story, name, nul, overflow);
         if (!lines) return std::nullopt;
         ScenarioFile file;
         file.name = name;
         file.nul = nul;
+        file.overflow = overflow;
         file.lines = std::move(*lines);
         story.files.push_back(std::move(file));
-        pending.push_back(story.files.size() - 1);
+        if (!overflow) pending.push_back(story.files.size() - 1);
         return story.files.size() - 1;
     };
     // A file entered at its second line gets that walk once. When a walk
     // from the first line already passes line 1, the new walk would be its
     // tail: nothing to add.
     auto enterAtSecondLine = [&](ScenarioFile& file) {
+        if (file.overflow) return;  // the game cannot load it
         for (const Walk& w : file.walks) {
             if (w.entry == 1) return;
             // From the first line the walk meets the second unless the first
@@ -187,7 +203,7 @@ StoryModel LoadStory(const std::string& gameDir) {
         ScenarioFile& f = story.files[*i];
         f.startedFromFirstLine = true;
         f.continuedByDefault = true;
-        f.walks.push_back(WalkFrom(f.lines, 0));
+        if (!f.overflow) f.walks.push_back(WalkFrom(f.lines, 0));
         enterAtSecondLine(f);
     } else {
         story.firstFileMissing = true;
@@ -225,7 +241,10 @@ StoryModel LoadStory(const std::string& gameDir) {
     for (const ScenarioFile& f : story.files) {
         for (const Step* step : f.Steps()) {
             if (!step->op || step->op->op != Op::Iiz || !step->BlockEnd()) continue;
-            for (std::size_t at = step->line + 1; at < *step->BlockEnd(); ++at) {
+            // The game stops at the line past its table's size, so the
+            // names after it are never defined.
+            const std::size_t end = std::min<std::size_t>(*step->BlockEnd(), step->line + 1 + kItemCapacity);
+            for (std::size_t at = step->line + 1; at < end; ++at) {
                 story.itemNames.insert(CutItemLine(f.lines.LineAt(at)).Name);
             }
         }

@@ -54,10 +54,19 @@ struct NulByte {
     std::size_t bytesAfter = 0;  // the bytes after it, which the game never reads
 };
 
+// More label lines of a kind than a file may hold: the game refuses to load
+// the file, so nothing else in it is looked at.
+struct LabelOverflow {
+    bool tags = true;       // @TAG lines, else @SUB lines
+    std::size_t line = 0;   // the first line over the capacity, from 0
+    std::size_t count = 0;  // that line's number among the file's labels of its kind
+};
+
 struct ScenarioFile {
     std::string name;  // as the story names it: code page 932 bytes, byte for byte
     ScenarioLines lines;
     std::optional<NulByte> nul;
+    std::optional<LabelOverflow> overflow;
     bool startedFromFirstLine = false;  // "Sinario00.txt" on Start
     bool continuedByDefault = false;    // "Sinario00.txt" on Continue with nothing saved
     bool enteredByNext = false;         // named by some @NXT

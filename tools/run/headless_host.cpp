@@ -34,10 +34,11 @@ bool HeadlessHost::TakeWaitAction(StepKind wait) {
     case Action::Kind::RClick: Press(action->kind); return true;
     case Action::Kind::Pick:
         if (wait != StepKind::AwaitsChoice) {
-            throw UsageError("'" + action->line + "' while the story waits for a click, not a choice");
+            throw ActionRefused{*action, "the story waits for a click: no command list is shown"};
         }
         if (static_cast<std::size_t>(action->row) >= rows_.size()) {
-            throw UsageError("'" + action->line + "': the command list has " + std::to_string(rows_.size()) + " rows");
+            throw ActionRefused{*action, "the command list has " + std::to_string(rows_.size()) + " row" +
+                                             (rows_.size() == 1 ? "" : "s") + ", counted from 0"};
         }
         try {
             story_->ListBox1Click(action->row);
@@ -48,7 +49,9 @@ bool HeadlessHost::TakeWaitAction(StepKind wait) {
         return true;
     case Action::Kind::SaveSlot: SaveSlot(action->row); return true;
     case Action::Kind::LoadSlot: LoadSlot(action->row); return true;
-    default: throw UsageError("'" + action->line + "' while no item dialog or message box is open");
+    default:
+        throw ActionRefused{*action, std::string("no item dialog or message box is open: the story waits for ") +
+                                         (wait == StepKind::AwaitsChoice ? "a pick from the command list" : "a click")};
     }
 }
 
@@ -91,7 +94,7 @@ Action HeadlessHost::NextModalAction(Action::Kind wanted, Action::Kind alsoWante
             continue;
         }
         if (action->kind == wanted || action->kind == alsoWanted) return *action;
-        throw UsageError("'" + action->line + "' while " + waitName + " is open");
+        throw ActionRefused{*action, std::string(waitName) + " is open"};
     }
 }
 
@@ -158,7 +161,7 @@ std::optional<std::string> HeadlessHost::ChooseItem(const std::vector<std::strin
     for (const std::string& row : rows) {
         if (row == action.itemText) return row;
     }
-    throw UsageError("'" + action.line + "': the item dialog has no such row");
+    throw ActionRefused{action, "the item dialog has no such row (it shows " + std::to_string(rows.size()) + ")"};
 }
 
 void HeadlessHost::ProgressSaved(const std::string& next) { Emit(JsonObject("save").Text("next", next)); }

@@ -7,17 +7,41 @@
 
 namespace zantera::run {
 
+std::string ShownInputLine(std::string_view line) {
+    std::string out;
+    for (const char c : line) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            out += "\\x";
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 constexpr FileRole kInputRole{"the input file", "an input file", InputScript::kMaxFileBytes};
 
 // One line of the file as an action; nothing for a blank or comment line.
 std::optional<Action> ParseAction(std::string raw, std::size_t number, const std::string& path) {
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-    if (raw.empty() || raw.front() == '#') return std::nullopt;
     auto bad = [&](const std::string& why) {
-        return UsageError(path + ":" + std::to_string(number) + ": " + why + ": " + raw);
+        return UsageError(path + ":" + std::to_string(number) + ": " + why + ": " + ShownInputLine(raw), false);
     };
+    if (number == 1 && raw.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        throw UsageError(path +
+                             ":1: the file begins with a UTF-8 byte-order mark (bytes EF BB BF), which is no "
+                             "part of an action: save the file as UTF-8 without it",
+                         false);
+    }
+    if (raw.empty() || raw.front() == '#') return std::nullopt;
     Action action;
     const std::size_t space = raw.find(' ');
     const std::string word = raw.substr(0, space);
@@ -99,7 +123,8 @@ struct InputScript::Reader {
         ++lineNumber;
         if (line.size() > kMaxLineBytes) {
             throw UsageError(path + ":" + std::to_string(lineNumber) + ": the line is longer than " +
-                             std::to_string(kMaxLineBytes) + " bytes");
+                                 std::to_string(kMaxLineBytes) + " bytes",
+                             false);
         }
         return line;
     }
