@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -71,8 +72,24 @@ protected:
     void Write(const std::string& name, const std::string& bytes) {
         std::ofstream(dir_ / name, std::ios::binary) << bytes;
     }
-    // A media file the story names; the linter checks only that it is there.
-    void Touch(const std::string& name) { Write(name, "media"); }
+    // A media file the story names: a whole 1 x 1 bitmap or a one-track MIDI
+    // file where the name says so (the linter reads their headers as the
+    // game does), else a few bytes the linter only finds there.
+    void Touch(const std::string& name) {
+        std::string extension = name.substr(name.find_last_of('.') + 1);
+        for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (extension == "bmp") {
+            Write(name, std::string("BM\x3a\0\0\0\0\0\0\0\x36\0\0\0"
+                                    "\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0\0\0\0\0\x04\0\0\0"
+                                    "\x13\x0b\0\0\x13\x0b\0\0\0\0\0\0\0\0\0\0"
+                                    "\0\0\xff\0",
+                                    58));
+        } else if (extension == "mid" || extension == "midi" || extension == "rmi") {
+            Write(name, std::string("MThd\0\0\0\x06\0\0\0\x01\0\x60MTrk\0\0\0\x04\0\xff\x2f\0", 26));
+        } else {
+            Write(name, "media");
+        }
+    }
 
     // Lints the folder and checks the whole output and the status: 1 when
     // an error is expected, 0 otherwise.
@@ -863,6 +880,53 @@ TEST_F(LintTest, TextTheWindowWouldCutOff) {
         "21 px at the right",
         "Sinario00.txt:26: warning: this command-list row is wider than the list: 39 px of it are cut off at the "
         "right",
+    });
+}
+
+TEST_F(LintTest, PicturesAndMusicTheGameRefuses) {
+    Touch("good.bmp");
+    fs::copy_file(dir_ / "good.bmp", dir_ / "pic.txt");  // a bitmap by its bytes, not by its name
+    fs::copy_file(dir_ / "good.bmp", dir_ / "noext");
+    // A header that claims 60000 x 60000 pixels.
+    std::string huge(58, '\0');
+    {
+        std::ifstream in(dir_ / "good.bmp", std::ios::binary);
+        in.read(huge.data(), 58);
+    }
+    huge[18] = '\x60';
+    huge[19] = '\xea';
+    huge[22] = '\x60';
+    huge[23] = '\xea';
+    Write("huge.bmp", huge);
+    Write("sheet.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(40, '\0'));
+    Write("text.mid", "this is no MIDI file\r\n");
+    Write("Sinario00.txt", Crlf({
+                               "@REM refused",    // 1
+                               "@STE",            // 2
+                               "@BGS pic.txt",    // 3
+                               "@BGS noext",      // 4
+                               "@BGS huge.bmp",   // 5
+                               "@BL1 sheet.png",  // 6 a sheet is a bitmap, whatever its name
+                               "@BGM text.mid",   // 7
+                               "@BGS good.bmp",   // 8
+                               "@TAG fin",        // 9
+                               "@JMP fin",        // 10
+                           }));
+    const std::string stop = "; the story would stop with an error";
+    ExpectLint({
+        "Sinario00.txt:3: error: picture file 'pic.txt' is of no known kind: its name must end in .bmp, .dib, .png, "
+        ".jpg, .jpeg or .gif" +
+            stop,
+        "Sinario00.txt:4: error: picture file 'noext' is of no known kind: its name must end in .bmp, .dib, .png, "
+        ".jpg, .jpeg or .gif" +
+            stop,
+        "Sinario00.txt:5: error: Bitmap file 'huge.bmp' cannot be drawn: its size 60000 x 60000 is larger than this "
+        "program draws (16384 on a side, 16777216 pixels in all)" +
+            stop,
+        "Sinario00.txt:6: error: Bitmap file 'sheet.png' cannot be drawn: it does not begin with the bitmap "
+        "signature BM" +
+            stop,
+        "Sinario00.txt:7: error: music file 'text.mid' is not a standard MIDI file" + stop,
     });
 }
 

@@ -21,6 +21,13 @@ add_library(zantera_lint STATIC
   lint/sound_format_checks.cpp
   lint/story_model.cpp)
 target_link_libraries(zantera_lint PUBLIC zantera_core PRIVATE zantera_warnings)
+# The game's own header checks for pictures and music, where the media
+# library is built: they need no Qt.
+if(TARGET zantera_file_headers)
+  target_sources(zantera_lint PRIVATE lint/file_content_checks.cpp)
+  target_compile_definitions(zantera_lint PUBLIC ZANTERA_LINT_FILE_HEADERS=1)
+  target_link_libraries(zantera_lint PUBLIC zantera_file_headers)
+endif()
 if(ZANTERA_GUI)
   target_sources(zantera_lint PRIVATE lint/clip_checks.cpp)
   target_compile_definitions(zantera_lint PUBLIC ZANTERA_LINT_LAYOUT=1)

@@ -357,6 +357,13 @@ CASES = [
         stderr="zantera-run: input.txt:3: unknown action: clack\n",
         stderr_lacks="usage:"),
     dict(
+        name="a slot or row number is read in decimal only",
+        files={"Sinario00.txt": story("@TXT 0", "a", "@END")},
+        input=["click", "save-slot x5"],
+        events=[],
+        status=2,
+        stderr="zantera-run: input.txt:2: save-slot needs a slot number from 1 to 10: save-slot x5\n"),
+    dict(
         name="control bytes of an input line are shown escaped, a NUL among them",
         files={"Sinario00.txt": story("@TXT 0", "a", "@END")},
         input_bytes=b"cli\0ck\x1b\n",

@@ -203,7 +203,12 @@ void CheckNamedFile(const StoryModel& story, const ScenarioFile& file, std::size
                            QuoteOnDisk(resolved.found),
                        6);
     }
-    if (!problem) return;
+    if (!problem) {
+#if ZANTERA_LINT_FILE_HEADERS
+        CheckFileContent(story, file, line, role, name, report);
+#endif
+        return;
+    }
     Severity severity = text.missing;
     std::string what = " is missing; ";
     std::string hint;

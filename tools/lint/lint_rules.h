@@ -62,6 +62,11 @@ enum class FileRole { Music, Effect, Picture, Sheet, NextScenario, SavedScenario
 void CheckNamedFile(const StoryModel& story, const ScenarioFile& file, std::size_t line, FileRole role,
                     std::string_view name, Report& report);
 
+// file_content_checks.cpp: pictures and music the game refuses for what
+// they hold. Built only with the media library's header checks.
+void CheckFileContent(const StoryModel& story, const ScenarioFile& file, std::size_t line, FileRole role,
+                      std::string_view name, Report& report);
+
 // sound_format_checks.cpp: music or an effect whose extension names a kind
 // of file the game has no decoder for.
 void CheckSoundFormat(const ScenarioFile& file, std::size_t line, bool music, std::string_view name, Report& report);

@@ -3,7 +3,6 @@
 #include "base/cp932.h"
 #include "base/plain_file.h"
 #include "base/scenario_error.h"
-#include "engine/line_bytes.h"
 
 namespace zantera::run {
 
@@ -26,6 +25,16 @@ std::string ShownInputLine(std::string_view line) {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// A row or slot number of an input line: decimal digits only. (The
+// scenario's own number columns also read "0x" and "$" as hexadecimal, where
+// a typo such as "x5" would quietly mean slot 5.)
+std::optional<int> DecimalNumber(const std::string& text) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    return std::stoi(text);
+}
 
 constexpr FileRole kInputRole{"the input file", "an input file", InputScript::kMaxFileBytes};
 
@@ -55,13 +64,13 @@ std::optional<Action> ParseAction(std::string raw, std::size_t number, const std
     } else if (word == "ok" && space == std::string::npos) {
         action.kind = Action::Kind::Ok;
     } else if (word == "pick") {
-        const auto n = ParseInteger(rest);
-        if (!n || *n < 0 || rest.empty() || rest.front() == ' ') throw bad("pick needs a row number from 0");
+        const auto n = DecimalNumber(rest);
+        if (!n) throw bad("pick needs a row number from 0");
         action.kind = Action::Kind::Pick;
         action.row = *n;
     } else if (word == "save-slot" || word == "load-slot") {
-        const auto n = ParseInteger(rest);
-        if (!n || *n < 1 || *n > 10 || rest.empty() || rest.front() == ' ') {
+        const auto n = DecimalNumber(rest);
+        if (!n || *n < 1 || *n > 10) {
             throw bad(word + " needs a slot number from 1 to 10");
         }
         action.kind = word == "save-slot" ? Action::Kind::SaveSlot : Action::Kind::LoadSlot;
