@@ -22,14 +22,8 @@ std::string ReadWhole(const StoryModel& story, std::string_view name, const zant
     return file.ReadAll();
 }
 
-void Refused(const ScenarioFile& file, std::size_t line, const std::string& why, Report& report) {
-    report.Error(Rule::FileRefused, file.name, line + 1, why + "; the story would stop with an error", 6);
-}
-
-}  // namespace
-
-void CheckFileContent(const StoryModel& story, const ScenarioFile& file, std::size_t line, FileRole role,
-                      std::string_view name, Report& report) {
+// Why the game refuses the file, or "" when it takes it.
+std::string Verdict(const StoryModel& story, FileRole role, std::string_view name) {
     try {
         if (role == FileRole::Picture || role == FileRole::Sheet) {
             // @BGS draws a picture of any kind its name gives; @BL1 draws
@@ -37,13 +31,10 @@ void CheckFileContent(const StoryModel& story, const ScenarioFile& file, std::si
             const std::optional<PictureKind> kind =
                 role == FileRole::Sheet ? PictureKind::Bitmap : PictureKindFromName(name);
             if (!kind) {
-                Refused(file, line,
-                        "picture file " + Quote(name) + " is of no known kind: its name must end in " +
-                            std::string(kPictureExtensions),
-                        report);
-                return;
+                return "picture file " + Quote(name) + " is of no known kind: its name must end in " +
+                       std::string(kPictureExtensions);
             }
-            if (*kind != PictureKind::Bitmap) return;
+            if (*kind != PictureKind::Bitmap) return {};
             constexpr zantera::FileRole kPicture{"picture file", "a picture file", kMaxPictureFileBytes};
             (void)CheckBitmapHeader(ReadWhole(story, name, kPicture), std::string(name));
         } else if (role == FileRole::Music) {
@@ -54,17 +45,30 @@ void CheckFileContent(const StoryModel& story, const ScenarioFile& file, std::si
                 PlainFile head(ResolveName(name, story.gameDir).path, kMusicFileRole);
                 char first[12] = {};
                 const std::size_t got = head.ReadSome(first, sizeof first);
-                if (!LooksLikeMidi(std::string_view(first, got))) return;
+                if (!LooksLikeMidi(std::string_view(first, got))) return {};
                 bytes = ReadWhole(story, name, kMidiFileRole);
             }
             const auto smf = StandardMidiBytes(bytes);
-            if (!smf || !MidiPlayingSeconds(*smf)) {
-                Refused(file, line, "music file " + Quote(name) + " is not a standard MIDI file", report);
-            }
+            if (!smf || !MidiPlayingSeconds(*smf)) return "music file " + Quote(name) + " is not a standard MIDI file";
         }
     } catch (const ScenarioError& e) {
-        Refused(file, line, Cp932ToUtf8(e.what()), report);
+        return Cp932ToUtf8(e.what());
     }
+    return {};
+}
+
+}  // namespace
+
+void CheckFileContent(const StoryModel& story, const ScenarioFile& file, std::size_t line, FileRole role,
+                      std::string_view name, Report& report) {
+    if (role != FileRole::Picture && role != FileRole::Sheet && role != FileRole::Music) return;
+    const auto key = std::make_pair(static_cast<int>(role), std::string(name));
+    auto found = story.contentVerdicts.find(key);
+    if (found == story.contentVerdicts.end()) {
+        found = story.contentVerdicts.emplace(key, Verdict(story, role, name)).first;
+    }
+    if (found->second.empty()) return;
+    report.Error(Rule::FileRefused, file.name, line + 1, found->second + "; the story would stop with an error", 6);
 }
 
 }  // namespace zantera::lint

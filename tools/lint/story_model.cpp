@@ -119,23 +119,50 @@ namespace {
 
 // The file's lines, read as the game reads them; nothing when the game
 // could not read it either, with the reason kept for the line that names it.
+// Where the file's first NUL byte stands, read as it goes: the file is never
+// held twice.
+std::optional<NulByte> FindNulByteInFile(const std::string& path) {
+    PlainFile file(path, kScenarioFileRole);
+    char chunk[65536];
+    std::size_t breaks = 0;
+    bool afterCr = false;
+    std::uint64_t at = 0;
+    for (;;) {
+        const std::size_t got = file.ReadSome(chunk, sizeof chunk);
+        if (got == 0) return std::nullopt;
+        for (std::size_t i = 0; i < got; ++i) {
+            const char c = chunk[i];
+            if (c == '\0') {
+                const std::uint64_t size = std::max<std::uint64_t>(file.Size(), at + i + 1);
+                return NulByte{breaks, static_cast<std::size_t>(size - (at + i) - 1)};
+            }
+            // Counted as FindNulByte counts them: CR LF, a lone CR and a
+            // lone LF each end one line.
+            if (c == '\n' && !afterCr) ++breaks;
+            if (c == '\r') ++breaks;
+            afterCr = c == '\r';
+        }
+        at += got;
+    }
+}
+
+// The file's lines, read as the game reads them; nothing when the game
+// could not read it either, with the reason kept for the line that names it.
 std::optional<ScenarioLines> ReadScenarioFile(StoryModel& story, const std::string& name, std::optional<NulByte>& nul,
                                               std::optional<LabelOverflow>& overflow) {
     if (name.empty()) return std::nullopt;
     try {
-        // Read whole as the game reads it (a plain file, within its limit);
-        // the bytes are looked at once more for a NUL, where the game's
-        // text ends, and then let go.
-        PlainFile file((fs::path(story.gameDir) / fs::path(name)).string(), kScenarioFileRole);
-        const std::string bytes = file.ReadAll();
-        nul = FindNulByte(bytes);
+        // Read whole as the game reads it (a plain file, within its limit),
+        // and once more as a stream for a NUL, where the game's text ends.
+        const std::string path = (fs::path(story.gameDir) / fs::path(name)).string();
         // The labels are counted as the game counts them, and kept only as
         // far as one past what it holds: a file of millions of labels costs
         // no more than one the game loads.
         LabelLines labels;
         labels.tagLimit = kTagCapacity + 1;
         labels.subLimit = kSubCapacity + 1;
-        ScenarioLines lines = ScenarioLines::FromBytes(bytes, &labels);
+        ScenarioLines lines = ScenarioLines::FromFile(path, &labels);
+        nul = FindNulByteInFile(path);
         if (labels.tagLines > kTagCapacity) {
             overflow = LabelOverflow{true, static_cast<std::size_t>(labels.tags[kTagCapacity].Line), kTagCapacity + 1};
         } else if (labels.subLines > kSubCapacity) {

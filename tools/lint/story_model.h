@@ -87,6 +87,11 @@ struct StoryModel {
     std::set<std::string> itemNames;
 
     const ScenarioFile* Find(const std::string& name) const;
+
+    // What the game would say of a picture or music file's content, by role
+    // and name ("" when it takes the file): a file named on a hundred
+    // thousand lines is read once. Filled as the checks ask.
+    mutable std::map<std::pair<int, std::string>, std::string> contentVerdicts;
 };
 
 // Why the game could not read the file a scenario line names, under the
