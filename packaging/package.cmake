@@ -131,8 +131,9 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # text) and a General MIDI sound font (the music); each alternative puts the
 # file where the game looks for it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Graphviz draws zantera-lint's map of a story (--graph OUT.svg).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-ipafont-gothic | fonts-japanese-gothic, timgm6mb-soundfont | sf2-soundfont-gm")
+    "fonts-ipafont-gothic | fonts-japanese-gothic, timgm6mb-soundfont | sf2-soundfont-gm, graphviz")
 # Qt's Wayland platform: without it the window opens through XWayland.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Zantera plays script-driven Japanese adventure games. A story is a folder of

@@ -2,7 +2,8 @@
 """zantera-lint's machine formats, read back as a CI job and a code-scanning
 service read them: --format=gcc by its pattern, --format=json and
 --format=sarif as JSON, SARIF held against the required properties of the
-SARIF 2.1.0 schema; --strict and the exit statuses with them.
+SARIF 2.1.0 schema; --strict and the exit statuses with them; the map of
+--graph, as DOT and as SVG drawn by Graphviz.
 
     lint_formats.py ZANTERA_LINT
 """
@@ -157,6 +158,33 @@ def check_strict():
         expect("an unknown format is a usage error", bad.returncode, 2)
 
 
+def check_graph():
+    with tempfile.TemporaryDirectory() as folder:
+        lines = ["@REM map", "@STE", "@TAG top", "@CMD where?", "go,look", "@END", "@FJP 03 away",
+                 "@JMP top", "@TAG away", "stuck here", "@TAG lost", "@JMP lost", "@SUB look", "@RTN"]
+        with open(os.path.join(folder, "Sinario00.txt"), "wb") as f:
+            f.write("".join(l + "\r\n" for l in lines).encode("cp932"))
+        result = lint(folder, "--graph", "map.dot")
+        expect("--graph exit status (the stuck line is an error)", result.returncode, 1)
+        with open(os.path.join(folder, "map.dot"), encoding="utf-8") as f:
+            dot = f.read()
+        for want in ['"Sinario00.txt:3" -> "Sinario00.txt:13" [style=dashed, label="menu: go"]',
+                     '"Sinario00.txt:3" -> "Sinario00.txt:9" [style=solid, label="flag 03"]',
+                     '"Sinario00.txt:3" -> "Sinario00.txt:3" [style=solid]',
+                     '"Sinario00.txt:9" [shape=box, label="@TAG away\\nline 9", color=red, fontcolor=red, '
+                     'xlabel="dead end"]',
+                     '"Sinario00.txt:11" [shape=box, label="@TAG lost\\nline 11", style=filled, '
+                     'fillcolor=lightgray, xlabel="unreachable"]']:
+            if want not in dot:
+                FAILURES.append(f"the DOT map lacks {want}:\n{dot}")
+        result = lint(folder, "--graph", "map.svg")
+        with open(os.path.join(folder, "map.svg"), "rb") as f:
+            svg = f.read()
+        if b"<svg" not in svg or b"@TAG away" not in svg:
+            FAILURES.append("the SVG map was not drawn")
+        expect("--graph with another ending", lint(folder, "--graph", "map.png").returncode, 2)
+
+
 def main():
     with tempfile.TemporaryDirectory() as folder:
         story(folder)
@@ -164,6 +192,7 @@ def main():
         check_json(folder)
         check_sarif(folder)
     check_strict()
+    check_graph()
     for failure in FAILURES:
         print("FAIL: " + failure)
     print("all format checks passed" if not FAILURES else f"{len(FAILURES)} format checks failed")

@@ -19,6 +19,7 @@ add_library(zantera_lint STATIC
   lint/output_formats.cpp
   lint/silencing.cpp
   lint/sound_format_checks.cpp
+  lint/story_graph.cpp
   lint/story_model.cpp)
 target_link_libraries(zantera_lint PUBLIC zantera_core PRIVATE zantera_warnings)
 # The game's own header checks for pictures and music, where the media

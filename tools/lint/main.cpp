@@ -10,6 +10,7 @@
 
 #include "tools/lint/lint.h"
 #include "tools/lint/output_formats.h"
+#include "tools/lint/story_graph.h"
 
 #if ZANTERA_LINT_LAYOUT
 #include <QApplication>
@@ -19,7 +20,7 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: zantera-lint [--format=plain|gcc|json|sarif] [--strict] [GAME_DIR]\n"
+    "usage: zantera-lint [--format=plain|gcc|json|sarif] [--strict] [--graph OUT.svg|OUT.dot] [GAME_DIR]\n"
     "Checks \"Sinario00.txt\" in GAME_DIR (default: the current folder) and every\n"
     "scenario file that @NXT and @SAV lines reach from it. Prints each problem as\n"
     "FILE:LINE: error: ... or FILE:LINE: warning: ...; exits with 1 when there is an\n"
@@ -29,6 +30,8 @@ constexpr std::string_view kUsage =
     "  --format=sarif  SARIF 2.1.0, for code-scanning services\n"
     "  --strict        any warning fails (exit 1); the warnings that leave the game\n"
     "                  black or show commands as text are printed as errors\n"
+    "  --graph OUT     also draws a map of the story: OUT.svg (with Graphviz's\n"
+    "                  dot) or OUT.dot\n"
     "Silence a finding with a line \"@REM zantera-lint: ignore RULE\" above it, or\n"
     "for a whole file with \"@REM zantera-lint: ignore-file RULE\".\n";
 
@@ -54,6 +57,7 @@ int main(int argc, char** argv) {
     bool haveDir = false;
     zantera::lint::LintOptions options;
     zantera::lint::OutputFormat format = zantera::lint::OutputFormat::Plain;
+    std::string graphFile;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "-h" || arg == "--help") {
@@ -62,6 +66,14 @@ int main(int argc, char** argv) {
         }
         if (arg == "--strict") {
             options.strict = true;
+            continue;
+        }
+        if (arg == "--graph" || arg.substr(0, 8) == "--graph=") {
+            if (arg == "--graph" && i + 1 >= argc) {
+                std::fputs(kUsage.data(), stderr);
+                return 2;
+            }
+            graphFile = arg == "--graph" ? std::string(argv[++i]) : std::string(arg.substr(8));
             continue;
         }
         if (arg == "--format" || arg.substr(0, 9) == "--format=") {
@@ -113,6 +125,13 @@ int main(int argc, char** argv) {
     }
     const std::string out = zantera::lint::WriteFindings(result, format, prefix);
     std::fwrite(out.data(), 1, out.size(), stdout);
+    if (!graphFile.empty()) {
+        const std::string problem = zantera::lint::WriteStoryGraph(gameDir, result, graphFile);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "zantera-lint: %s\n", problem.c_str());
+            return 2;
+        }
+    }
     if (!result.diagnostics.empty()) {
         std::fflush(stdout);
         std::fprintf(stderr, "zantera-lint: %zu error(s), %zu warning(s) in %zu scenario file(s)\n", errors,
