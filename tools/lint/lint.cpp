@@ -84,7 +84,7 @@ void CountCharacters(const StoryModel& story, std::vector<Diagnostic>& diagnosti
 }  // namespace
 
 LintResult LintStory(const std::string& gameDir, const LintOptions& options) {
-    const StoryModel story = LoadStory(gameDir);
+    const StoryModel story = LoadStory(gameDir, options.unsaved);
     Report report;
     for (const ScenarioFile& file : story.files) report.Silence(file.name, ReadSilencing(file, report));
     CheckFirstFile(story, report);

@@ -2,6 +2,7 @@
 // play reaches from it.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@ struct LintOptions {
     // The warnings whose game goes black or shows commands as text become
     // errors, with the reason added to their message.
     bool strict = false;
+    // Scenario files to read from here instead of the disk, by their names
+    // in the story's folder (code page 932 bytes): an editor's unsaved text.
+    const std::map<std::string, std::string>* unsaved = nullptr;
 };
 
 struct LintResult {

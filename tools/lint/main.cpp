@@ -12,10 +12,7 @@
 #include "tools/lint/output_formats.h"
 #include "tools/lint/story_graph.h"
 
-#if ZANTERA_LINT_LAYOUT
-#include <QApplication>
-#include <memory>
-#endif
+#include "tools/lint/layout_application.h"
 
 namespace {
 
@@ -34,21 +31,6 @@ constexpr std::string_view kUsage =
     "                  dot) or OUT.dot\n"
     "Silence a finding with a line \"@REM zantera-lint: ignore RULE\" above it, or\n"
     "for a whole file with \"@REM zantera-lint: ignore-file RULE\".\n";
-
-#if ZANTERA_LINT_LAYOUT
-// Lays text out as the game window does, with its fonts and its list widget,
-// on Qt's offscreen platform: no display is needed, and the answer does not
-// depend on which one the author has. Qt's own chatter (a missing runtime
-// folder and the like) is not the author's business; its errors still show.
-std::unique_ptr<QApplication> StartLayout(int& argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (type == QtCriticalMsg || type == QtFatalMsg)
-            std::fprintf(stderr, "zantera-lint: %s\n", qPrintable(message));
-    });
-    return std::make_unique<QApplication>(argc, argv);
-}
-#endif
 
 }  // namespace
 
@@ -103,7 +85,7 @@ int main(int argc, char** argv) {
     }
 
 #if ZANTERA_LINT_LAYOUT
-    const auto application = StartLayout(argc, argv);
+    const auto application = zantera::lint::StartLayout(argc, argv, "zantera-lint");
 #endif
     zantera::lint::LintResult result;
     try {

@@ -117,8 +117,17 @@ std::optional<NulByte> FindNulByte(std::string_view bytes) {
 
 namespace {
 
-// The file's lines, read as the game reads them; nothing when the game
-// could not read it either, with the reason kept for the line that names it.
+// The labels are counted as the game counts them, and kept only as far as
+// one past what it holds: a file of millions of labels costs no more than
+// one the game loads.
+void NoteOverflow(const LabelLines& labels, std::optional<LabelOverflow>& overflow) {
+    if (labels.tagLines > kTagCapacity) {
+        overflow = LabelOverflow{true, static_cast<std::size_t>(labels.tags[kTagCapacity].Line), kTagCapacity + 1};
+    } else if (labels.subLines > kSubCapacity) {
+        overflow = LabelOverflow{false, static_cast<std::size_t>(labels.subs[kSubCapacity].Line), kSubCapacity + 1};
+    }
+}
+
 // Where the file's first NUL byte stands, read as it goes: the file is never
 // held twice.
 std::optional<NulByte> FindNulByteInFile(const std::string& path) {
@@ -149,25 +158,26 @@ std::optional<NulByte> FindNulByteInFile(const std::string& path) {
 // The file's lines, read as the game reads them; nothing when the game
 // could not read it either, with the reason kept for the line that names it.
 std::optional<ScenarioLines> ReadScenarioFile(StoryModel& story, const std::string& name, std::optional<NulByte>& nul,
-                                              std::optional<LabelOverflow>& overflow) {
+                                              std::optional<LabelOverflow>& overflow,
+                                              const std::map<std::string, std::string>* unsaved) {
     if (name.empty()) return std::nullopt;
     try {
-        // Read whole as the game reads it (a plain file, within its limit),
-        // and once more as a stream for a NUL, where the game's text ends.
-        const std::string path = (fs::path(story.gameDir) / fs::path(name)).string();
-        // The labels are counted as the game counts them, and kept only as
-        // far as one past what it holds: a file of millions of labels costs
-        // no more than one the game loads.
         LabelLines labels;
         labels.tagLimit = kTagCapacity + 1;
         labels.subLimit = kSubCapacity + 1;
+        const auto text = unsaved ? unsaved->find(name) : std::map<std::string, std::string>::const_iterator();
+        if (unsaved && text != unsaved->end()) {
+            ScenarioLines lines = ScenarioLines::FromBytes(text->second, &labels);
+            nul = FindNulByte(text->second);
+            NoteOverflow(labels, overflow);
+            return lines;
+        }
+        // Read whole as the game reads it (a plain file, within its limit),
+        // and once more as a stream for a NUL, where the game's text ends.
+        const std::string path = (fs::path(story.gameDir) / fs::path(name)).string();
         ScenarioLines lines = ScenarioLines::FromFile(path, &labels);
         nul = FindNulByteInFile(path);
-        if (labels.tagLines > kTagCapacity) {
-            overflow = LabelOverflow{true, static_cast<std::size_t>(labels.tags[kTagCapacity].Line), kTagCapacity + 1};
-        } else if (labels.subLines > kSubCapacity) {
-            overflow = LabelOverflow{false, static_cast<std::size_t>(labels.subs[kSubCapacity].Line), kSubCapacity + 1};
-        }
+        NoteOverflow(labels, overflow);
         return lines;
     } catch (const FileError& error) {
         story.unreadable.emplace(name, error.Reason());
@@ -179,7 +189,7 @@ std::optional<ScenarioLines> ReadScenarioFile(StoryModel& story, const std::stri
 
 }  // namespace
 
-StoryModel LoadStory(const std::string& gameDir) {
+StoryModel LoadStory(const std::string& gameDir, const std::map<std::string, std::string>* unsaved) {
     StoryModel story;
     story.gameDir = gameDir;
     std::deque<std::size_t> pending;
@@ -190,14 +200,15 @@ StoryModel LoadStory(const std::string& gameDir) {
     // one name are one file, and reports name what an editor opens.
     auto reach = [&](const std::string& written) -> std::optional<std::size_t> {
         const ResolvedName resolved = ResolveName(written, gameDir);
-        if (resolved.match == NameMatch::Missing) return std::nullopt;
-        const std::string name = resolved.match == NameMatch::Exact ? written : resolved.found;
+        const bool unsavedOnly = unsaved && unsaved->count(written) > 0;  // not on the disk yet
+        if (resolved.match == NameMatch::Missing && !unsavedOnly) return std::nullopt;
+        const std::string name = resolved.match == NameMatch::Folded ? resolved.found : written;
         for (std::size_t i = 0; i < story.files.size(); ++i) {
             if (story.files[i].name == name) return i;
         }
         std::optional<NulByte> nul;
         std::optional<LabelOverflow> overflow;
-        std::optional<ScenarioLines> lines = ReadScenarioFile(story, name, nul, overflow);
+        std::optional<ScenarioLines> lines = ReadScenarioFile(story, name, nul, overflow, unsaved);
         if (!lines) return std::nullopt;
         ScenarioFile file;
         file.name = name;

@@ -102,8 +102,9 @@ std::optional<FileError> FileProblem(const std::string& gameDir, const std::stri
 // Whether a file of that name is there and readable as a scenario file.
 bool StoryFileExists(const std::string& gameDir, const std::string& name);
 
-// Reads "Sinario00.txt" and every file that @NXT and @SAV lines reach.
-StoryModel LoadStory(const std::string& gameDir);
+// Reads "Sinario00.txt" and every file that @NXT and @SAV lines reach; a
+// file named in unsaved is read from there (its bytes) instead of the disk.
+StoryModel LoadStory(const std::string& gameDir, const std::map<std::string, std::string>* unsaved = nullptr);
 
 // Where a file's first NUL byte stands, if it has one.
 std::optional<NulByte> FindNulByte(std::string_view bytes);
