@@ -38,3 +38,13 @@ endif()
 add_executable(zantera-lint lint/main.cpp)
 target_link_libraries(zantera-lint PRIVATE zantera_lint zantera_warnings)
 install(TARGETS zantera-lint RUNTIME DESTINATION .)
+
+# zantera-lsp: the language server, on the linter's rules.
+find_package(nlohmann_json 3 REQUIRED)
+add_executable(zantera-lsp
+  lsp/main.cpp
+  lsp/editor_text.cpp
+  lsp/protocol.cpp
+  lsp/server.cpp)
+target_link_libraries(zantera-lsp PRIVATE zantera_lint nlohmann_json::nlohmann_json zantera_warnings)
+install(TARGETS zantera-lsp RUNTIME DESTINATION .)
