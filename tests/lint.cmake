@@ -16,3 +16,7 @@ add_test(NAME lint_formats COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_
 # The language server spoken to as an editor speaks to it.
 add_test(NAME lsp_protocol COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/lsp_protocol.py
   $<TARGET_FILE:zantera-lsp>)
+
+# The language server in a real editor: Debian's Neovim, headless.
+add_test(NAME lsp_neovim COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/lsp_neovim.py
+  $<TARGET_FILE:zantera-lsp>)
