@@ -4,6 +4,7 @@
 // characters, so the answer is the one the player's screen gives.
 #include <QString>
 #include <QStringList>
+#include <unordered_map>
 
 #include "base/cp932.h"
 #include "engine/columns.h"
@@ -17,6 +18,18 @@ namespace {
 QString Shown(std::string_view bytes) { return QString::fromStdString(Cp932ToUtf8(bytes)); }
 
 std::string Lines(int n) { return std::to_string(n) + (n == 1 ? " line" : " lines"); }
+
+// Messages already laid out, by their bytes: the layout of a message never
+// changes, and a language server lints the same story again after every
+// edit, so only the message that changed is laid out anew. Bounded: a story
+// of more distinct messages starts the memory over.
+const MessageFit& CachedFit(TextFit& fit, const std::string& bytes) {
+    static std::unordered_map<std::string, MessageFit> laidOut;
+    constexpr std::size_t kKept = 50'000;
+    if (const auto it = laidOut.find(bytes); it != laidOut.end()) return it->second;
+    if (laidOut.size() >= kKept) laidOut.clear();
+    return laidOut.emplace(bytes, fit.Message(Shown(bytes))).first->second;
+}
 
 }  // namespace
 
@@ -40,7 +53,7 @@ void ClipCheck::CheckMessage(const ScenarioFile& file, const Step& step, Report&
         bytes += file.lines.LineAt(at);
         bytes += '\n';
     }
-    const MessageFit fit = fit_->Message(Shown(bytes));
+    const MessageFit fit = CachedFit(*fit_, bytes);
     if (fit.LinesCut() == 0) return;
     // Text line k of the message (after the leading empty one) is file line
     // step.line + k.
