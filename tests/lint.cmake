@@ -20,3 +20,7 @@ add_test(NAME lsp_protocol COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_
 # The language server in a real editor: Debian's Neovim, headless.
 add_test(NAME lsp_neovim COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/lsp_neovim.py
   $<TARGET_FILE:zantera-lsp>)
+
+# zantera-build on stories written in UTF-8.
+add_test(NAME build_story COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/build_story.py
+  $<TARGET_FILE:zantera-build> $<TARGET_FILE:zantera-lint>)

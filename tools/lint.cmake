@@ -18,6 +18,7 @@ add_library(zantera_lint STATIC
   lint/opening_checks.cpp
   lint/output_formats.cpp
   lint/silencing.cpp
+  lint/source_text.cpp
   lint/sound_format_checks.cpp
   lint/story_graph.cpp
   lint/story_model.cpp)
@@ -48,3 +49,12 @@ add_executable(zantera-lsp
   lsp/server.cpp)
 target_link_libraries(zantera-lsp PRIVATE zantera_lint nlohmann_json::nlohmann_json zantera_warnings)
 install(TARGETS zantera-lsp RUNTIME DESTINATION .)
+
+# zantera-build: a story written in UTF-8 made into the files the game reads.
+find_package(ZLIB REQUIRED)
+add_executable(zantera-build
+  build/main.cpp
+  build/story_build.cpp
+  build/zip_writer.cpp)
+target_link_libraries(zantera-build PRIVATE zantera_lint ZLIB::ZLIB zantera_warnings)
+install(TARGETS zantera-build RUNTIME DESTINATION .)

@@ -177,7 +177,11 @@ void CheckNamedFile(const StoryModel& story, const ScenarioFile& file, std::size
     }
     const std::optional<FileError> problem = ProblemOf(story, role, std::string(name));
     const ResolvedName resolved = ResolveName(name, story.gameDir);
-    if (resolved.match == NameMatch::Folded && !problem) {
+    // zantera-build writes a name stored in UTF-8 as its code page 932
+    // bytes, so in its sources only the other ways of folding count.
+    const bool buildRenames =
+        story.utf8Sources && IsUtf8Text(resolved.found) && HowFound(name, resolved.found) == "a name stored in UTF-8";
+    if (resolved.match == NameMatch::Folded && !problem && !buildRenames) {
         std::string advice =
             IsUtf8Text(resolved.found)
                 ? "rename the file to the name's code page 932 bytes, so that it does not depend on that"

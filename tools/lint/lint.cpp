@@ -55,6 +55,16 @@ void CheckFirstFile(const StoryModel& story, Report& report) {
     }
 }
 
+// The byte where character `column` (from 0) of a code page 932 line begins.
+std::size_t ByteOfCharacter(std::string_view line, std::size_t column) {
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < column && at < line.size(); ++k) {
+        const auto b = static_cast<unsigned char>(line[at]);
+        at += (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC) ? 2 : 1;
+    }
+    return at;
+}
+
 // Under --strict, a warning whose game goes black or shows commands as text
 // is an error, and says why.
 void RaiseForStrict(std::vector<Diagnostic>& diagnostics) {
@@ -84,7 +94,7 @@ void CountCharacters(const StoryModel& story, std::vector<Diagnostic>& diagnosti
 }  // namespace
 
 LintResult LintStory(const std::string& gameDir, const LintOptions& options) {
-    const StoryModel story = LoadStory(gameDir, options.unsaved);
+    const StoryModel story = LoadStory(gameDir, options.unsaved, options.utf8Sources);
     Report report;
     for (const ScenarioFile& file : story.files) report.Silence(file.name, ReadSilencing(file, report));
     CheckFirstFile(story, report);
@@ -95,6 +105,13 @@ LintResult LintStory(const std::string& gameDir, const LintOptions& options) {
     std::vector<std::string> order;
     for (const ScenarioFile& file : story.files) {
         order.push_back(file.name);
+        for (const Unholdable& u : file.unholdable) {
+            report.Error(Rule::Unholdable, file.name, u.line + 1,
+                         "the character '" + u.character +
+                             "' has no code page 932 (Shift_JIS) form: zantera-build refuses it, and the game could "
+                             "not show it",
+                         ByteOfCharacter(file.lines.LineAt(u.line), u.column) + 1);
+        }
         CheckEncoding(file, report);
         CheckNulByte(file, report);
         CheckLabelTables(file, report);

@@ -17,6 +17,10 @@ struct LintOptions {
     // Scenario files to read from here instead of the disk, by their names
     // in the story's folder (code page 932 bytes): an editor's unsaved text.
     const std::map<std::string, std::string>* unsaved = nullptr;
+    // The folder holds sources for zantera-build: a scenario file in UTF-8
+    // is read as zantera-build converts it (code page 932, CR LF), and each
+    // character the code page cannot hold is an error.
+    bool utf8Sources = false;
 };
 
 struct LintResult {

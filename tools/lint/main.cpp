@@ -17,7 +17,8 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: zantera-lint [--format=plain|gcc|json|sarif] [--strict] [--graph OUT.svg|OUT.dot] [GAME_DIR]\n"
+    "usage: zantera-lint [--format=plain|gcc|json|sarif] [--strict] [--graph OUT.svg|OUT.dot] [--utf8]\n"
+    "                    [GAME_DIR]\n"
     "Checks \"Sinario00.txt\" in GAME_DIR (default: the current folder) and every\n"
     "scenario file that @NXT and @SAV lines reach from it. Prints each problem as\n"
     "FILE:LINE: error: ... or FILE:LINE: warning: ...; exits with 1 when there is an\n"
@@ -29,6 +30,8 @@ constexpr std::string_view kUsage =
     "                  black or show commands as text are printed as errors\n"
     "  --graph OUT     also draws a map of the story: OUT.svg (with Graphviz's\n"
     "                  dot) or OUT.dot\n"
+    "  --utf8          GAME_DIR holds sources for zantera-build: scenario files in\n"
+    "                  UTF-8 are read as zantera-build converts them\n"
     "Silence a finding with a line \"@REM zantera-lint: ignore RULE\" above it, or\n"
     "for a whole file with \"@REM zantera-lint: ignore-file RULE\".\n";
 
@@ -48,6 +51,10 @@ int main(int argc, char** argv) {
         }
         if (arg == "--strict") {
             options.strict = true;
+            continue;
+        }
+        if (arg == "--utf8") {
+            options.utf8Sources = true;
             continue;
         }
         if (arg == "--graph" || arg.substr(0, 8) == "--graph=") {

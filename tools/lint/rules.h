@@ -46,6 +46,7 @@ enum class Rule {
     Utf8File,
     ByteOrderMark,
     Cp932Invalid,
+    Unholdable,
     NulByte,
     EmptyFile,
     SingleLineFile,
@@ -73,7 +74,7 @@ inline constexpr std::string_view kBlackScreen = "the player sees a black screen
 inline constexpr std::string_view kCommandsAsText = "the player sees commands as text";
 inline constexpr std::string_view kGarbage = "the player sees garbage";
 
-inline constexpr std::array<RuleInfo, 47> kRules = {{
+inline constexpr std::array<RuleInfo, 48> kRules = {{
     {Rule::StuckLine,
      "stuck-line",
      "a line that is no command outside every block: the story stops there for good",
@@ -117,6 +118,7 @@ inline constexpr std::array<RuleInfo, 47> kRules = {{
     {Rule::Utf8File, "utf8-file", "a scenario file saved as UTF-8", kGarbage},
     {Rule::ByteOrderMark, "byte-order-mark", "a UTF-8 byte-order mark before the first line", kCommandsAsText},
     {Rule::Cp932Invalid, "cp932-invalid", "bytes that are no code page 932 character", kGarbage},
+    {Rule::Unholdable, "cp932-unholdable", "a character of a UTF-8 source that code page 932 cannot hold", {}},
     {Rule::NulByte, "nul-byte", "a NUL byte, where the game stops reading the file", {}},
     {Rule::EmptyFile, "empty-file", "an empty scenario file", {}},
     {Rule::SingleLineFile, "single-line-file", "a one-line file entered at its second line", {}},

@@ -159,7 +159,8 @@ std::optional<NulByte> FindNulByteInFile(const std::string& path) {
 // could not read it either, with the reason kept for the line that names it.
 std::optional<ScenarioLines> ReadScenarioFile(StoryModel& story, const std::string& name, std::optional<NulByte>& nul,
                                               std::optional<LabelOverflow>& overflow,
-                                              const std::map<std::string, std::string>* unsaved) {
+                                              const std::map<std::string, std::string>* unsaved, bool utf8Sources,
+                                              ScenarioFile& file) {
     if (name.empty()) return std::nullopt;
     try {
         LabelLines labels;
@@ -175,6 +176,19 @@ std::optional<ScenarioLines> ReadScenarioFile(StoryModel& story, const std::stri
         // Read whole as the game reads it (a plain file, within its limit),
         // and once more as a stream for a NUL, where the game's text ends.
         const std::string path = (fs::path(story.gameDir) / fs::path(name)).string();
+        if (utf8Sources) {
+            PlainFile source(path, kScenarioFileRole);
+            const std::string bytes = source.ReadAll();
+            if (LooksLikeUtf8Source(bytes)) {
+                SourceText converted = FromUtf8Source(bytes);
+                file.unholdable = std::move(converted.unholdable);
+                file.fromUtf8Source = true;
+                ScenarioLines lines = ScenarioLines::FromBytes(converted.cp932, &labels);
+                nul = FindNulByte(converted.cp932);
+                NoteOverflow(labels, overflow);
+                return lines;
+            }
+        }
         ScenarioLines lines = ScenarioLines::FromFile(path, &labels);
         nul = FindNulByteInFile(path);
         NoteOverflow(labels, overflow);
@@ -189,9 +203,10 @@ std::optional<ScenarioLines> ReadScenarioFile(StoryModel& story, const std::stri
 
 }  // namespace
 
-StoryModel LoadStory(const std::string& gameDir, const std::map<std::string, std::string>* unsaved) {
+StoryModel LoadStory(const std::string& gameDir, const std::map<std::string, std::string>* unsaved, bool utf8Sources) {
     StoryModel story;
     story.gameDir = gameDir;
+    story.utf8Sources = utf8Sources;
     std::deque<std::size_t> pending;
 
     // Adds a file the first time it is named; returns its index, or nothing
@@ -208,9 +223,9 @@ StoryModel LoadStory(const std::string& gameDir, const std::map<std::string, std
         }
         std::optional<NulByte> nul;
         std::optional<LabelOverflow> overflow;
-        std::optional<ScenarioLines> lines = ReadScenarioFile(story, name, nul, overflow, unsaved);
-        if (!lines) return std::nullopt;
         ScenarioFile file;
+        std::optional<ScenarioLines> lines = ReadScenarioFile(story, name, nul, overflow, unsaved, utf8Sources, file);
+        if (!lines) return std::nullopt;
         file.name = name;
         file.nul = nul;
         file.overflow = overflow;

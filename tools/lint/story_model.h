@@ -15,6 +15,7 @@
 #include "engine/block_scan.h"
 #include "engine/opcodes.h"
 #include "engine/scenario_lines.h"
+#include "tools/lint/source_text.h"
 
 namespace zantera::lint {
 
@@ -67,6 +68,10 @@ struct ScenarioFile {
     ScenarioLines lines;
     std::optional<NulByte> nul;
     std::optional<LabelOverflow> overflow;
+    // Read from a UTF-8 source: the characters code page 932 cannot hold
+    // (written as '?' in lines).
+    std::vector<Unholdable> unholdable;
+    bool fromUtf8Source = false;
     bool startedFromFirstLine = false;  // "Sinario00.txt" on Start
     bool continuedByDefault = false;    // "Sinario00.txt" on Continue with nothing saved
     bool enteredByNext = false;         // named by some @NXT
@@ -81,6 +86,9 @@ struct StoryModel {
     std::string gameDir;
     std::vector<ScenarioFile> files;  // in the order play reaches them
     bool firstFileMissing = false;
+    // Read as sources for zantera-build, which also writes names in UTF-8
+    // as their code page 932 bytes.
+    bool utf8Sources = false;
     // Scenario files the story names that could not be read: name -> why.
     std::map<std::string, std::string> unreadable;
     // Every name an @IIZ block of a reachable file defines.
@@ -104,7 +112,9 @@ bool StoryFileExists(const std::string& gameDir, const std::string& name);
 
 // Reads "Sinario00.txt" and every file that @NXT and @SAV lines reach; a
 // file named in unsaved is read from there (its bytes) instead of the disk.
-StoryModel LoadStory(const std::string& gameDir, const std::map<std::string, std::string>* unsaved = nullptr);
+// With utf8Sources, a file in UTF-8 is read as zantera-build converts it.
+StoryModel LoadStory(const std::string& gameDir, const std::map<std::string, std::string>* unsaved = nullptr,
+                     bool utf8Sources = false);
 
 // Where a file's first NUL byte stands, if it has one.
 std::optional<NulByte> FindNulByte(std::string_view bytes);

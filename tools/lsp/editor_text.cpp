@@ -2,20 +2,13 @@
 
 #include <cstdio>
 
-#include "base/cp932.h"
+#include "tools/lint/source_text.h"
 
 namespace zantera::lsp {
 
 namespace {
 
-// The length in bytes of the UTF-8 sequence that begins with b (1 for a
-// stray byte, so that a broken text still moves on).
-std::size_t SequenceLength(unsigned char b) {
-    if (b >= 0xF0 && b <= 0xF4) return 4;
-    if (b >= 0xE0) return 3;
-    if (b >= 0xC2 && b < 0xE0) return 2;
-    return 1;
-}
+std::size_t SequenceLength(unsigned char b) { return lint::Utf8SequenceLength(b); }
 
 }  // namespace
 
@@ -30,38 +23,6 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     }
     lines.push_back(text.substr(start));
     return lines;
-}
-
-EngineText ToEngineText(std::string_view utf8) {
-    EngineText out;
-    out.bytes.reserve(utf8.size());
-    const std::vector<std::string_view> lines = SplitLines(utf8);
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-        const std::string_view line = lines[n];
-        std::string converted;
-        if (Utf8ToCp932(line, converted)) {
-            out.bytes += converted;
-        } else {
-            std::size_t column = 0;
-            for (std::size_t i = 0; i < line.size();) {
-                const std::size_t length =
-                    std::min(SequenceLength(static_cast<unsigned char>(line[i])), line.size() - i);
-                const std::string_view character = line.substr(i, length);
-                std::string one;
-                const std::size_t units = length == 4 ? 2 : 1;
-                if (Utf8ToCp932(character, one)) {
-                    out.bytes += one;
-                } else {
-                    out.bytes += '?';
-                    out.unrepresentable.push_back({n, column, units, std::string(character)});
-                }
-                column += units;
-                i += length;
-            }
-        }
-        if (n + 1 < lines.size()) out.bytes += "\r\n";
-    }
-    return out;
 }
 
 std::size_t Utf16Column(std::string_view utf8Line, std::size_t codePoints) {

@@ -1,7 +1,6 @@
 // The editor's text and the engine's: the editor sends UTF-8 and counts
 // columns in UTF-16 code units (as the Language Server Protocol says), the
-// engine reads code page 932 bytes. A character the code page cannot hold is
-// written as '?' for the rules and reported where it stands.
+// engine reads code page 932 bytes (tools/lint/source_text.h converts).
 #pragma once
 
 #include <cstddef>
@@ -10,20 +9,6 @@
 #include <vector>
 
 namespace zantera::lsp {
-
-struct Unrepresentable {
-    std::size_t line = 0;         // from 0
-    std::size_t utf16Column = 0;  // from 0
-    std::size_t utf16Length = 0;
-    std::string character;  // UTF-8
-};
-
-struct EngineText {
-    std::string bytes;  // code page 932
-    std::vector<Unrepresentable> unrepresentable;
-};
-
-EngineText ToEngineText(std::string_view utf8);
 
 // The lines of a UTF-8 text (split at LF, CR LF or CR).
 std::vector<std::string_view> SplitLines(std::string_view text);

@@ -4,13 +4,17 @@
 #include <filesystem>
 
 #include "base/cp932.h"
+#include "base/file_limits.h"
 #include "base/name_resolver.h"
+#include "base/plain_file.h"
+#include "base/scenario_error.h"
 #include "engine/columns.h"
 #include "engine/line_bytes.h"
 #include "engine/opcodes.h"
 #include "engine/scenario_lines.h"
 #include "tools/lint/lint.h"
 #include "tools/lint/lint_rules.h"
+#include "tools/lint/source_text.h"
 #include "tools/lint/story_model.h"
 #include "tools/lsp/editor_text.h"
 
@@ -103,15 +107,15 @@ std::optional<Target> TargetOn(const ScenarioLines& lines, std::size_t index) {
 
 // The open document's lines, as the engine reads them.
 struct Lines {
-    EngineText engine;
+    lint::SourceText engine;
     ScenarioLines lines;
     std::vector<std::string_view> editor;
 };
 
 Lines Read(const std::string& text) {
     Lines l;
-    l.engine = ToEngineText(text);
-    l.lines = ScenarioLines::FromBytes(l.engine.bytes);
+    l.engine = lint::FromUtf8Source(text);
+    l.lines = ScenarioLines::FromBytes(l.engine.cp932);
     l.editor = SplitLines(text);
     return l;
 }
@@ -218,7 +222,10 @@ void Server::Dispatch(const json& message) {
     if (method == "textDocument/didOpen") return Opened(params);
     if (method == "textDocument/didChange") return Changed(params);
     if (method == "textDocument/didSave") {
-        if (const Document* d = Find(params)) Publish(Folder(d->path));
+        if (const Document* d = Find(params)) {
+            utf8Sources_.erase(Folder(d->path));
+            Publish(Folder(d->path));
+        }
         return;
     }
     if (method == "textDocument/didClose") return Closed(params);
@@ -312,8 +319,8 @@ void Server::Publish(const std::string& storyDir) {
                                                   " MiB): the game cannot load it, and it is not checked"}});
             continue;
         }
-        EngineText engine = ToEngineText(doc.text);
-        for (const Unrepresentable& u : engine.unrepresentable) {
+        lint::SourceText engine = lint::FromUtf8Source(doc.text);
+        for (const lint::Unholdable& u : engine.unholdable) {
             byUri[uri].push_back({{"range", Range(u.line, u.utf16Column, u.utf16Column + u.utf16Length)},
                                   {"severity", 1},
                                   {"source", "zantera-lsp"},
@@ -321,11 +328,23 @@ void Server::Publish(const std::string& storyDir) {
                                   {"message", "the character '" + u.character +
                                                   "' has no code page 932 (Shift_JIS) form: the game cannot show it"}});
         }
-        unsaved[BaseName(doc.path)] = std::move(engine.bytes);
+        unsaved[BaseName(doc.path)] = std::move(engine.cp932);
         open[BaseName(doc.path)] = &doc;
     }
     lint::LintOptions options;
     options.unsaved = &unsaved;
+    auto utf8 = utf8Sources_.find(storyDir);
+    if (utf8 == utf8Sources_.end()) {
+        bool sources = false;
+        try {
+            PlainFile first(storyDir + "/" + std::string(kFirstScenario), kScenarioFileRole);
+            sources = lint::LooksLikeUtf8Source(first.ReadAll());
+        } catch (const ScenarioError&) {
+            // No first file on the disk yet: the story is read as the game reads it.
+        }
+        utf8 = utf8Sources_.emplace(storyDir, sources).first;
+    }
+    options.utf8Sources = utf8->second;
     const lint::LintResult result = lint::LintStory(storyDir, options);
     for (const lint::Diagnostic& d : result.diagnostics) {
         const std::string path = !d.file.empty() && d.file.front() == '/' ? d.file : storyDir + "/" + d.file;
@@ -423,7 +442,7 @@ json Server::Completion(const json& params) {
             const auto b = static_cast<unsigned char>(editorLine[bytes]);
             bytes += b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
         }
-        before = ToEngineText(editorLine.substr(0, std::min(bytes, editorLine.size()))).bytes;
+        before = lint::FromUtf8Source(editorLine.substr(0, std::min(bytes, editorLine.size()))).cp932;
     }
     json items = json::array();
     const auto edit = [&](std::size_t fromByte) {
@@ -577,7 +596,7 @@ json Server::WorkspaceSymbols(const json& params) {
     for (const std::string& folder : folders) {
         std::map<std::string, std::string> unsaved;
         for (const auto& [uri, doc] : documents_) {
-            if (Folder(doc.path) == folder) unsaved[BaseName(doc.path)] = ToEngineText(doc.text).bytes;
+            if (Folder(doc.path) == folder) unsaved[BaseName(doc.path)] = lint::FromUtf8Source(doc.text).cp932;
         }
         const lint::StoryModel story = lint::LoadStory(folder, &unsaved);
         for (const lint::ScenarioFile& file : story.files) {

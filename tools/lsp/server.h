@@ -57,6 +57,9 @@ private:
     bool shutdown_ = false;
     std::map<std::string, Document> documents_;           // by URI
     std::map<std::string, std::set<std::string>> shown_;  // story folder -> URIs with diagnostics
+    // Story folders whose first scenario file is a UTF-8 source (for
+    // zantera-build): read once, and again when a file is saved.
+    std::map<std::string, bool> utf8Sources_;
 };
 
 }  // namespace zantera::lsp
