@@ -41,7 +41,9 @@ inline bool HasMidiName(std::string_view fileName) {
 }
 // An effect is decoded whole into memory before it plays.
 inline constexpr FileRole kEffectFileRole{"the effect file", "an effect file", 32 * kMiB};
-// A picture or a picture sheet; the largest picture drawn needs 64 MiB.
-inline constexpr std::uint64_t kMaxPictureFileBytes = 256 * kMiB;
+// A picture or a picture sheet, read whole; the largest picture drawn
+// needs 64 MiB.
+inline constexpr FileRole kPictureFileRole{"picture file", "a picture file", 256 * kMiB};
+inline constexpr std::uint64_t kMaxPictureFileBytes = kPictureFileRole.maxBytes;
 
 }  // namespace zantera
