@@ -158,15 +158,17 @@ const char* Pump(HeadlessHost& host, Story& story, long long maxSteps) {
         // The bound counts the lines run: a wait, a stuck line or a stop
         // that comes first is what the run ends on.
         if (steps >= maxSteps && story.NextStep() == StepKind::RanLine) return "steps";
-        const StepResult step = story.Step();
+        StepResult step = story.Step();
+        // A page or a dialog is part of the line that showed it: answered
+        // at once, and the line counts once it has run.
+        while (step.kind == StepKind::Waits && HeldByLine(step.wait)) step = host.AnswerLineWait(step.wait);
         switch (step.kind) {
         case StepKind::RanLine:
             ++steps;
-            if (story.ChoiceMade == 0) host.ReportMenu();  // the line began a choice wait
+            if (story.Waits() == StoryWait::Pick) host.ReportMenu();  // the line began a choice wait
             break;
-        case StepKind::AwaitsClick:
-        case StepKind::AwaitsChoice:
-            if (!host.TakeWaitAction(step.kind)) return "input";
+        case StepKind::Waits:
+            if (!host.TakeWaitAction(step.wait)) return "input";
             break;
         case StepKind::Stuck: return "stuck";
         case StepKind::Stopped: host.ShowError(*step.error); return "stopped";
