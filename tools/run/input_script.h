@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -43,6 +44,18 @@ struct ActionRefused {
     Action action;
     std::string why;
 };
+
+// The actions an input file may hold: the parser reads a line by this table
+// and --help lists it (the manual page zantera-run(1) is checked against
+// that list by ctest -L docs).
+struct ActionWord {
+    std::string_view word;
+    Action::Kind kind;
+    std::string_view argument;  // what follows the word after one blank; empty: nothing may
+    std::string_view what;
+};
+
+std::span<const ActionWord> ActionWords();
 
 class InputScript {
 public:
