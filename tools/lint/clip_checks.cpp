@@ -25,7 +25,7 @@ std::string Lines(int n) { return std::to_string(n) + (n == 1 ? " line" : " line
 // of more distinct messages starts the memory over.
 const MessageFit& CachedFit(TextFit& fit, const std::string& bytes) {
     static std::unordered_map<std::string, MessageFit> laidOut;
-    constexpr std::size_t kKept = 50'000;
+    constexpr std::size_t kKept = 10'000;
     if (const auto it = laidOut.find(bytes); it != laidOut.end()) return it->second;
     if (laidOut.size() >= kKept) laidOut.clear();
     return laidOut.emplace(bytes, fit.Message(Shown(bytes))).first->second;
