@@ -99,6 +99,8 @@ public:
     ClipCheck();
     ~ClipCheck();
     void CheckFile(const ScenarioFile& file, Report& report);
+    // How the message area lays out the @TXT block of lines [opener, end].
+    MessageFit Measure(const ScenarioLines& lines, std::size_t opener, std::size_t end);
 
 private:
     void CheckMessage(const ScenarioFile& file, const Step& step, Report& report);
