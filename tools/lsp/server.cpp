@@ -366,11 +366,13 @@ void Server::Publish(const std::string& storyDir) {
                            {"code", std::string(lint::Describe(d.rule).name)},
                            {"message", d.message}};
         if (d.fix && d.line > 0) {
-            const std::size_t from = Utf16Column(editorLine, d.fix->characterColumn - 1);
-            const std::size_t to = Utf16Column(editorLine, d.fix->characterColumn - 1 + d.fix->characterLength);
+            const std::size_t fixLine = d.fix->line - 1;
+            const std::string_view fixText = fixLine < editorLines.size() ? editorLines[fixLine] : std::string_view();
+            const std::size_t from = Utf16Column(fixText, d.fix->characterColumn - 1);
+            const std::size_t to = Utf16Column(fixText, d.fix->characterColumn - 1 + d.fix->characterLength);
             std::string text = Cp932ToUtf8(d.fix->replacement);
             for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "\n");
-            diagnostic["data"] = {{"range", Range(line, from, to)}, {"newText", text}};
+            diagnostic["data"] = {{"range", Range(fixLine, from, to)}, {"newText", text}};
         }
         byUri[uri].push_back(std::move(diagnostic));
     }
