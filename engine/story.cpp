@@ -300,6 +300,12 @@ std::string Story::Where(std::int64_t lineIndex) const {
 
 void AdvanceLine(Story& story, std::string_view) { ++story.CurrentLine; }
 
+void Story::CallSub(std::string_view label) {
+    const std::int32_t target = LabelLine(LabelKind::Sub, label);
+    Calls.Push(CurrentLine + 1);
+    CurrentLine = target;
+}
+
 // ---- the author's ways in: reloading the running scenario file in place
 // after an edit, and beginning a game at a file and a label
 

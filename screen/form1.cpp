@@ -262,7 +262,7 @@ bool TForm1::KeyPressed(KeyCommand command) {
     case KeyAction::Advance: {
         // Only at a click wait, and only where a press on the scene
         // picture would reach the story: never over the title or a page.
-        if (!story_.Scenario || story_.ClickReceived != 0 || waits_.Waiting()) return false;
+        if (!story_.State().Scenario || story_.State().ClickReceived != 0 || waits_.Waiting()) return false;
         if (history_.Browsing()) {
             LeaveHistory();  // back to the game first, as a press does
             return true;
@@ -273,7 +273,7 @@ bool TForm1::KeyPressed(KeyCommand command) {
         return true;
     }
     case KeyAction::PickRow: {
-        if (!story_.Scenario || story_.ChoiceMade != 0 || waits_.Waiting()) return false;
+        if (!story_.State().Scenario || story_.State().ChoiceMade != 0 || waits_.Waiting()) return false;
         if (!ListBox1->isVisibleTo(client_) || !ListBox1->isEnabled()) return false;
         if (command.row < 0 || command.row >= ListBox1->count()) return false;
         LeaveHistory();
@@ -414,9 +414,9 @@ void TForm1::Label1MouseDown(MouseButton button) { StoryMouseDown(button); }
 void TForm1::Image1MouseDown(MouseButton button) { StoryMouseDown(button); }
 
 void TForm1::StoryMouseDown(MouseButton button) {
-    const bool passes = button == MouseButton::Left && story_.Scenario && story_.ClickReceived == 0;
+    const bool passes = button == MouseButton::Left && story_.State().Scenario && story_.State().ClickReceived == 0;
     const std::uint64_t digest = passes ? story_.ScenarioDigest() : 0;
-    const std::int32_t line = story_.WaitLine;
+    const std::int32_t line = story_.State().WaitLine;
     Guarded([&] { story_.MouseDown(button); });
     if (passes && read_) read_->Mark(digest, line);
 }
@@ -478,7 +478,7 @@ StepResult TForm1::AnswerLineWait(StoryWait wait) {
     case StoryWait::Click:
     case StoryWait::Pick: break;
     }
-    return {StepKind::RanLine, StoryWait::Nothing, story_.CurrentLine, nullptr};
+    return {StepKind::RanLine, StoryWait::Nothing, story_.State().CurrentLine, nullptr};
 }
 
 bool TForm1::Skipping() const {
@@ -487,15 +487,15 @@ bool TForm1::Skipping() const {
 
 void TForm1::SkipStep() {
     if (!Skipping()) return;
-    if (!story_.Scenario || waits_.Waiting() || history_.Browsing()) return;
-    if (story_.ChoiceMade == 0) {
+    if (!story_.State().Scenario || waits_.Waiting() || history_.Browsing()) return;
+    if (story_.State().ChoiceMade == 0) {
         skipToggled_ = false;  // every choice is the player's
         return;
     }
-    if (story_.ClickReceived != 0) return;
+    if (story_.State().ClickReceived != 0) return;
     const QPoint scene = Image1->geometry().center();
     if (RouteAt(scene) == PressRoute::None) return;  // where no press reaches the story
-    if (!settings_.skipUnread && !(read_ && read_->Contains(story_.ScenarioDigest(), story_.WaitLine))) {
+    if (!settings_.skipUnread && !(read_ && read_->Contains(story_.ScenarioDigest(), story_.State().WaitLine))) {
         skipToggled_ = false;  // a message not read before stops skipping
         return;
     }

@@ -175,7 +175,7 @@ StepResult HeadlessHost::AnswerLineWait(StoryWait wait) {
     case StoryWait::Pick: break;
     }
     // The line that held the story has run.
-    return {StepKind::RanLine, StoryWait::Nothing, story_->CurrentLine, nullptr};
+    return {StepKind::RanLine, StoryWait::Nothing, story_->State().CurrentLine, nullptr};
 }
 
 void HeadlessHost::ProgressSaved(const std::string& next) { Emit(JsonObject("save").Text("next", next)); }
