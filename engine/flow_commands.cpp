@@ -66,8 +66,8 @@ void LoadNextScenario(Story& story, std::string_view line) {
     story.ChoiceMade = 1;
     story.host.EnableCommandList(false);
     story.host.SetCommandTitle("", false);
-    // The new file runs from its second line: stories written for this
-    // engine put a label or a remark on line 0, which is never executed.
+    // KEPT: the new file runs from its second line: stories written for
+    // this engine put a label or a remark on line 0, which is never executed.
     story.CurrentLine = 1;
     story.Calls.Clear();
 }

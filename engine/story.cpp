@@ -210,6 +210,8 @@ void Story::AwaitClick() { ClickReceived = 0; }
 
 bool Story::MouseDown(MouseButton button) {
     if (stepping_ || InLineWait()) return false;
+    // KEPT: any button empties the message at a click wait; only the left
+    // one goes on.
     if (ClickReceived == 0) host.SetMessageText("");
     if (button == MouseButton::Left) ClickReceived = 1;
     return true;
