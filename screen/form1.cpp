@@ -21,7 +21,6 @@
 #include "base/cp932.h"
 #include "base/scenario_error.h"
 #include "engine/game_texts.h"
-#include "media/built_in_portraits.h"
 #include "progress/snapshot_file.h"
 #include "resources/assets.h"
 #include "screen/access_key_label.h"
@@ -72,6 +71,12 @@ AccessKeyLabel* MakeLabel(QWidget* parent, QRect geometry, QFont font, QColor co
 TForm1::TForm1(AudioOpener openAudio, ProgressPlace progress)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowCloseButtonHint),
+      StoryMedia([this]() -> AudioOutput& {
+          // The level the player chose, before the first sound is made.
+          AudioOutput& output = openAudio_();
+          output.SetLevel(settings_.Level());
+          return output;
+      }),
       openAudio_(std::move(openAudio)),
       story_(*this, std::move(progress)) {
     setWindowTitle(QString::fromUtf16(kGameTitle));
@@ -199,7 +204,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     waits_.BeginClosing();
     Timer1->stop();
     Timer2->stop();
-    if (music_) music_->Stop();
+    StopMusic();
     event->accept();
 }
 
@@ -216,7 +221,7 @@ void TForm1::SettingsChanged() {
 }
 
 void TForm1::ApplySoundLevel() {
-    if (music_) openAudio_().SetLevel(settings_.Level());
+    if (AudioOpen()) openAudio_().SetLevel(settings_.Level());
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -665,63 +670,34 @@ void TForm1::SetCommandRows(const std::vector<std::string>& rows) {
     ListBox1->SetRows(shown);
 }
 
-// ---- Host: pictures
+// ---- what the media half did (media/story_media.h), on screen
 
-PictureArea& TForm1::Pictures() {
-    if (!pictures_) pictures_.emplace(BuiltInPortraits());
-    return *pictures_;
-}
-
-void TForm1::ShowScene() {
-    if (const QImage* scene = Pictures().Scene()) Image1->SetImage(*scene);
+void TForm1::BackgroundShown(const std::string&, const QImage& scene) {
+    Image1->SetImage(scene);
     Image1->repaint();
 }
 
-void TForm1::LoadBackground(const std::string& fileName) {
-    Pictures().LoadBackground(fileName);
-    ShowScene();
+void TForm1::CellShown(int, const QImage& scene) {
+    Image1->SetImage(scene);
+    Image1->repaint();
 }
 
-void TForm1::CreateSheet() { Pictures().CreateSheet(); }
-
-void TForm1::LoadSheet(const std::string& fileName) { Pictures().LoadSheet(fileName); }
-
-void TForm1::ShowSheetCell(int cell) {
-    Pictures().ShowSheetCell(cell);
-    ShowScene();
-}
-
-void TForm1::ShowPortrait(int n) {
-    if (Pictures().ShowPortrait(n)) Image2->SetImage(*Pictures().Portrait());
+void TForm1::PortraitShown(int, const QImage* drawn) {
+    if (drawn) Image2->SetImage(*drawn);
     Image2->repaint();
 }
 
-// ---- Host: music and effects
-
-void TForm1::OpenAudio() {
-    if (music_) return;
-    AudioOutput& output = openAudio_();
-    output.SetLevel(settings_.Level());
-    music_ = std::make_unique<MediaPlayer>(output);
-    effects_ = std::make_unique<EffectPlayer>(output);
+void TForm1::PortraitCleared() {
+    Image2->SetImage(QImage());
+    Image2->repaint();
 }
 
-// Before the first piece is opened nothing plays, and there is nothing to
-// stop or to play again.
-bool TForm1::MusicIsPlaying() { return music_ && music_->IsPlaying(); }
-
-void TForm1::StopMusic() {
-    if (music_) music_->Stop();
+void TForm1::SceneRestored(const QImage* scene) {
+    Image1->SetImage(scene ? *scene : QImage());
+    Image1->repaint();
 }
 
-void TForm1::OpenMusic(const std::string& fileName) {
-    OpenAudio();
-    music_->Open(fileName);
-}
-
-void TForm1::PlayMusic() {
-    if (music_) music_->Play();
-}
+// ---- Host: the music loop
 
 void TForm1::LoopMusic(bool on) {
     if (on && !waits_.Closing()) {
@@ -729,11 +705,6 @@ void TForm1::LoopMusic(bool on) {
     } else {
         Timer1->stop();
     }
-}
-
-void TForm1::PlaySoundEffect(const std::string& fileName) {
-    OpenAudio();
-    effects_->Play(fileName);
 }
 
 // ---- Host: the staff roll and the modal waits
@@ -761,26 +732,6 @@ std::optional<std::string> TForm1::RunItemDialog(const std::vector<std::string>&
     waits_.Run(Form2);
     waits_.ThrowIfClosing();
     return Form2.Picked();
-}
-
-// ---- Host: snapshots
-
-std::optional<ScenePixels> TForm1::CaptureScene() {
-    if (!pictures_) return std::nullopt;
-    return pictures_->CaptureScene();
-}
-
-void TForm1::RestoreScene(const std::optional<ScenePixels>& scene) {
-    Pictures().RestoreScene(scene);
-    const QImage* shown = Pictures().Scene();
-    Image1->SetImage(shown ? *shown : QImage());
-    Image1->repaint();
-}
-
-void TForm1::ClearPortrait() {
-    if (pictures_) pictures_->ClearPortrait();
-    Image2->SetImage(QImage());
-    Image2->repaint();
 }
 
 void TForm1::ShowOpeningScreen() {

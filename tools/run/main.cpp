@@ -18,9 +18,7 @@
 #include "base/scenario_error.h"
 #include "engine/opcodes.h"
 #include "engine/story.h"
-#include "media/built_in_portraits.h"
 #include "media/media_player.h"
-#include "media/picture_area.h"
 #include "progress/progress_place.h"
 #include "tools/run/headless_host.h"
 #include "tools/run/input_script.h"
@@ -185,10 +183,7 @@ int Run(int argc, char** argv) {
     }
 
     AudioOutput audio(AudioOutput::Kind::Silent);
-    MediaPlayer music(audio);
-    EffectPlayer effects(audio);
-    PictureArea pictures(BuiltInPortraits());
-    HeadlessHost host(stdout, input, pictures, music, effects);
+    HeadlessHost host(stdout, input, audio);
     Story story(host, progress);
     host.Attach(story);
     // Snapshots live where the game keeps them: the story's data folder.
