@@ -10,9 +10,8 @@
 
 namespace zantera::run {
 
-HeadlessHost::HeadlessHost(std::FILE* out, InputScript& input, PictureArea& pictures, MediaPlayer& music,
-                           EffectPlayer& effects)
-    : out_(out), input_(input), pictures_(pictures), music_(music), effects_(effects) {}
+HeadlessHost::HeadlessHost(std::FILE* out, InputScript& input, AudioOutput& audio)
+    : StoryMedia([&audio]() -> AudioOutput& { return audio; }), out_(out), input_(input) {}
 
 void HeadlessHost::Emit(const JsonObject& event) const { event.WriteTo(out_); }
 
@@ -106,46 +105,19 @@ void HeadlessHost::ShowOpeningScreen() { Emit(JsonObject("screen").Utf8("to", "o
 
 void HeadlessHost::SetMessageText(const std::string& text) { Emit(JsonObject("text").Text("text", text)); }
 
-void HeadlessHost::LoadBackground(const std::string& fileName) {
-    pictures_.LoadBackground(fileName);
-    const QImage* scene = pictures_.Scene();
-    Emit(
-        JsonObject("picture").Text("file", fileName).Number("width", scene->width()).Number("height", scene->height()));
+void HeadlessHost::BackgroundShown(const std::string& fileName, const QImage& scene) {
+    Emit(JsonObject("picture").Text("file", fileName).Number("width", scene.width()).Number("height", scene.height()));
 }
 
-void HeadlessHost::CreateSheet() { pictures_.CreateSheet(); }
+void HeadlessHost::SheetLoaded(const std::string& fileName) { Emit(JsonObject("sheet").Text("file", fileName)); }
 
-void HeadlessHost::LoadSheet(const std::string& fileName) {
-    pictures_.LoadSheet(fileName);
-    Emit(JsonObject("sheet").Text("file", fileName));
-}
+void HeadlessHost::CellShown(int cell, const QImage&) { Emit(JsonObject("cell").Number("n", cell)); }
 
-void HeadlessHost::ShowSheetCell(int cell) {
-    pictures_.ShowSheetCell(cell);
-    Emit(JsonObject("cell").Number("n", cell));
-}
+void HeadlessHost::PortraitShown(int n, const QImage*) { Emit(JsonObject("portrait").Number("n", n)); }
 
-void HeadlessHost::ShowPortrait(int n) {
-    pictures_.ShowPortrait(n);
-    Emit(JsonObject("portrait").Number("n", n));
-}
+void HeadlessHost::MusicPlayed(const std::string& fileName) { Emit(JsonObject("music").Text("file", fileName)); }
 
-bool HeadlessHost::MusicIsPlaying() { return music_.IsPlaying(); }
-void HeadlessHost::StopMusic() { music_.Stop(); }
-
-void HeadlessHost::OpenMusic(const std::string& fileName) {
-    music_.Open(fileName);
-    musicFile_ = fileName;
-}
-
-void HeadlessHost::PlayMusic() {
-    music_.Play();
-    Emit(JsonObject("music").Text("file", musicFile_));
-}
-
-void HeadlessHost::PlaySoundEffect(const std::string& fileName) {
-    if (effects_.Play(fileName)) Emit(JsonObject("effect").Text("file", fileName));
-}
+void HeadlessHost::EffectPlayed(const std::string& fileName) { Emit(JsonObject("effect").Text("file", fileName)); }
 
 StepResult HeadlessHost::AnswerLineWait(StoryWait wait) {
     switch (wait) {
@@ -175,7 +147,7 @@ StepResult HeadlessHost::AnswerLineWait(StoryWait wait) {
     case StoryWait::Pick: break;
     }
     // The line that held the story has run.
-    return {StepKind::RanLine, StoryWait::Nothing, story_->CurrentLine, nullptr};
+    return {StepKind::RanLine, StoryWait::Nothing, story_->State().CurrentLine, nullptr};
 }
 
 void HeadlessHost::ProgressSaved(const std::string& next) { Emit(JsonObject("save").Text("next", next)); }

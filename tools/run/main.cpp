@@ -19,9 +19,7 @@
 #include "base/scenario_error.h"
 #include "engine/opcodes.h"
 #include "engine/story.h"
-#include "media/built_in_portraits.h"
 #include "media/media_player.h"
-#include "media/picture_area.h"
 #include "progress/progress_place.h"
 #include "tools/run/headless_host.h"
 #include "tools/run/input_script.h"
@@ -122,29 +120,29 @@ std::string Absolute(const std::string& path) {
 
 std::vector<int> SetFlags(const Story& story) {
     std::vector<int> flags;
-    for (std::size_t i = 0; i < story.Flags.size(); ++i) {
-        if (story.Flags[i] == 1) flags.push_back(static_cast<int>(i));
+    for (std::size_t i = 0; i < story.State().Flags.size(); ++i) {
+        if (story.State().Flags[i] == 1) flags.push_back(static_cast<int>(i));
     }
     return flags;
 }
 
 // Where the story is, as an editor counts lines: "FILE:LINE".
 std::string At(const Story& story) {
-    return story.ScenarioName + ":" + std::to_string(std::int64_t{story.CurrentLine} + 1);
+    return story.State().ScenarioName + ":" + std::to_string(std::int64_t{story.State().CurrentLine} + 1);
 }
 
 void EmitEnd(const HeadlessHost& host, const Story& story, const char* why) {
     std::vector<std::vector<std::string>> items;
-    for (const ItemEntry& item : story.Items) {
+    for (const ItemEntry& item : story.State().Items) {
         if (item.Name.empty()) break;
         items.push_back({item.Name, item.Possession, item.Usage, item.Description});
     }
-    const ItemEntry& s = story.SelectedItem;
+    const ItemEntry& s = story.State().SelectedItem;
     JsonObject end("end");
-    end.Utf8("why", why).Number("line", story.CurrentLine);
-    if (story.Scenario) end.Text("at", At(story));  // none when no file was ever loaded
+    end.Utf8("why", why).Number("line", story.State().CurrentLine);
+    if (story.State().Scenario) end.Text("at", At(story));  // none when no file was ever loaded
     end.Numbers("flags", SetFlags(story))
-        .Number("depth", story.Calls.ReturnDepth())
+        .Number("depth", story.State().Calls.ReturnDepth())
         .TextRows("items", items)
         .Texts("selected", {s.Name, s.Possession, s.Usage, s.Description});
     host.Emit(end);
@@ -202,10 +200,7 @@ int Run(int argc, char** argv) {
     }
 
     AudioOutput audio(AudioOutput::Kind::Silent);
-    MediaPlayer music(audio);
-    EffectPlayer effects(audio);
-    PictureArea pictures(BuiltInPortraits());
-    HeadlessHost host(stdout, input, pictures, music, effects);
+    HeadlessHost host(stdout, input, audio);
     Story story(host, progress);
     host.Attach(story);
     // Snapshots live where the game keeps them: the story's data folder.
@@ -214,7 +209,7 @@ int Run(int argc, char** argv) {
         // Each command as it begins, before what it does.
         story.SetLineObserver([&](std::int32_t line, const OpcodeInfo& command) {
             host.Emit(JsonObject("line")
-                          .Text("file", story.ScenarioName)
+                          .Text("file", story.State().ScenarioName)
                           .Number("line", std::int64_t{line} + 1)
                           .Utf8("op", command.handlerName));
         });
