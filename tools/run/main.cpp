@@ -33,8 +33,9 @@ constexpr const char* kUsage =
     "[GAME_DIR]\n";
 
 // Exit statuses: 0 the story ran without an error box, 1 one was shown,
-// 2 a usage error, 3 (with --strict) the story stuck on a line that is no
-// command or ran out of steps.
+// 2 a usage error or an input action the story could not take, 3 (with
+// --strict) the story stuck on a line that is no command or ran out of steps.
+constexpr int kStatusRefused = 2;
 constexpr int kStatusStrictEnding = 3;
 
 struct Options {
@@ -182,7 +183,7 @@ void ReportUnusedInput(const InputScript& input, const std::string& inputFile) {
     if (!next) return;
     const std::size_t n = input.Left();
     std::fprintf(stderr, "zantera-run: %zu input action%s left unused, from %s:%d: %s\n", n, n == 1 ? " was" : "s were",
-                 inputFile.c_str(), next->number, next->line.c_str());
+                 inputFile.c_str(), next->number, ShownInputLine(next->line).c_str());
 }
 
 int Run(int argc, char** argv) {
@@ -227,6 +228,14 @@ int Run(int argc, char** argv) {
         if (!why) why = Pump(host, story, options.maxSteps);
     } catch (const InputExhausted&) {
         why = "input";  // inside a modal wait: the dialog or the box stays open
+    } catch (const ActionRefused& refused) {
+        // The recorded input no longer fits the story: said once, where it
+        // parted ways, and the run still ends with its end event.
+        EmitEnd(host, story, "refused");
+        std::fflush(stdout);
+        std::fprintf(stderr, "zantera-run: %s:%d: '%s' cannot be taken here: %s\n", options.inputFile.c_str(),
+                     refused.action.number, ShownInputLine(refused.action.line).c_str(), refused.why.c_str());
+        return kStatusRefused;
     }
     EmitEnd(host, story, why);
     ReportUnusedInput(input, options.inputFile);
@@ -245,7 +254,7 @@ int main(int argc, char** argv) {
     try {
         return zantera::run::Run(argc, argv);
     } catch (const zantera::run::UsageError& e) {
-        std::fprintf(stderr, "zantera-run: %s\n%s", e.message.c_str(), zantera::run::kUsage);
+        std::fprintf(stderr, "zantera-run: %s\n%s", e.message.c_str(), e.aboutCommandLine ? zantera::run::kUsage : "");
         return 2;
     } catch (const std::bad_alloc&) {
         std::fputs("zantera-run: there is not enough memory for the run\n", stderr);
