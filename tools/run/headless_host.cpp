@@ -52,7 +52,7 @@ bool HeadlessHost::TakeWaitAction(StoryWait wait) {
     case Action::Kind::LoadSlot: LoadSlot(action->row); return true;
     default:
         throw ActionRefused{*action, std::string("no item dialog or message box is open: the story waits for ") +
-                                         (wait == StepKind::AwaitsChoice ? "a pick from the command list" : "a click")};
+                                         (wait == StoryWait::Pick ? "a pick from the command list" : "a click")};
     }
 }
 
@@ -140,8 +140,8 @@ StepResult HeadlessHost::AnswerLineWait(StoryWait wait) {
         if (action.kind == Action::Kind::Item) {
             const auto row = std::find(rows.begin(), rows.end(), action.itemText);
             if (row == rows.end()) {
-                throw ActionRefused{action, "the item dialog has no such row (it shows " +
-                                                std::to_string(rows.size()) + ")"};
+                throw ActionRefused{action,
+                                    "the item dialog has no such row (it shows " + std::to_string(rows.size()) + ")"};
             }
             picked = *row;
         }
