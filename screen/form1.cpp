@@ -269,7 +269,7 @@ void TForm1::Timer1Timer() {
 }
 
 void TForm1::Timer2Timer() {
-    if (skipToggled_ || skipHeld_) SkipStep();
+    if (skip_.Armed()) SkipStep();
     // An error leaves Timer2 off: the story stops, the window goes on.
     Guarded([this] { Step(); });
     if (authorMode_) ShowAuthorTitle();
@@ -317,7 +317,7 @@ void TForm1::WaitPage() { waits_.Wait(kPageMilliseconds); }
 
 void TForm1::ShowFinishBox() {
     waits_.ThrowIfClosing();
-    skipToggled_ = false;
+    skip_.EndToggled();
     QMessageBox box(QMessageBox::NoIcon, DecodedText(texts::kFinishCaption), DecodedText(texts::kFinishText),
                     QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
@@ -327,7 +327,7 @@ void TForm1::ShowFinishBox() {
 
 std::optional<std::string> TForm1::RunItemDialog(const std::vector<std::string>& rows) {
     waits_.ThrowIfClosing();
-    skipToggled_ = false;
+    skip_.EndToggled();
     TForm2 Form2(this);
     Form2.move(frameGeometry().topLeft() + QPoint(20, 20));
     Form2.SetRows(rows);

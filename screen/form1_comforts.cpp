@@ -47,9 +47,9 @@ void TForm1::ApplySoundLevel() {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Control &&
         !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
-        skipHeld_ = false;
+        skip_.Release();
     } else if (event->type() == QEvent::WindowDeactivate && watched == this) {
-        skipHeld_ = false;  // a release the window will never hear
+        skip_.Release();  // a release the window will never hear
     } else if (event->type() == QEvent::Wheel) {
         // The wheel looks back through the messages, except over the command
         // list, which scrolls its rows.
@@ -60,8 +60,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (event->type() == QEvent::KeyPress && skipHeld_ && static_cast<QKeyEvent*>(event)->key() != Qt::Key_Control) {
-        skipHeld_ = false;  // Ctrl was held for a combination, not to skip
+    if (event->type() == QEvent::KeyPress && skip_.Held() && static_cast<QKeyEvent*>(event)->key() != Qt::Key_Control) {
+        skip_.Release();  // Ctrl was held for a combination, not to skip
     }
     if (event->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(watched);
@@ -140,11 +140,8 @@ bool TForm1::KeyPressed(KeyCommand command) {
         if (!history_.Browsing()) return false;
         LeaveHistory();
         return true;
-    case KeyAction::SkipWhileHeld:
-        if (!skipHeld_) skipHeldFor_.start();
-        skipHeld_ = true;
-        return true;
-    case KeyAction::ToggleSkip: skipToggled_ = !skipToggled_; return true;
+    case KeyAction::SkipWhileHeld: skip_.Hold(); return true;
+    case KeyAction::ToggleSkip: skip_.Toggle(); return true;
     case KeyAction::Reload:
         if (!authorMode_) return false;
         ReloadScenario();
@@ -199,22 +196,20 @@ void TForm1::ShowKeysBox() {
     waits_.Run(box);
 }
 
-bool TForm1::Skipping() const {
-    return skipToggled_ || (skipHeld_ && skipHeldFor_.isValid() && skipHeldFor_.elapsed() >= kSkipHoldMilliseconds);
-}
+bool TForm1::Skipping() const { return skip_.Skipping(); }
 
 void TForm1::SkipStep() {
     if (!Skipping()) return;
     if (!story_.State().Scenario || waits_.Waiting() || history_.Browsing()) return;
     if (story_.State().ChoiceMade == 0) {
-        skipToggled_ = false;  // every choice is the player's
+        skip_.EndToggled();  // every choice is the player's
         return;
     }
     if (story_.State().ClickReceived != 0) return;
     const QPoint scene = Image1->geometry().center();
     if (RouteAt(scene) == PressRoute::None) return;  // where no press reaches the story
     if (!settings_.skipUnread && !(read_ && read_->Contains(story_.ScenarioDigest(), story_.State().WaitLine))) {
-        skipToggled_ = false;  // a message not read before stops skipping
+        skip_.EndToggled();  // a message not read before stops skipping
         return;
     }
     Pressed(scene, Qt::LeftButton);

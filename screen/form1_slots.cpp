@@ -71,7 +71,7 @@ bool TForm1::SaveSlot(int slot) {
 
 bool TForm1::LoadSlot(int slot) {
     LeaveHistory();
-    skipToggled_ = false;
+    skip_.EndToggled();
     std::vector<std::string> warnings;
     try {
         // Read and checked whole first: a refused file changes nothing.
@@ -103,13 +103,12 @@ bool TForm1::HistoryStep(bool back) {
         if (!back) return false;
         const bool newestShown = !history.empty() && story_.Shown().message == history.back().text;
         if (!history_.Back(history.size(), newestShown)) return false;
-        heldMessage_ = Label1->text();
         heldPortrait_ = Image2->Image();
     } else if (back) {
         history_.Back(history.size(), false);
     } else if (!history_.Forward()) {
         // Past the newest: the game as it was.
-        Label1->setText(heldMessage_);
+        Label1->setText(ShownText(story_.Shown().message, kMessageAreaShows));
         Image2->SetImage(heldPortrait_);
         Image2->repaint();
         return true;
@@ -124,7 +123,7 @@ bool TForm1::HistoryStep(bool back) {
 void TForm1::LeaveHistory() {
     if (!history_.Browsing()) return;
     history_.Leave();
-    Label1->setText(heldMessage_);
+    Label1->setText(ShownText(story_.Shown().message, kMessageAreaShows));
     Image2->SetImage(heldPortrait_);
     Image2->repaint();
 }
