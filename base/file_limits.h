@@ -2,8 +2,8 @@
 //
 // Each limit lies far beyond what a story needs and keeps a stray name (a
 // huge file, a link to a device) from taking the memory or the time of the
-// game's one thread. The README lists them; a file over its limit is refused
-// with an error naming it.
+// game's one thread. docs/writing-stories.md lists them for authors; a file
+// over its limit is refused with an error naming it.
 #pragma once
 
 #include <cstddef>

@@ -9,6 +9,9 @@
 // window implements it for play; the headless runner and the tests implement
 // it without a window. All text crossing it is scenario bytes (code page
 // 932), exactly as the scenario file holds them.
+//
+// The window's elements (Label1, ListBox1, Image1, ...) are listed with their
+// roles and files in docs/developing.md ("The window's elements").
 #pragma once
 
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStringList>
 #include <QTimer>
 #include <QWheelEvent>
 #include <initializer_list>
@@ -179,19 +180,10 @@ void TForm1::SetFullScreen(bool on) {
 
 void TForm1::ShowKeysBox() {
     if (waits_.Closing() || waits_.DialogOpen()) return;
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf16(kGameTitle),
-                    PlayerText(QT_TRANSLATE_NOOP("zantera",
-                                                 "Enter, Space: go on after a message\n"
-                                                 "1 to 9: pick that row of the command list\n"
-                                                 "F11, Alt+Enter: full screen on and off\n"
-                                                 "M: sound off and on\n"
-                                                 "- and +: sound softer and louder\n"
-                                                 "F5, Ctrl+S: save into a slot; F9, Ctrl+L: load a slot\n"
-                                                 "Page Up, Page Down, the wheel: earlier messages; Escape: back\n"
-                                                 "Ctrl held, Tab: skip messages already read\n"
-                                                 "F1: this list\n"
-                                                 "Ctrl+R (with --author): the scenario file again, at the same line")),
-                    QMessageBox::Ok, this);
+    QStringList lines;
+    for (const KeyListRow& row : KeyList()) lines << PlayerText(row.keys) + QStringLiteral(": ") + PlayerText(row.what);
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf16(kGameTitle), lines.join(QLatin1Char('\n')), QMessageBox::Ok,
+                    this);
     box.setTextFormat(Qt::PlainText);
     waits_.Run(box);
 }

@@ -35,10 +35,11 @@ bool HeadlessHost::TakeWaitAction(StoryWait wait) {
     case Action::Kind::RClick: Press(action->kind); return true;
     case Action::Kind::Pick:
         if (wait != StoryWait::Pick) {
-            throw UsageError("'" + action->line + "' while the story waits for a click, not a choice");
+            throw ActionRefused{*action, "the story waits for a click: no command list is shown"};
         }
         if (const std::size_t rows = story_->Shown().rows.size(); static_cast<std::size_t>(action->row) >= rows) {
-            throw UsageError("'" + action->line + "': the command list has " + std::to_string(rows) + " rows");
+            throw ActionRefused{*action, "the command list has " + std::to_string(rows) + " row" +
+                                             (rows == 1 ? "" : "s") + ", counted from 0"};
         }
         try {
             story_->ListBox1Click(action->row);
@@ -49,7 +50,9 @@ bool HeadlessHost::TakeWaitAction(StoryWait wait) {
         return true;
     case Action::Kind::SaveSlot: SaveSlot(action->row); return true;
     case Action::Kind::LoadSlot: LoadSlot(action->row); return true;
-    default: throw UsageError("'" + action->line + "' while no item dialog or message box is open");
+    default:
+        throw ActionRefused{*action, std::string("no item dialog or message box is open: the story waits for ") +
+                                         (wait == StoryWait::Pick ? "a pick from the command list" : "a click")};
     }
 }
 
@@ -95,7 +98,7 @@ Action HeadlessHost::NextModalAction(Action::Kind wanted, Action::Kind alsoWante
             continue;
         }
         if (action->kind == wanted || action->kind == alsoWanted) return *action;
-        throw UsageError("'" + action->line + "' while " + waitName + " is open");
+        throw ActionRefused{*action, std::string(waitName) + " is open"};
     }
 }
 
@@ -136,7 +139,10 @@ StepResult HeadlessHost::AnswerLineWait(StoryWait wait) {
         std::optional<std::string> picked;
         if (action.kind == Action::Kind::Item) {
             const auto row = std::find(rows.begin(), rows.end(), action.itemText);
-            if (row == rows.end()) throw UsageError("'" + action.line + "': the item dialog has no such row");
+            if (row == rows.end()) {
+                throw ActionRefused{action,
+                                    "the item dialog has no such row (it shows " + std::to_string(rows.size()) + ")"};
+            }
             picked = *row;
         }
         story_->ItemChosen(picked);

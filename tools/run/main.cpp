@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -32,8 +33,9 @@ constexpr const char* kUsage =
     "[GAME_DIR]\n";
 
 // Exit statuses: 0 the story ran without an error box, 1 one was shown,
-// 2 a usage error, 3 (with --strict) the story stuck on a line that is no
-// command or ran out of steps.
+// 2 a usage error or an input action the story could not take, 3 (with
+// --strict) the story stuck on a line that is no command or ran out of steps.
+constexpr int kStatusRefused = 2;
 constexpr int kStatusStrictEnding = 3;
 
 struct Options {
@@ -45,6 +47,22 @@ struct Options {
     bool trace = false;
     std::string gameDir = ".";
 };
+
+// The usage line, then the actions an --input file may hold, from the
+// table the input's parser reads.
+void PrintHelp() {
+    std::string text = std::string(kUsage) + "\nActions:\n";
+    std::size_t width = 0;
+    for (const ActionWord& action : ActionWords()) {
+        width = std::max(width, action.word.size() + 1 + action.argument.size());
+    }
+    for (const ActionWord& action : ActionWords()) {
+        std::string left = std::string(action.word);
+        if (!action.argument.empty()) left += " " + std::string(action.argument);
+        text += "  " + left + std::string(width + 2 - left.size(), ' ') + std::string(action.what) + "\n";
+    }
+    std::fputs(text.c_str(), stdout);
+}
 
 long long ParseMaxSteps(const std::string& v) {
     const bool digitsOnly = !v.empty() && v.find_first_not_of("0123456789") == std::string::npos;
@@ -80,7 +98,7 @@ Options ParseOptions(int argc, char** argv) {
         } else if (arg == "--max-steps") {
             o.maxSteps = ParseMaxSteps(value());
         } else if (arg == "-h" || arg == "--help") {
-            std::fputs(kUsage, stdout);
+            PrintHelp();
             std::exit(0);
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
             throw UsageError("unknown option " + arg);
@@ -165,7 +183,7 @@ void ReportUnusedInput(const InputScript& input, const std::string& inputFile) {
     if (!next) return;
     const std::size_t n = input.Left();
     std::fprintf(stderr, "zantera-run: %zu input action%s left unused, from %s:%d: %s\n", n, n == 1 ? " was" : "s were",
-                 inputFile.c_str(), next->number, next->line.c_str());
+                 inputFile.c_str(), next->number, ShownInputLine(next->line).c_str());
 }
 
 int Run(int argc, char** argv) {
@@ -210,6 +228,14 @@ int Run(int argc, char** argv) {
         if (!why) why = Pump(host, story, options.maxSteps);
     } catch (const InputExhausted&) {
         why = "input";  // inside a modal wait: the dialog or the box stays open
+    } catch (const ActionRefused& refused) {
+        // The recorded input no longer fits the story: said once, where it
+        // parted ways, and the run still ends with its end event.
+        EmitEnd(host, story, "refused");
+        std::fflush(stdout);
+        std::fprintf(stderr, "zantera-run: %s:%d: '%s' cannot be taken here: %s\n", options.inputFile.c_str(),
+                     refused.action.number, ShownInputLine(refused.action.line).c_str(), refused.why.c_str());
+        return kStatusRefused;
     }
     EmitEnd(host, story, why);
     ReportUnusedInput(input, options.inputFile);
@@ -228,7 +254,7 @@ int main(int argc, char** argv) {
     try {
         return zantera::run::Run(argc, argv);
     } catch (const zantera::run::UsageError& e) {
-        std::fprintf(stderr, "zantera-run: %s\n%s", e.message.c_str(), zantera::run::kUsage);
+        std::fprintf(stderr, "zantera-run: %s\n%s", e.message.c_str(), e.aboutCommandLine ? zantera::run::kUsage : "");
         return 2;
     } catch (const std::bad_alloc&) {
         std::fputs("zantera-run: there is not enough memory for the run\n", stderr);
