@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QMainWindow>
 #include <functional>
@@ -26,6 +25,7 @@
 #include "screen/message_history.h"
 #include "screen/modal_waits.h"
 #include "screen/player_settings.h"
+#include "screen/skip_control.h"
 
 class QAction;
 class QMenu;
@@ -129,7 +129,7 @@ public:
     // Skipping now: Ctrl held on its own for a moment (not as part of
     // Ctrl+S or Ctrl+L), or switched on by Tab.
     bool Skipping() const;
-    static constexpr int kSkipHoldMilliseconds = 250;
+    static constexpr int kSkipHoldMilliseconds = SkipControl::kHoldMilliseconds;
 
     // ---- the elements, by the names the stories' authors know them by
     PictureView* Image1 = nullptr;
@@ -224,11 +224,11 @@ private:
     std::string slotFolder_;
     std::optional<ReadMessages> read_;
     MessageHistory history_;
-    QString heldMessage_;  // what the message area showed before looking back
+    // The portrait area's pixels before looking back. The message comes back
+    // from the story's ShownState; a portrait number that drew nothing left
+    // pixels that no number names, so they are kept.
     QImage heldPortrait_;
-    bool skipHeld_ = false;
-    QElapsedTimer skipHeldFor_;
-    bool skipToggled_ = false;
+    SkipControl skip_;
     bool authorMode_ = false;
     Story story_;
 };
