@@ -1,10 +1,6 @@
 // Reading and decoding picture files: the bytes come from the file named by
 // the scenario, byte for byte; the pixels come from Qt's image readers, made
 // to give the same picture every time.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QBuffer>
 #include <QImageReader>
 #include <algorithm>
@@ -17,82 +13,15 @@
 #include <utility>
 #include <vector>
 
-#include "base/file_limits.h"
-#include "base/name_resolver.h"
 #include "base/quoted.h"
 #include "base/scenario_error.h"
 #include "media/bitmap_header.h"
 #include "media/picture_area.h"
+#include "media/picture_bytes.h"
 
 namespace zantera {
 
 namespace {
-
-std::string ErrnoText(int error) { return std::strerror(error); }
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-// The name is used as the scenario wrote it, no trimming, relative to the
-// current directory, and found as Windows finds it (letter case, "\").
-// Errors name it as written.
-QByteArray ReadWholeFile(const std::string& fileName) {
-    if (fileName.find('\0') != std::string::npos) {
-        throw ScenarioError("Cannot open picture file " + Quoted(fileName) + ": the name holds a zero byte");
-    }
-    // Non-blocking, so that a name that turns out to be a pipe fails below
-    // instead of waiting for a writer.
-    const ResolvedName resolved = ResolveName(fileName);
-    FileDescriptor file(::open(resolved.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.Get() < 0) {
-        const int error = errno;
-        throw ScenarioError("Cannot open picture file " + Quoted(fileName) + ": " + ErrnoText(error) +
-                            (resolved.match == NameMatch::Missing ? MissingNameHint(fileName) : std::string()));
-    }
-    struct stat info {};
-    if (::fstat(file.Get(), &info) != 0) {
-        throw ScenarioError("Cannot read picture file " + Quoted(fileName) + ": " + ErrnoText(errno));
-    }
-    if (S_ISDIR(info.st_mode)) {
-        throw ScenarioError("Cannot read picture file " + Quoted(fileName) + ": " + ErrnoText(EISDIR));
-    }
-    if (!S_ISREG(info.st_mode)) {
-        throw ScenarioError("Cannot read picture file " + Quoted(fileName) + ": it is not a regular file");
-    }
-    if (static_cast<std::uint64_t>(info.st_size) > kMaxPictureFileBytes) {
-        throw ScenarioError("Picture file " + Quoted(fileName) + " is too large (" + std::to_string(info.st_size) +
-                            " bytes)");
-    }
-    QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(info.st_size));
-    char chunk[65536];
-    for (;;) {
-        const ssize_t got = ::read(file.Get(), chunk, sizeof chunk);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throw ScenarioError("Cannot read picture file " + Quoted(fileName) + ": " + ErrnoText(errno));
-        }
-        if (got == 0) break;
-        if (static_cast<std::uint64_t>(bytes.size() + got) > kMaxPictureFileBytes) {
-            throw ScenarioError("Picture file " + Quoted(fileName) + " is too large");
-        }
-        bytes.append(chunk, got);
-    }
-    return bytes;
-}
-
-enum class PictureKind { Bitmap, Png, Jpeg, Gif };
 
 const char* ReaderFormat(PictureKind kind) {
     switch (kind) {
@@ -102,37 +31,6 @@ const char* ReaderFormat(PictureKind kind) {
     case PictureKind::Gif: return "gif";
     }
     return "bmp";
-}
-
-bool SameLetters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
-// The kind of picture its name promises. Blanks after the extension are
-// still part of the name that is opened, but they do not change what kind
-// of file it is: "a.bmp " is a bitmap.
-std::optional<PictureKind> KindFromName(std::string_view name) {
-    while (!name.empty() && static_cast<unsigned char>(name.back()) <= 0x20) name.remove_suffix(1);
-    const std::size_t dot = name.find_last_of("./");
-    if (dot == std::string_view::npos || name[dot] != '.') return std::nullopt;
-    const std::string_view extension = name.substr(dot + 1);
-    static constexpr std::array<std::pair<std::string_view, PictureKind>, 6> kKinds{{
-        {"bmp", PictureKind::Bitmap},
-        {"dib", PictureKind::Bitmap},
-        {"png", PictureKind::Png},
-        {"jpg", PictureKind::Jpeg},
-        {"jpeg", PictureKind::Jpeg},
-        {"gif", PictureKind::Gif},
-    }};
-    for (const auto& [text, kind] : kKinds) {
-        if (SameLetters(extension, text)) return kind;
-    }
-    return std::nullopt;
 }
 
 // The CRC-32 of PNG chunks.
@@ -404,7 +302,8 @@ void WidenChannels(QImage& image, const BitmapLayout& layout) {
 }  // namespace
 
 QImage DecodeBitmap(const QByteArray& bytes, const std::string& nameForErrors) {
-    const BitmapLayout layout = CheckBitmapHeader(bytes, nameForErrors);
+    const BitmapLayout layout =
+        CheckBitmapHeader(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), nameForErrors);
     // The reader gives a top-down bitmap a negative height until it has
     // read it; the header's own size is the one to decode into.
     QImage image = DecodeOntoBlack(bytes, PictureKind::Bitmap, QSize(layout.width, layout.rows), nameForErrors);
@@ -413,16 +312,14 @@ QImage DecodeBitmap(const QByteArray& bytes, const std::string& nameForErrors) {
 }
 
 QImage LoadPictureFile(const std::string& fileName) {
-    const std::optional<PictureKind> kind = KindFromName(fileName);
-    if (!kind) {
-        throw ScenarioError("Picture file " + Quoted(fileName) +
-                            " is of no known kind: its name must end in .bmp, .dib, .png, .jpg, .jpeg or .gif");
-    }
-    const QByteArray bytes = ReadWholeFile(fileName);
-    if (*kind == PictureKind::Bitmap) return DecodeBitmap(bytes, fileName);
-    return DecodeOntoBlack(bytes, *kind, std::nullopt, fileName);
+    const PictureKind kind = PictureKindOf(fileName);
+    const QByteArray bytes = QByteArray::fromStdString(ReadPictureBytes(fileName));
+    if (kind == PictureKind::Bitmap) return DecodeBitmap(bytes, fileName);
+    return DecodeOntoBlack(bytes, kind, std::nullopt, fileName);
 }
 
-QImage LoadBitmapFile(const std::string& fileName) { return DecodeBitmap(ReadWholeFile(fileName), fileName); }
+QImage LoadBitmapFile(const std::string& fileName) {
+    return DecodeBitmap(QByteArray::fromStdString(ReadPictureBytes(fileName)), fileName);
+}
 
 }  // namespace zantera

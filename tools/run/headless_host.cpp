@@ -8,9 +8,8 @@
 
 namespace zantera::run {
 
-HeadlessHost::HeadlessHost(std::FILE* out, InputScript& input, PictureArea& pictures, MediaPlayer& music,
-                           EffectPlayer& effects)
-    : out_(out), input_(input), pictures_(pictures), music_(music), effects_(effects) {}
+HeadlessHost::HeadlessHost(std::FILE* out, InputScript& input, RunnerMedia& media)
+    : out_(out), input_(input), media_(media) {}
 
 void HeadlessHost::Emit(const JsonObject& event) const { event.WriteTo(out_); }
 
@@ -104,44 +103,42 @@ void HeadlessHost::SetMessageText(const std::string& text) { Emit(JsonObject("te
 void HeadlessHost::SetCommandTitle(const std::string& text, bool) { title_ = text; }
 
 void HeadlessHost::LoadBackground(const std::string& fileName) {
-    pictures_.LoadBackground(fileName);
-    const QImage* scene = pictures_.Scene();
-    Emit(
-        JsonObject("picture").Text("file", fileName).Number("width", scene->width()).Number("height", scene->height()));
+    const RunnerMedia::Size scene = media_.LoadBackground(fileName);
+    Emit(JsonObject("picture").Text("file", fileName).Number("width", scene.width).Number("height", scene.height));
 }
 
-void HeadlessHost::CreateSheet() { pictures_.CreateSheet(); }
+void HeadlessHost::CreateSheet() { media_.CreateSheet(); }
 
 void HeadlessHost::LoadSheet(const std::string& fileName) {
-    pictures_.LoadSheet(fileName);
+    media_.LoadSheet(fileName);
     Emit(JsonObject("sheet").Text("file", fileName));
 }
 
 void HeadlessHost::CopySheetCell(int x, int y) {
-    pictures_.CopySheetCell(x, y);
+    media_.CopySheetCell(x, y);
     Emit(JsonObject("cell").Number("n", (y / 280) * 3 + x / 440));
 }
 
 void HeadlessHost::ShowPortrait(int n) {
-    pictures_.ShowPortrait(n);
+    media_.ShowPortrait(n);
     Emit(JsonObject("portrait").Number("n", n));
 }
 
-bool HeadlessHost::MusicIsPlaying() { return music_.IsPlaying(); }
-void HeadlessHost::StopMusic() { music_.Stop(); }
+bool HeadlessHost::MusicIsPlaying() { return media_.MusicIsPlaying(); }
+void HeadlessHost::StopMusic() { media_.StopMusic(); }
 
 void HeadlessHost::OpenMusic(const std::string& fileName) {
-    music_.Open(fileName);
+    media_.OpenMusic(fileName);
     musicFile_ = fileName;
 }
 
 void HeadlessHost::PlayMusic() {
-    music_.Play();
+    media_.PlayMusic();
     Emit(JsonObject("music").Text("file", musicFile_));
 }
 
 void HeadlessHost::PlaySoundEffect(const std::string& fileName) {
-    if (effects_.Play(fileName)) Emit(JsonObject("effect").Text("file", fileName));
+    if (media_.PlayEffect(fileName)) Emit(JsonObject("effect").Text("file", fileName));
 }
 
 void HeadlessHost::WaitPage() { Emit(JsonObject("page").Text("text", rollText_)); }

@@ -9,9 +9,8 @@
 
 #include "engine/host.h"
 #include "engine/story.h"
-#include "media/media_player.h"
-#include "media/picture_area.h"
 #include "tools/run/input_script.h"
+#include "tools/run/runner_media.h"
 
 namespace zantera::run {
 
@@ -20,7 +19,7 @@ struct InputExhausted {};
 
 class HeadlessHost final : public Host {
 public:
-    HeadlessHost(std::FILE* out, InputScript& input, PictureArea& pictures, MediaPlayer& music, EffectPlayer& effects);
+    HeadlessHost(std::FILE* out, InputScript& input, RunnerMedia& media);
     void Attach(Story& story) { story_ = &story; }
     // Where save-slot and load-slot keep their snapshots, and the story's id.
     void SetSlots(std::string dataDirectory, std::string storyId) {
@@ -68,9 +67,9 @@ public:
     void ShowFinishMessage(const std::string& caption, const std::string& text) override;
     std::optional<std::string> ChooseItem(const std::vector<std::string>& rows) override;
     void ProgressSaved(const std::string& next) override;
-    std::optional<ScenePixels> CaptureScene() override { return pictures_.CaptureScene(); }
-    void RestoreScene(const std::optional<ScenePixels>& scene) override { pictures_.RestoreScene(scene); }
-    void ClearPortrait() override { pictures_.ClearPortrait(); }
+    std::optional<ScenePixels> CaptureScene() override { return media_.CaptureScene(); }
+    void RestoreScene(const std::optional<ScenePixels>& scene) override { media_.RestoreScene(scene); }
+    void ClearPortrait() override { media_.ClearPortrait(); }
     void ShowOpeningScreen() override;
 
 private:
@@ -84,9 +83,7 @@ private:
 
     std::FILE* out_;
     InputScript& input_;
-    PictureArea& pictures_;
-    MediaPlayer& music_;
-    EffectPlayer& effects_;
+    RunnerMedia& media_;
     Story* story_ = nullptr;
     bool errorShown_ = false;
     std::string title_;
