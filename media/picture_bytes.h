@@ -14,9 +14,9 @@ namespace zantera {
 // ScenarioError naming the file for any other name.
 PictureKind PictureKindOf(const std::string& fileName);
 
-// The whole file, opened as the scenario names it (relative to the current
-// directory, found as Windows finds it). Throws ScenarioError naming the
-// file when it is missing, unreadable, no plain file or too large.
+// The whole file, opened as the scenario names it (base/story_files.h).
+// Throws naming the file when it is missing, unreadable, no plain file or
+// larger than a picture may be.
 std::string ReadPictureBytes(const std::string& fileName);
 
 }  // namespace zantera

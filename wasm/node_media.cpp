@@ -11,11 +11,10 @@
 #include <optional>
 
 #include "base/file_limits.h"
-#include "base/name_resolver.h"
 #include "base/plain_file.h"
 #include "base/quoted.h"
 #include "base/scenario_error.h"
-#include "engine/story_file.h"
+#include "base/story_files.h"
 #include "media/bitmap_header.h"
 #include "media/midi_length.h"
 #include "media/picture_bytes.h"
@@ -146,8 +145,7 @@ public:
         musicOpen_ = false;
         musicPlaying_ = false;
         midiSeconds_.reset();
-        const ResolvedName resolved = ResolveName(fileName);
-        PlainFile file = OpenStoryFile(resolved, fileName, kMusicFileRole);
+        PlainFile file = OpenStoryFile(fileName, kMusicFileRole);
         const std::string head = ReadHead(file);
         if (!HasMidiName(fileName) && !LooksLikeMidi(head)) {
             if (!LooksLikeSound(head)) FailOpen(fileName, "Unrecognized audio format");
@@ -170,7 +168,7 @@ public:
     }
     bool PlayEffect(const std::string& fileName) override {
         if (fileName.empty()) return false;
-        const std::string path = OpenablePath(fileName);
+        const std::string path = CurrentStoryFiles().PathOf(fileName);
         std::error_code error;
         const auto status = std::filesystem::status(path, error);
         if (error || !std::filesystem::is_regular_file(status)) return false;
