@@ -1,0 +1,72 @@
+// The page in Debian's headless Chromium.
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import path from "node:path";
+import { after, before, test } from "node:test";
+
+import { launchChromium, serve, sourceDir, webDir } from "./harness.mjs";
+
+let server;
+let browser;
+before(async () => {
+  server = await serve(webDir);
+  browser = await launchChromium();
+});
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+// The pixels of an 8-bit bitmap, red, green, blue and alpha, rows from the top.
+function bitmapPixels(file) {
+  const b = readFileSync(file);
+  const pixelsAt = b.readUInt32LE(10);
+  const headerSize = b.readUInt32LE(14);
+  const width = b.readInt32LE(18);
+  const height = b.readInt32LE(22);
+  assert.equal(b.readUInt16LE(28), 8, "an 8-bit bitmap");
+  const rowBytes = Math.ceil(width / 4) * 4;
+  const out = Buffer.alloc(width * Math.abs(height) * 4);
+  for (let y = 0; y < Math.abs(height); ++y) {
+    const row = pixelsAt + (height > 0 ? Math.abs(height) - 1 - y : y) * rowBytes;
+    for (let x = 0; x < width; ++x) {
+      const entry = 14 + headerSize + b[row + x] * 4;
+      out.set([b[entry + 2], b[entry + 1], b[entry], 255], (y * width + x) * 4);
+    }
+  }
+  return { width, height: Math.abs(height), pixels: out };
+}
+
+test("the title screen paints the built-in title picture, pixel for pixel, crisp at twice the size", async () => {
+  const page = await browser.newPage({ viewport: { width: 1264, height: 852 } });
+  try {
+    await page.goto(server.url);
+    await page.waitForFunction(() => document.documentElement.dataset.state !== undefined);
+    assert.equal(await page.evaluate(() => document.documentElement.dataset.state), "title");
+    const shown = await page.evaluate(() => {
+      const canvas = document.getElementById("screen");
+      const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+      return {
+        width: canvas.width,
+        height: canvas.height,
+        cssWidth: canvas.getBoundingClientRect().width,
+        rendering: getComputedStyle(canvas).imageRendering,
+        pixels: Array.from({ length: Math.ceil(data.length / 65536) }, (_, k) =>
+            btoa(String.fromCharCode(...data.subarray(k * 65536, (k + 1) * 65536)))).join("|"),
+      };
+    });
+    const expected = bitmapPixels(path.join(sourceDir, "resources", "title.bmp"));
+    assert.equal(shown.width, expected.width);
+    assert.equal(shown.height, expected.height);
+    assert.equal(shown.cssWidth, 2 * expected.width);
+    assert.equal(shown.rendering, "pixelated");
+    const got = Buffer.concat(shown.pixels.split("|").map((part) => Buffer.from(part, "base64")));
+    let wrong = 0;
+    for (let i = 0; i < got.length; i += 4) {
+      if (got[i] !== expected.pixels[i] || got[i + 1] !== expected.pixels[i + 1] || got[i + 2] !== expected.pixels[i + 2]) ++wrong;
+    }
+    assert.equal(wrong, 0, `${wrong} of ${got.length / 4} pixels differ from the title picture`);
+  } finally {
+    await page.close();
+  }
+});
