@@ -39,6 +39,11 @@ async function showTitle() {
   const picture = await createImageBitmap(await response.blob(), { colorSpaceConversion: "none" });
   drawRect(layout.rects.Image3, picture);
   document.documentElement.dataset.state = "title";
+  // When the title reached the screen, from the navigation's start: the
+  // frame after the drawing is the one that shows it.
+  requestAnimationFrame(() => {
+    document.documentElement.dataset.titleShownAt = String(Math.round(performance.now()));
+  });
 }
 
 showTitle().catch((error) => {
