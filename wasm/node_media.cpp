@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "base/file_limits.h"
+#include "base/game_sizes.h"
 #include "base/plain_file.h"
 #include "base/quoted.h"
 #include "base/scenario_error.h"
@@ -25,8 +26,8 @@ namespace zantera::run {
 
 namespace {
 
-constexpr int kCellWidth = 440;  // a sheet cell, and the picture area
-constexpr int kCellHeight = 280;
+constexpr int kCellWidth = kSceneWidth;  // a sheet cell, and the picture area
+constexpr int kCellHeight = kSceneHeight;
 
 class NodeProcess final : public RunnerProcess {
 public:
@@ -105,7 +106,9 @@ public:
     void LoadSheet(const std::string& fileName) override {
         sheet_ = DecodeBitmapFile(ReadPictureBytes(fileName), fileName);
     }
-    void CopySheetCell(int x, int y) override {
+    void ShowSheetCell(int cell) override {
+        const int x = cell % kSheetColumns * kCellWidth;
+        const int y = cell / kSheetColumns * kCellHeight;
         if (!sceneSize_) {
             sceneSize_ = {kCellWidth, kCellHeight};
             scene_ = Crop(RgbPicture(), kCellWidth, kCellHeight, 0, 0);

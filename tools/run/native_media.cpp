@@ -31,7 +31,7 @@ public:
     }
     void CreateSheet() override { pictures_.CreateSheet(); }
     void LoadSheet(const std::string& fileName) override { pictures_.LoadSheet(fileName); }
-    void CopySheetCell(int x, int y) override { pictures_.CopySheetCell(x, y); }
+    void ShowSheetCell(int cell) override { pictures_.ShowSheetCell(cell); }
     void ShowPortrait(int n) override { pictures_.ShowPortrait(n); }
     std::optional<ScenePixels> CaptureScene() const override { return pictures_.CaptureScene(); }
     void RestoreScene(const std::optional<ScenePixels>& scene) override { pictures_.RestoreScene(scene); }

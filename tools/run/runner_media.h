@@ -25,7 +25,7 @@ public:
     virtual Size LoadBackground(const std::string& fileName) = 0;
     virtual void CreateSheet() = 0;
     virtual void LoadSheet(const std::string& fileName) = 0;
-    virtual void CopySheetCell(int x, int y) = 0;
+    virtual void ShowSheetCell(int cell) = 0;
     virtual void ShowPortrait(int n) = 0;
     virtual std::optional<ScenePixels> CaptureScene() const = 0;
     virtual void RestoreScene(const std::optional<ScenePixels>& scene) = 0;
