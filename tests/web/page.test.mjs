@@ -1,6 +1,8 @@
 // The page in Debian's headless Chromium.
 import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
@@ -66,6 +68,53 @@ test("the title screen paints the built-in title picture, pixel for pixel, crisp
       if (got[i] !== expected.pixels[i] || got[i + 1] !== expected.pixels[i + 1] || got[i + 2] !== expected.pixels[i + 2]) ++wrong;
     }
     assert.equal(wrong, 0, `${wrong} of ${got.length / 4} pixels differ from the title picture`);
+  } finally {
+    await page.close();
+  }
+});
+
+test("an AIFF sound, which Chromium's own decoder refuses, plays through Web Audio by the page's decoder", async () => {
+  const folder = mkdtempSync(path.join(os.tmpdir(), "zantera-page-"));
+  const file = path.join(folder, "chime.aiff");
+  execFileSync("sox", ["-n", "-r", "22050", "-b", "16", "-c", "2", file, "synth", "0.3", "sine", "660", "vol", "0.5"]);
+  const bytes = readFileSync(file).toString("base64");
+  rmSync(folder, { recursive: true });
+  const page = await browser.newPage();
+  try {
+    await page.goto(server.url);
+    const heard = await page.evaluate(async (base64) => {
+      const { decodeAiff } = await import("./aiff.js");
+      const file = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      let browserDecodes = true;
+      try {
+        await new OfflineAudioContext(1, 1, 22050).decodeAudioData(file.slice().buffer);
+      } catch {
+        browserDecodes = false;
+      }
+      const sound = decodeAiff(file);
+      const frames = sound.channels[0].length;
+      const context = new OfflineAudioContext(sound.channels.length, frames, sound.sampleRate);
+      const buffer = context.createBuffer(sound.channels.length, frames, sound.sampleRate);
+      sound.channels.forEach((samples, c) => buffer.copyToChannel(samples, c));
+      const source = context.createBufferSource();
+      source.buffer = buffer;
+      source.connect(context.destination);
+      source.start(0);
+      const rendered = await context.startRendering();
+      let squares = 0;
+      let differs = 0;
+      for (let c = 0; c < rendered.numberOfChannels; ++c) {
+        const out = rendered.getChannelData(c);
+        for (let i = 0; i < out.length; ++i) {
+          squares += out[i] * out[i];
+          differs = Math.max(differs, Math.abs(out[i] - sound.channels[c][i]));
+        }
+      }
+      return { browserDecodes, level: Math.sqrt(squares / (frames * rendered.numberOfChannels)), differs };
+    }, bytes);
+    assert.equal(heard.browserDecodes, false, "Chromium decodes AIFF itself now: the page's decoder may go");
+    assert.ok(heard.level > 0.3, `the level heard is ${heard.level}`);
+    assert.ok(heard.differs < 1e-6, `the sound heard differs from the file by ${heard.differs}`);
   } finally {
     await page.close();
   }
