@@ -1,6 +1,7 @@
 // The page's player: the game screen on one canvas, laid out from the
 // window's own layout (layout.js, generated from screen/game_layout.h).
 import { layout } from "./layout.js";
+import ZanteraEngine from "./zantera-engine.js";
 
 const canvas = document.getElementById("screen");
 const notice = document.getElementById("notice");
@@ -25,6 +26,34 @@ export function showNotice(text) {
   notice.hidden = false;
 }
 
+const engine = await ZanteraEngine();
+const encoder = new TextEncoder();
+
+// The native build's checks on a picture's bytes before the browser decodes
+// them: nothing when they pass, else the error the desktop game would show.
+// bitmap: the picture is a bitmap whatever its name (sheets, built-in ones).
+function refusal(name, bytes, bitmap) {
+  const nameBytes = typeof name === "string" ? encoder.encode(name) : name;
+  const at = engine._malloc(nameBytes.length + bytes.length + 1);
+  try {
+    engine.HEAPU8.set(nameBytes, at);
+    engine.HEAPU8.set(bytes, at + nameBytes.length);
+    const check = bitmap ? engine._zantera_check_bitmap : engine._zantera_check_picture;
+    const answer = engine.UTF8ToString(check(at, nameBytes.length, at + nameBytes.length, bytes.length));
+    return answer === "" ? null : answer;
+  } finally {
+    engine._free(at);
+  }
+}
+
+// The picture's bytes checked, then decoded by the browser; throws the
+// native error text for a file the desktop game refuses.
+export async function decodePicture(name, bytes, bitmap) {
+  const refused = refusal(name, bytes, bitmap);
+  if (refused) throw new Error(refused);
+  return createImageBitmap(new Blob([bytes]), { colorSpaceConversion: "none" });
+}
+
 function drawRect(rect, source) {
   screen.drawImage(source, rect.x, rect.y, rect.width, rect.height);
 }
@@ -36,7 +65,9 @@ async function showTitle() {
   screen.fillRect(0, 0, layout.clientWidth, layout.clientHeight);
   const response = await fetch("title.bmp");
   if (!response.ok) throw new Error(`the title picture could not be read (${response.status})`);
-  const picture = await createImageBitmap(await response.blob(), { colorSpaceConversion: "none" });
+  // Named in errors as the window names it.
+  const bytes = new Uint8Array(await response.arrayBuffer());
+  const picture = await decodePicture("the built-in title picture", bytes, true);
   drawRect(layout.rects.Image3, picture);
   document.documentElement.dataset.state = "title";
   // When the title reached the screen, from the navigation's start: the
@@ -48,5 +79,5 @@ async function showTitle() {
 
 showTitle().catch((error) => {
   document.documentElement.dataset.state = "broken";
-  showNotice(`The page could not start: ${error.message}`);
+  showNotice(error.message);
 });

@@ -1,7 +1,7 @@
 // The page in Debian's headless Chromium.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
@@ -117,5 +117,29 @@ test("an AIFF sound, which Chromium's own decoder refuses, plays through Web Aud
     assert.ok(heard.differs < 1e-6, `the sound heard differs from the file by ${heard.differs}`);
   } finally {
     await page.close();
+  }
+});
+
+test("a broken picture is refused by the native build's checks, with its words, before the browser decodes it", async () => {
+  // The page as built, but for a title picture cut short.
+  const folder = mkdtempSync(path.join(os.tmpdir(), "zantera-broken-"));
+  cpSync(webDir, folder, { recursive: true });
+  const title = readFileSync(path.join(webDir, "title.bmp"));
+  writeFileSync(path.join(folder, "title.bmp"), title.subarray(0, 100000));
+  const broken = await serve(folder);
+  const page = await browser.newPage();
+  try {
+    await page.goto(broken.url);
+    await page.waitForFunction(() => document.documentElement.dataset.state !== undefined);
+    assert.equal(await page.evaluate(() => document.documentElement.dataset.state), "broken");
+    // The text CheckBitmapHeader (media/bitmap_header.cpp) gives: 1074 bytes
+    // of headers and palette, then 426 rows of 632 bytes.
+    assert.equal(await page.evaluate(() => document.getElementById("notice").textContent),
+                 "Bitmap file 'the built-in title picture' cannot be drawn: the file ends before its pixels do " +
+                 "(it has 100000 bytes, its pixels need 270306)");
+  } finally {
+    await page.close();
+    broken.stop();
+    rmSync(folder, { recursive: true });
   }
 });
