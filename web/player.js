@@ -26,6 +26,9 @@ export function showNotice(text) {
   notice.hidden = false;
 }
 
+// The engine and the title picture load side by side: the title waits only
+// for the slower of the two.
+const titleFile = fetch("title.bmp");
 const engine = await ZanteraEngine();
 const encoder = new TextEncoder();
 
@@ -63,7 +66,7 @@ function drawRect(rect, source) {
 async function showTitle() {
   screen.fillStyle = "#000";
   screen.fillRect(0, 0, layout.clientWidth, layout.clientHeight);
-  const response = await fetch("title.bmp");
+  const response = await titleFile;
   if (!response.ok) throw new Error(`the title picture could not be read (${response.status})`);
   // Named in errors as the window names it.
   const bytes = new Uint8Array(await response.arrayBuffer());
