@@ -145,6 +145,7 @@ public:
     }
     void StopMusic() override { musicPlaying_ = false; }
     void OpenMusic(const std::string& fileName) override {
+        outputOpen_ = true;
         musicOpen_ = false;
         musicPlaying_ = false;
         midiSeconds_.reset();
@@ -164,12 +165,17 @@ public:
         midiSeconds_ = seconds;
         musicOpen_ = true;
     }
-    void PlayMusic() override {
-        if (!musicOpen_ || MusicIsPlaying()) return;
-        musicPlaying_ = true;
-        startedAt_ = std::chrono::steady_clock::now();
+    bool PlayMusic() override {
+        if (musicOpen_ && !MusicIsPlaying()) {
+            musicPlaying_ = true;
+            startedAt_ = std::chrono::steady_clock::now();
+        }
+        // As on the native runner: a request reaches the player once any
+        // piece or effect has opened the sound output.
+        return outputOpen_;
     }
     bool PlayEffect(const std::string& fileName) override {
+        outputOpen_ = true;
         if (fileName.empty()) return false;
         const std::string path = CurrentStoryFiles().PathOf(fileName);
         std::error_code error;
@@ -200,6 +206,7 @@ private:
     std::optional<Size> sceneSize_;
     RgbPicture scene_;  // its top-left cell at most
     RgbPicture sheet_;
+    bool outputOpen_ = false;
     bool musicOpen_ = false;
     bool musicPlaying_ = false;
     std::optional<double> midiSeconds_;

@@ -35,10 +35,11 @@ bool HeadlessHost::TakeWaitAction(StoryWait wait) {
     case Action::Kind::RClick: Press(action->kind); return true;
     case Action::Kind::Pick:
         if (wait != StoryWait::Pick) {
-            throw UsageError("'" + action->line + "' while the story waits for a click, not a choice");
+            throw ActionRefused{*action, "the story waits for a click: no command list is shown"};
         }
         if (const std::size_t rows = story_->Shown().rows.size(); static_cast<std::size_t>(action->row) >= rows) {
-            throw UsageError("'" + action->line + "': the command list has " + std::to_string(rows) + " rows");
+            throw ActionRefused{*action, "the command list has " + std::to_string(rows) + " row" +
+                                             (rows == 1 ? "" : "s") + ", counted from 0"};
         }
         try {
             story_->ListBox1Click(action->row);
@@ -49,7 +50,9 @@ bool HeadlessHost::TakeWaitAction(StoryWait wait) {
         return true;
     case Action::Kind::SaveSlot: SaveSlot(action->row); return true;
     case Action::Kind::LoadSlot: LoadSlot(action->row); return true;
-    default: throw UsageError("'" + action->line + "' while no item dialog or message box is open");
+    default:
+        throw ActionRefused{*action, std::string("no item dialog or message box is open: the story waits for ") +
+                                         (wait == StoryWait::Pick ? "a pick from the command list" : "a click")};
     }
 }
 
@@ -95,7 +98,7 @@ Action HeadlessHost::NextModalAction(Action::Kind wanted, Action::Kind alsoWante
             continue;
         }
         if (action->kind == wanted || action->kind == alsoWanted) return *action;
-        throw UsageError("'" + action->line + "' while " + waitName + " is open");
+        throw ActionRefused{*action, std::string(waitName) + " is open"};
     }
 }
 
@@ -109,8 +112,6 @@ void HeadlessHost::LoadBackground(const std::string& fileName) {
     const RunnerMedia::Size scene = media_.LoadBackground(fileName);
     Emit(JsonObject("picture").Text("file", fileName).Number("width", scene.width).Number("height", scene.height));
 }
-
-void HeadlessHost::CreateSheet() { media_.CreateSheet(); }
 
 void HeadlessHost::LoadSheet(const std::string& fileName) {
     media_.LoadSheet(fileName);
@@ -127,17 +128,13 @@ void HeadlessHost::ShowPortrait(int n) {
     Emit(JsonObject("portrait").Number("n", n));
 }
 
-bool HeadlessHost::MusicIsPlaying() { return media_.MusicIsPlaying(); }
-void HeadlessHost::StopMusic() { media_.StopMusic(); }
-
 void HeadlessHost::OpenMusic(const std::string& fileName) {
     media_.OpenMusic(fileName);
     musicFile_ = fileName;
 }
 
 void HeadlessHost::PlayMusic() {
-    media_.PlayMusic();
-    Emit(JsonObject("music").Text("file", musicFile_));
+    if (media_.PlayMusic()) Emit(JsonObject("music").Text("file", musicFile_));
 }
 
 void HeadlessHost::PlaySoundEffect(const std::string& fileName) {
@@ -161,7 +158,10 @@ StepResult HeadlessHost::AnswerLineWait(StoryWait wait) {
         std::optional<std::string> picked;
         if (action.kind == Action::Kind::Item) {
             const auto row = std::find(rows.begin(), rows.end(), action.itemText);
-            if (row == rows.end()) throw UsageError("'" + action.line + "': the item dialog has no such row");
+            if (row == rows.end()) {
+                throw ActionRefused{action,
+                                    "the item dialog has no such row (it shows " + std::to_string(rows.size()) + ")"};
+            }
             picked = *row;
         }
         story_->ItemChosen(picked);
@@ -172,7 +172,7 @@ StepResult HeadlessHost::AnswerLineWait(StoryWait wait) {
     case StoryWait::Pick: break;
     }
     // The line that held the story has run.
-    return {StepKind::RanLine, StoryWait::Nothing, story_->CurrentLine, nullptr};
+    return {StepKind::RanLine, StoryWait::Nothing, story_->State().CurrentLine, nullptr};
 }
 
 void HeadlessHost::ProgressSaved(const std::string& next) { Emit(JsonObject("save").Text("next", next)); }

@@ -51,24 +51,25 @@ public:
     void SetCommandTitle(const std::string&, bool) override {}
     void EnableCommandList(bool) override {}
     void SetCommandRows(const std::vector<std::string>&) override {}
+    // Virtual time never lets a piece end on its own: there is nothing to loop.
+    void LoopMusic(bool) override {}
+    void SetStaffRollText(const std::string&) override {}
+    void ProgressSaved(const std::string& next) override;
+    void ShowOpeningScreen() override;
+    // The media, each reported as an event once it has done its work.
     void LoadBackground(const std::string& fileName) override;
-    void CreateSheet() override;
+    void CreateSheet() override { media_.CreateSheet(); }
     void LoadSheet(const std::string& fileName) override;
     void ShowSheetCell(int cell) override;
     void ShowPortrait(int n) override;
-    bool MusicIsPlaying() override;
-    void StopMusic() override;
-    void OpenMusic(const std::string& fileName) override;
-    void PlayMusic() override;
-    // Virtual time never lets a piece end on its own: there is nothing to loop.
-    void LoopMusic(bool) override {}
-    void PlaySoundEffect(const std::string& fileName) override;
-    void SetStaffRollText(const std::string&) override {}
-    void ProgressSaved(const std::string& next) override;
+    void ClearPortrait() override { media_.ClearPortrait(); }
     std::optional<ScenePixels> CaptureScene() override { return media_.CaptureScene(); }
     void RestoreScene(const std::optional<ScenePixels>& scene) override { media_.RestoreScene(scene); }
-    void ClearPortrait() override { media_.ClearPortrait(); }
-    void ShowOpeningScreen() override;
+    bool MusicIsPlaying() override { return media_.MusicIsPlaying(); }
+    void StopMusic() override { media_.StopMusic(); }
+    void OpenMusic(const std::string& fileName) override;
+    void PlayMusic() override;
+    void PlaySoundEffect(const std::string& fileName) override;
 
 private:
     // Inside a modal wait: presses act as they would on the window and the
@@ -82,9 +83,10 @@ private:
     std::FILE* out_;
     InputScript& input_;
     RunnerMedia& media_;
+    // The piece a play request plays: the last one opened.
+    std::string musicFile_;
     Story* story_ = nullptr;
     bool errorShown_ = false;
-    std::string musicFile_;
     std::string slotFolder_;
     std::string storyId_;
 };

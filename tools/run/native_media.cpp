@@ -1,9 +1,9 @@
-// The native runner's media: the media library's pictures and silent sound.
+// The native runner's media: the media half the window plays with
+// (media/story_media.h), on a silent output.
 #include <QCoreApplication>
 
-#include "media/built_in_portraits.h"
 #include "media/media_player.h"
-#include "media/picture_area.h"
+#include "media/story_media.h"
 #include "tools/run/runner_media.h"
 
 namespace zantera::run {
@@ -19,35 +19,63 @@ private:
     QCoreApplication app_;
 };
 
+// The media half alone: the rest of the host is the runner's.
+class MediaHalf final : public StoryMedia {
+public:
+    explicit MediaHalf(AudioOutput& audio) : StoryMedia([&audio]() -> AudioOutput& { return audio; }) {}
+    void GameBegun() override {}
+    void ShowOpeningScreen() override {}
+    void ShowGameScreen() override {}
+    void ShowStaffRollScreen() override {}
+    void SetMessageText(const std::string&) override {}
+    void SetCommandTitle(const std::string&, bool) override {}
+    void EnableCommandList(bool) override {}
+    void SetCommandRows(const std::vector<std::string>&) override {}
+    void SetStaffRollText(const std::string&) override {}
+    void LoopMusic(bool) override {}
+
+    bool musicPlayed = false;
+    bool effectPlayed = false;
+
+private:
+    void MusicPlayed(const std::string&) override { musicPlayed = true; }
+    void EffectPlayed(const std::string&) override { effectPlayed = true; }
+};
+
 class NativeMedia final : public RunnerMedia {
 public:
-    NativeMedia()
-        : audio_(AudioOutput::Kind::Silent), music_(audio_), effects_(audio_), pictures_(BuiltInPortraits()) {}
+    NativeMedia() : audio_(AudioOutput::Kind::Silent), half_(audio_) {}
 
     Size LoadBackground(const std::string& fileName) override {
-        pictures_.LoadBackground(fileName);
-        const QImage* scene = pictures_.Scene();
+        half_.LoadBackground(fileName);
+        const QImage* scene = half_.Pictures().Scene();
         return {scene->width(), scene->height()};
     }
-    void CreateSheet() override { pictures_.CreateSheet(); }
-    void LoadSheet(const std::string& fileName) override { pictures_.LoadSheet(fileName); }
-    void ShowSheetCell(int cell) override { pictures_.ShowSheetCell(cell); }
-    void ShowPortrait(int n) override { pictures_.ShowPortrait(n); }
-    std::optional<ScenePixels> CaptureScene() const override { return pictures_.CaptureScene(); }
-    void RestoreScene(const std::optional<ScenePixels>& scene) override { pictures_.RestoreScene(scene); }
-    void ClearPortrait() override { pictures_.ClearPortrait(); }
+    void CreateSheet() override { half_.CreateSheet(); }
+    void LoadSheet(const std::string& fileName) override { half_.LoadSheet(fileName); }
+    void ShowSheetCell(int cell) override { half_.ShowSheetCell(cell); }
+    void ShowPortrait(int n) override { half_.ShowPortrait(n); }
+    std::optional<ScenePixels> CaptureScene() const override { return half_.CaptureScene(); }
+    void RestoreScene(const std::optional<ScenePixels>& scene) override { half_.RestoreScene(scene); }
+    void ClearPortrait() override { half_.ClearPortrait(); }
 
-    bool MusicIsPlaying() override { return music_.IsPlaying(); }
-    void StopMusic() override { music_.Stop(); }
-    void OpenMusic(const std::string& fileName) override { music_.Open(fileName); }
-    void PlayMusic() override { music_.Play(); }
-    bool PlayEffect(const std::string& fileName) override { return effects_.Play(fileName); }
+    bool MusicIsPlaying() override { return half_.MusicIsPlaying(); }
+    void StopMusic() override { half_.StopMusic(); }
+    void OpenMusic(const std::string& fileName) override { half_.OpenMusic(fileName); }
+    bool PlayMusic() override {
+        half_.musicPlayed = false;
+        half_.PlayMusic();
+        return half_.musicPlayed;
+    }
+    bool PlayEffect(const std::string& fileName) override {
+        half_.effectPlayed = false;
+        half_.PlaySoundEffect(fileName);
+        return half_.effectPlayed;
+    }
 
 private:
     AudioOutput audio_;
-    MediaPlayer music_;
-    EffectPlayer effects_;
-    PictureArea pictures_;
+    mutable MediaHalf half_;
 };
 
 }  // namespace

@@ -35,7 +35,9 @@ public:
     virtual bool MusicIsPlaying() = 0;
     virtual void StopMusic() = 0;
     virtual void OpenMusic(const std::string& fileName) = 0;
-    virtual void PlayMusic() = 0;
+    // A play request; whether it reached a piece (none before the first
+    // piece was opened).
+    virtual bool PlayMusic() = 0;
     // Whether the effect plays: false for a missing or unplayable file.
     virtual bool PlayEffect(const std::string& fileName) = 0;
 };
