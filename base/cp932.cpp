@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <stdexcept>
+#include <utility>
+
+#include "base/cp932_table.h"
 
 namespace zantera {
 
@@ -54,6 +57,21 @@ private:
     iconv_t cd_;
 };
 
+// Whether the C library converts code page 932 itself. Some have no such
+// converter (the browser's has only plain Shift_JIS, without the NEC and IBM
+// rows): there the tables made from the native converter stand in.
+bool NativeCp932() {
+    static const bool native = [] {
+        for (const auto& [to, from] : {std::pair{"UTF-8", "CP932"}, std::pair{"CP932", "UTF-8"}}) {
+            const iconv_t cd = ::iconv_open(to, from);
+            if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+            ::iconv_close(cd);
+        }
+        return true;
+    }();
+    return native;
+}
+
 Converter& Decoder() {
     thread_local Converter c("UTF-8", "CP932");
     return c;
@@ -67,6 +85,7 @@ Converter& Encoder() {
 }  // namespace
 
 std::string Cp932ToUtf8(std::string_view bytes) {
+    if (!NativeCp932()) return cp932_table::Decode(bytes);
     std::string out;
     out.reserve(bytes.size() * 3 / 2);
     Decoder().Convert(bytes, out, [](std::string& o) { o += "\xEF\xBF\xBD"; });
@@ -111,11 +130,13 @@ bool IsValidUtf8(std::string_view s) {
 }
 
 bool IsValidCp932(std::string_view bytes) {
+    if (!NativeCp932()) return cp932_table::IsValid(bytes);
     std::string out;
     return Decoder().Convert(bytes, out, [](std::string&) {});
 }
 
 bool Utf8ToCp932(std::string_view utf8, std::string& out) {
+    if (!NativeCp932()) return cp932_table::Encode(utf8, out);
     out.clear();
     return Encoder().Convert(utf8, out, [](std::string&) {});
 }
