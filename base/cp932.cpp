@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "base/cp932_table.h"
 
 namespace zantera {
 
@@ -57,6 +60,21 @@ private:
     iconv_t cd_;
 };
 
+// Whether the C library converts code page 932 itself. Some have no such
+// converter (the browser's has only plain Shift_JIS, without the NEC and IBM
+// rows): there the tables made from the native converter stand in.
+bool NativeCp932() {
+    static const bool native = [] {
+        for (const auto& [to, from] : {std::pair{"UTF-8", "CP932"}, std::pair{"CP932", "UTF-8"}}) {
+            const iconv_t cd = ::iconv_open(to, from);
+            if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+            ::iconv_close(cd);
+        }
+        return true;
+    }();
+    return native;
+}
+
 Converter& Decoder() {
     thread_local Converter c("UTF-8", "CP932");
     return c;
@@ -70,6 +88,7 @@ Converter& Encoder() {
 }  // namespace
 
 std::string Cp932ToUtf8(std::string_view bytes) {
+    if (!NativeCp932()) return cp932_table::Decode(bytes);
     std::string out;
     out.reserve(bytes.size() * 3 / 2);
     Decoder().Convert(bytes, out, [](std::string& o) { o += "\xEF\xBF\xBD"; });
@@ -118,11 +137,11 @@ namespace {
 // Which single bytes and which pairs of bytes code page 932 holds, asked of
 // the converter once: the check then walks a file at the speed of its bytes,
 // where converting each line took most of a lint.
-struct Cp932Table {
+struct ValidityTable {
     std::array<bool, 256> single{};
     std::vector<bool> pair = std::vector<bool>(256 * 256);
 
-    Cp932Table() {
+    ValidityTable() {
         std::string out;
         for (int b = 0; b < 256; ++b) {
             const char one[1] = {static_cast<char>(b)};
@@ -141,7 +160,8 @@ struct Cp932Table {
 }  // namespace
 
 bool IsValidCp932(std::string_view bytes) {
-    static const Cp932Table table;
+    if (!NativeCp932()) return cp932_table::IsValid(bytes);
+    static const ValidityTable table;
     std::size_t i = 0;
     while (i < bytes.size()) {
         const auto b = static_cast<unsigned char>(bytes[i]);
@@ -156,6 +176,7 @@ bool IsValidCp932(std::string_view bytes) {
 }
 
 bool Utf8ToCp932(std::string_view utf8, std::string& out) {
+    if (!NativeCp932()) return cp932_table::Encode(utf8, out);
     out.clear();
     return Encoder().Convert(utf8, out, [](std::string&) {});
 }

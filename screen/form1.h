@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QMainWindow>
 #include <functional>
@@ -18,6 +17,7 @@
 #include "engine/story.h"
 #include "media/media_player.h"
 #include "media/picture_area.h"
+#include "media/story_media.h"
 #include "progress/progress_place.h"
 #include "progress/read_messages.h"
 #include "screen/game_keys.h"
@@ -25,6 +25,7 @@
 #include "screen/message_history.h"
 #include "screen/modal_waits.h"
 #include "screen/player_settings.h"
+#include "screen/skip_control.h"
 
 class QAction;
 class QMenu;
@@ -38,7 +39,7 @@ class ListBox;
 class PictureView;
 class ScaledView;
 
-class TForm1 : public QMainWindow, public Host {
+class TForm1 : public QMainWindow, public StoryMedia {
 public:
     static constexpr int kClientWidth = layout::kClientWidth;
     static constexpr int kClientHeight = layout::kClientHeight;
@@ -128,7 +129,7 @@ public:
     // Skipping now: Ctrl held on its own for a moment (not as part of
     // Ctrl+S or Ctrl+L), or switched on by Tab.
     bool Skipping() const;
-    static constexpr int kSkipHoldMilliseconds = 250;
+    static constexpr int kSkipHoldMilliseconds = SkipControl::kHoldMilliseconds;
 
     // ---- the elements, by the names the stories' authors know them by
     PictureView* Image1 = nullptr;
@@ -154,24 +155,18 @@ public:
     void SetCommandTitle(const std::string& text, bool enabled) override;
     void EnableCommandList(bool enabled) override;
     void SetCommandRows(const std::vector<std::string>& rows) override;
-    void LoadBackground(const std::string& fileName) override;
-    void CreateSheet() override;
-    void LoadSheet(const std::string& fileName) override;
-    void ShowSheetCell(int cell) override;
-    void ShowPortrait(int n) override;
-    bool MusicIsPlaying() override;
-    void StopMusic() override;
-    void OpenMusic(const std::string& fileName) override;
-    void PlayMusic() override;
     void LoopMusic(bool on) override;
-    void PlaySoundEffect(const std::string& fileName) override;
     void SetStaffRollText(const std::string& text) override;
-    std::optional<ScenePixels> CaptureScene() override;
-    void RestoreScene(const std::optional<ScenePixels>& scene) override;
-    void ClearPortrait() override;
     void ShowOpeningScreen() override;
 
 protected:
+    // ---- what the media half did, shown
+    void BackgroundShown(const std::string& fileName, const QImage& scene) override;
+    void CellShown(int cell, const QImage& scene) override;
+    void PortraitShown(int n, const QImage* drawn) override;
+    void PortraitCleared() override;
+    void SceneRestored(const QImage* scene) override;
+
     // The close box ends the program at once, without the question; a wait
     // under way ends first.
     void closeEvent(QCloseEvent* event) override;
@@ -199,7 +194,6 @@ private:
     // handler has returned.
     void ReportError(const std::exception& error);
     void ShowErrorBox(const QString& text);
-    void ShowScene();
     void ApplySoundLevel();
     void SettingsChanged();
     void ShowKeysBox();
@@ -218,15 +212,8 @@ private:
     void SkipStep();
 
     ClientArea* client_ = nullptr;
-    // Made on first use: neither is needed before a game begins, and
-    // leaving them out of start-up puts the title on screen sooner.
-    PictureArea& Pictures();
-    void OpenAudio();
-
-    std::optional<PictureArea> pictures_;
+    // The program's sound output; the media half opens it on first use.
     AudioOpener openAudio_;
-    std::unique_ptr<MediaPlayer> music_;
-    std::unique_ptr<EffectPlayer> effects_;
     ModalWaits waits_{this};
     std::optional<QCursor> clickCursor_;
     bool clickPointerShown_ = false;
@@ -237,11 +224,11 @@ private:
     std::string slotFolder_;
     std::optional<ReadMessages> read_;
     MessageHistory history_;
-    QString heldMessage_;  // what the message area showed before looking back
+    // The portrait area's pixels before looking back. The message comes back
+    // from the story's ShownState; a portrait number that drew nothing left
+    // pixels that no number names, so they are kept.
     QImage heldPortrait_;
-    bool skipHeld_ = false;
-    QElapsedTimer skipHeldFor_;
-    bool skipToggled_ = false;
+    SkipControl skip_;
     bool authorMode_ = false;
     Story story_;
 };

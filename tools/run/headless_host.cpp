@@ -10,9 +10,8 @@
 
 namespace zantera::run {
 
-HeadlessHost::HeadlessHost(std::FILE* out, InputScript& input, PictureArea& pictures, MediaPlayer& music,
-                           EffectPlayer& effects)
-    : out_(out), input_(input), pictures_(pictures), music_(music), effects_(effects) {}
+HeadlessHost::HeadlessHost(std::FILE* out, InputScript& input, RunnerMedia& media)
+    : out_(out), input_(input), media_(media) {}
 
 void HeadlessHost::Emit(const JsonObject& event) const { event.WriteTo(out_); }
 
@@ -110,44 +109,36 @@ void HeadlessHost::ShowOpeningScreen() { Emit(JsonObject("screen").Utf8("to", "o
 void HeadlessHost::SetMessageText(const std::string& text) { Emit(JsonObject("text").Text("text", text)); }
 
 void HeadlessHost::LoadBackground(const std::string& fileName) {
-    pictures_.LoadBackground(fileName);
-    const QImage* scene = pictures_.Scene();
-    Emit(
-        JsonObject("picture").Text("file", fileName).Number("width", scene->width()).Number("height", scene->height()));
+    const RunnerMedia::Size scene = media_.LoadBackground(fileName);
+    Emit(JsonObject("picture").Text("file", fileName).Number("width", scene.width).Number("height", scene.height));
 }
 
-void HeadlessHost::CreateSheet() { pictures_.CreateSheet(); }
-
 void HeadlessHost::LoadSheet(const std::string& fileName) {
-    pictures_.LoadSheet(fileName);
+    media_.LoadSheet(fileName);
     Emit(JsonObject("sheet").Text("file", fileName));
 }
 
 void HeadlessHost::ShowSheetCell(int cell) {
-    pictures_.ShowSheetCell(cell);
+    media_.ShowSheetCell(cell);
     Emit(JsonObject("cell").Number("n", cell));
 }
 
 void HeadlessHost::ShowPortrait(int n) {
-    pictures_.ShowPortrait(n);
+    media_.ShowPortrait(n);
     Emit(JsonObject("portrait").Number("n", n));
 }
 
-bool HeadlessHost::MusicIsPlaying() { return music_.IsPlaying(); }
-void HeadlessHost::StopMusic() { music_.Stop(); }
-
 void HeadlessHost::OpenMusic(const std::string& fileName) {
-    music_.Open(fileName);
+    media_.OpenMusic(fileName);
     musicFile_ = fileName;
 }
 
 void HeadlessHost::PlayMusic() {
-    music_.Play();
-    Emit(JsonObject("music").Text("file", musicFile_));
+    if (media_.PlayMusic()) Emit(JsonObject("music").Text("file", musicFile_));
 }
 
 void HeadlessHost::PlaySoundEffect(const std::string& fileName) {
-    if (effects_.Play(fileName)) Emit(JsonObject("effect").Text("file", fileName));
+    if (media_.PlayEffect(fileName)) Emit(JsonObject("effect").Text("file", fileName));
 }
 
 StepResult HeadlessHost::AnswerLineWait(StoryWait wait) {
@@ -181,7 +172,7 @@ StepResult HeadlessHost::AnswerLineWait(StoryWait wait) {
     case StoryWait::Pick: break;
     }
     // The line that held the story has run.
-    return {StepKind::RanLine, StoryWait::Nothing, story_->CurrentLine, nullptr};
+    return {StepKind::RanLine, StoryWait::Nothing, story_->State().CurrentLine, nullptr};
 }
 
 void HeadlessHost::ProgressSaved(const std::string& next) { Emit(JsonObject("save").Text("next", next)); }

@@ -9,9 +9,8 @@
 
 #include "engine/host.h"
 #include "engine/story.h"
-#include "media/media_player.h"
-#include "media/picture_area.h"
 #include "tools/run/input_script.h"
+#include "tools/run/runner_media.h"
 
 namespace zantera::run {
 
@@ -20,7 +19,7 @@ struct InputExhausted {};
 
 class HeadlessHost final : public Host {
 public:
-    HeadlessHost(std::FILE* out, InputScript& input, PictureArea& pictures, MediaPlayer& music, EffectPlayer& effects);
+    HeadlessHost(std::FILE* out, InputScript& input, RunnerMedia& media);
     void Attach(Story& story) { story_ = &story; }
     // Where save-slot and load-slot keep their snapshots, and the story's id.
     void SetSlots(std::string dataDirectory, std::string storyId) {
@@ -52,24 +51,25 @@ public:
     void SetCommandTitle(const std::string&, bool) override {}
     void EnableCommandList(bool) override {}
     void SetCommandRows(const std::vector<std::string>&) override {}
+    // Virtual time never lets a piece end on its own: there is nothing to loop.
+    void LoopMusic(bool) override {}
+    void SetStaffRollText(const std::string&) override {}
+    void ProgressSaved(const std::string& next) override;
+    void ShowOpeningScreen() override;
+    // The media, each reported as an event once it has done its work.
     void LoadBackground(const std::string& fileName) override;
-    void CreateSheet() override;
+    void CreateSheet() override { media_.CreateSheet(); }
     void LoadSheet(const std::string& fileName) override;
     void ShowSheetCell(int cell) override;
     void ShowPortrait(int n) override;
-    bool MusicIsPlaying() override;
-    void StopMusic() override;
+    void ClearPortrait() override { media_.ClearPortrait(); }
+    std::optional<ScenePixels> CaptureScene() override { return media_.CaptureScene(); }
+    void RestoreScene(const std::optional<ScenePixels>& scene) override { media_.RestoreScene(scene); }
+    bool MusicIsPlaying() override { return media_.MusicIsPlaying(); }
+    void StopMusic() override { media_.StopMusic(); }
     void OpenMusic(const std::string& fileName) override;
     void PlayMusic() override;
-    // Virtual time never lets a piece end on its own: there is nothing to loop.
-    void LoopMusic(bool) override {}
     void PlaySoundEffect(const std::string& fileName) override;
-    void SetStaffRollText(const std::string&) override {}
-    void ProgressSaved(const std::string& next) override;
-    std::optional<ScenePixels> CaptureScene() override { return pictures_.CaptureScene(); }
-    void RestoreScene(const std::optional<ScenePixels>& scene) override { pictures_.RestoreScene(scene); }
-    void ClearPortrait() override { pictures_.ClearPortrait(); }
-    void ShowOpeningScreen() override;
 
 private:
     // Inside a modal wait: presses act as they would on the window and the
@@ -82,12 +82,11 @@ private:
 
     std::FILE* out_;
     InputScript& input_;
-    PictureArea& pictures_;
-    MediaPlayer& music_;
-    EffectPlayer& effects_;
+    RunnerMedia& media_;
+    // The piece a play request plays: the last one opened.
+    std::string musicFile_;
     Story* story_ = nullptr;
     bool errorShown_ = false;
-    std::string musicFile_;
     std::string slotFolder_;
     std::string storyId_;
 };
