@@ -23,6 +23,7 @@
 #include "media/midi_length.h"
 #include "media/midi_synth.h"
 #include "media/quiet_alsa.h"
+#include "media/sound_header.h"
 
 namespace zantera {
 
@@ -81,22 +82,33 @@ bool IsSomethingElseThanAFile(const std::string& fileName) {
     throw ScenarioError("Cannot open the music file " + Quoted(fileName) + ": " + reason);
 }
 
-// The first bytes of the file, enough to recognise a MIDI file.
+// The first bytes of the file, enough to recognise a MIDI file and to
+// check a WAV or AIFF header.
 std::string ReadHead(PlainFile& file) {
-    char buffer[12];
+    std::string head(kSoundHeadBytes, '\0');
     std::size_t got = 0;
-    while (got < sizeof buffer) {
-        const std::size_t n = file.ReadSome(buffer + got, sizeof buffer - got);
+    while (got < head.size()) {
+        const std::size_t n = file.ReadSome(head.data() + got, head.size() - got);
         if (n == 0) break;
         got += n;
     }
-    return std::string(buffer, got);
+    head.resize(got);
+    return head;
 }
 
 // An effect is decoded whole, at the output's rate in 16-bit stereo, before
 // it plays: one that plays longer than this would take more memory (and
 // time on the game's thread) than any effect needs. 180 s is about 30 MiB.
 constexpr double kMaxEffectSeconds = 180;
+
+void RefuseLongEffect(const std::string& fileName, double seconds) {
+    if (!(seconds > kMaxEffectSeconds)) return;
+    // A hostile file's times can add up to ages; the count stays printable.
+    const long long shown = static_cast<long long>(std::min(seconds, 1e15));
+    throw ScenarioError("Cannot play the effect file " + Quoted(fileName) + ": it plays for " + std::to_string(shown) +
+                        " seconds, longer than an effect may (" + std::to_string(static_cast<int>(kMaxEffectSeconds)) +
+                        " seconds)");
+}
 
 // How long the file plays, when the mixer can tell without decoding it.
 std::optional<double> PlayingSeconds(const std::string& fileName) {
@@ -261,6 +273,7 @@ void MediaPlayer::Open(const std::string& fileName) {
     PlainFile file = OpenStoryFile(resolved, fileName, kMusicFileRole);
     const bool midiByName = HasMidiName(fileName);
     const std::string head = ReadHead(file);
+    if (const std::optional<std::string> fault = SoundHeaderFault(head)) FailOpen(fileName, *fault);
     if (!midiByName && !LooksLikeMidi(head)) {
         // Played from the file as it goes: its size costs no memory.
         impl_->music = Mix_LoadMUS(resolved.path.c_str());
@@ -337,12 +350,38 @@ bool EffectPlayer::Play(const std::string& fileName) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (!error && size > kEffectFileRole.maxBytes) PlainFile::RefuseSize(fileName, kEffectFileRole, size);
-    if (const std::optional<double> seconds = PlayingSeconds(path); seconds && *seconds > kMaxEffectSeconds) {
-        throw ScenarioError("Cannot play the effect file " + Quoted(fileName) + ": it plays for " +
-                            std::to_string(static_cast<long long>(*seconds)) + " seconds, longer than an effect may (" +
-                            std::to_string(static_cast<int>(kMaxEffectSeconds)) + " seconds)");
+    std::optional<PlainFile> file = [&]() -> std::optional<PlainFile> {
+        try {
+            return PlainFile::OpenIfPresent(path, kEffectFileRole);
+        } catch (const FileError&) {
+            return std::nullopt;
+        }
+    }();
+    if (!file) return false;
+    const std::string head = ReadHead(*file);
+    // A header the mixer would divide by is never shown to it.
+    if (SoundHeaderFault(head)) return false;
+
+    if (HasMidiName(fileName) || LooksLikeMidi(head)) {
+        // The mixer knows no length of a MIDI file before it has decoded it
+        // whole, and decodes for as long as the file's times say: the file's
+        // own length is held to the limit first, and the mixer gets the
+        // piece as that length was read (MidiForSynthesiser), so it decodes
+        // no further than that.
+        if (file->Size() > kMidiFileRole.maxBytes) PlainFile::RefuseSize(fileName, kMidiFileRole, file->Size());
+        file->Rewind();
+        const std::string bytes = file->ReadAll();
+        const std::optional<std::string_view> smf = StandardMidiBytes(bytes);
+        const std::optional<double> seconds = smf ? MidiPlayingSeconds(*smf) : std::nullopt;
+        if (!seconds) return false;
+        RefuseLongEffect(fileName, *seconds);
+        const std::optional<std::string> piece = MidiForSynthesiser(*smf);
+        if (!piece) return false;
+        impl_->chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(piece->data(), static_cast<int>(piece->size())), 1);
+    } else {
+        if (const std::optional<double> seconds = PlayingSeconds(path)) RefuseLongEffect(fileName, *seconds);
+        impl_->chunk = Mix_LoadWAV(path.c_str());
     }
-    impl_->chunk = Mix_LoadWAV(path.c_str());
     if (impl_->chunk == nullptr) return false;
     return Mix_PlayChannel(kEffectChannel, impl_->chunk, 0) == kEffectChannel;
 }
