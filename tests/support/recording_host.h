@@ -123,6 +123,7 @@ public:
         return a;
     }
     void ProgressSaved(const std::string& next) override { calls.push_back("save:" + next); }
+    void MessageTextCut(std::uint64_t fullBytes) override { calls.push_back("cut:" + std::to_string(fullBytes)); }
 };
 
 }  // namespace zantera::testing

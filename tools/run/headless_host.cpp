@@ -163,4 +163,8 @@ std::optional<std::string> HeadlessHost::ChooseItem(const std::vector<std::strin
 
 void HeadlessHost::ProgressSaved(const std::string& next) { Emit(JsonObject("save").Text("next", next)); }
 
+void HeadlessHost::MessageTextCut(std::uint64_t fullBytes) {
+    Emit(JsonObject("text-cut").Number("bytes", static_cast<long long>(fullBytes)));
+}
+
 }  // namespace zantera::run

@@ -68,6 +68,7 @@ public:
     void ShowFinishMessage(const std::string& caption, const std::string& text) override;
     std::optional<std::string> ChooseItem(const std::vector<std::string>& rows) override;
     void ProgressSaved(const std::string& next) override;
+    void MessageTextCut(std::uint64_t fullBytes) override;
     std::optional<ScenePixels> CaptureScene() override { return pictures_.CaptureScene(); }
     void RestoreScene(const std::optional<ScenePixels>& scene) override { pictures_.RestoreScene(scene); }
     void ClearPortrait() override { pictures_.ClearPortrait(); }
