@@ -164,7 +164,9 @@ public:
 
     // ---- shared by the handlers
     // Loads a scenario file and indexes it; when the load fails or the file
-    // has more labels than the tables hold, nothing is replaced.
+    // has more labels than the tables hold, nothing is replaced. The file in
+    // place, unchanged on disk since it was read, is not read again: a story
+    // going round an @NXT into its own file read it at every turn.
     void LoadScenario(const std::string& fileName);
     // Writes TagTable and SubTable from the label lines noted as the file
     // was split.
@@ -203,6 +205,10 @@ private:
 
     ProgressPlace progress_;
     mutable std::optional<std::uint64_t> digest_;
+    // What the file system said of the file in place just before
+    // LoadScenario read it (device, inode, size, modification and change
+    // times); nothing when it was put in place another way.
+    std::optional<std::array<std::uint64_t, 7>> scenarioStamp_;
     bool stepping_ = false;
     // Set by a failed step, cleared when the story is put in place anew.
     std::optional<std::string> stopError_;

@@ -56,7 +56,7 @@ ranges ratio regex scoped_allocator semaphore set shared_mutex source_location s
 stop_token streambuf string string_view syncstream system_error thread tuple type_traits typeindex typeinfo
 unordered_map unordered_set utility valarray variant vector version
 """.split())
-SYSTEM = {"unistd.h", "fcntl.h", "dirent.h", "pwd.h", "iconv.h", "sys/stat.h", "sys/types.h", "emmintrin.h"}
+SYSTEM = {"unistd.h", "fcntl.h", "dirent.h", "pwd.h", "iconv.h", "sys/file.h", "sys/stat.h", "sys/types.h", "emmintrin.h"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 
