@@ -428,7 +428,7 @@ Snapshot ReadSlot(const std::string& dataDirectory, int slot, std::string_view s
     try {
         return DecodeSnapshot(*bytes, storyId);
     } catch (const ScenarioError& e) {
-        throw ScenarioError("Cannot load the snapshot '" + path + "': " + e.what());
+        throw ScenarioError("Cannot load the snapshot '" + path + "' (slot " + std::to_string(slot) + "): " + e.what());
     }
 }
 

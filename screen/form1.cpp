@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "base/cp932.h"
+#include "engine/slot_load.h"
 #include "media/built_in_portraits.h"
 #include "progress/snapshot_file.h"
 #include "resources/assets.h"
@@ -507,8 +508,7 @@ bool TForm1::LoadSlot(int slot) {
     std::vector<std::string> warnings;
     try {
         // Read and checked whole first: a refused file changes nothing.
-        const Snapshot snapshot = ReadSlot(slotFolder_, slot, storyId_);
-        warnings = story_.RestoreSnapshot(snapshot);
+        warnings = zantera::LoadSlot(story_, slotFolder_, slot, storyId_);
     } catch (const StoryInterrupted&) {
         return false;
     } catch (const std::exception& error) {

@@ -125,6 +125,21 @@ TEST_F(Progress, ContinueSaysWhereAFailingNameCameFrom) {
     EXPECT_TRUE(host.calls.empty()) << "the title screen and the full menu stay";
 }
 
+// A zero byte in the saved name cut the message there, reason and all.
+TEST_F(Progress, AZeroByteInTheSavedNameIsShownEscaped) {
+    Write("Zantel.ini", std::string("[Game]\r\nNext=Sinario01.txt\0x\r\n", 30));
+    try {
+        story.ContinueGame();
+        FAIL() << "no error";
+    } catch (const ScenarioError& e) {
+        const std::string message = e.what();
+        EXPECT_EQ(message.find('\0'), std::string::npos);
+        EXPECT_NE(message.find("'Sinario01.txt\\x00x': the name holds a zero byte (Continue takes this name"),
+                  std::string::npos)
+            << message;
+    }
+}
+
 // Runs f in a child process; returns the child's exit status.
 template <typename F>
 int InChild(F f) {

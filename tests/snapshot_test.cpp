@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "base/scenario_error.h"
+#include "engine/slot_load.h"
 #include "progress/snapshot_file.h"
 #include "tests/support/story_fixture.h"
 
@@ -362,6 +363,29 @@ TEST_F(Snapshots, AKillDuringAWriteLeavesTheEarlierSlotWhole) {
         const Snapshot read = ReadSlot(data, 1, kStoryId);
         EXPECT_TRUE(read.shown.message == "later" || read.shown.message == earlier.shown.message);
         EXPECT_LE(TemporaryFiles(data), 1) << "at most one temporary file";
+    }
+}
+
+// A slot whose scenario file has gone since the save: the error names the
+// slot the player chose and its file, then the file that is missing.
+TEST_F(Snapshots, ASlotThatCannotBePutInPlaceIsNamed) {
+    Write("Chapter2.txt", Lines({"@REM", "@TXT 0", "x", "@END"}));
+    Start(Lines({"@REM", "@NXT Chapter2.txt"}));
+    Steps(20);
+    Snapshot s = story.CaptureSnapshot();
+    s.storyId = kStoryId;
+    const std::string data = (dir_ / "data").string();
+    WriteSlot(data, 7, s);
+    std::filesystem::remove(dir_ / "Chapter2.txt");
+    try {
+        LoadSlot(story, data, 7, kStoryId);
+        FAIL() << "loaded";
+    } catch (const ScenarioError& e) {
+        EXPECT_EQ(
+            std::string(e.what()).rfind(
+                "Cannot load the snapshot '" + SlotPath(data, 7) + "' (slot 7): Cannot open file 'Chapter2.txt'", 0),
+            0u)
+            << e.what();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "base/scenario_error.h"
+#include "engine/slot_load.h"
 #include "progress/snapshot_file.h"
 #include "tools/run/json_lines.h"
 
@@ -68,8 +69,7 @@ void HeadlessHost::LoadSlot(int slot) {
     std::vector<std::string> warnings;
     try {
         // Read and checked whole before the story is touched.
-        const Snapshot snapshot = ReadSlot(slotFolder_, slot, storyId_);
-        warnings = story_->RestoreSnapshot(snapshot);
+        warnings = zantera::LoadSlot(*story_, slotFolder_, slot, storyId_);
     } catch (const std::exception& e) {
         ShowError(e.what());
         return;
