@@ -11,9 +11,10 @@
 #include <utility>
 
 #include "base/digest.h"
-#include "base/name_resolver.h"
+#include "base/file_limits.h"
 #include "base/quoted.h"
 #include "base/scenario_error.h"
+#include "base/story_files.h"
 #include "engine/command_handlers.h"
 #include "engine/line_bytes.h"
 #include "engine/opcodes.h"
@@ -229,7 +230,7 @@ std::optional<std::array<std::uint64_t, 7>> FileStamp(const std::string& path) {
 void Story::LoadScenario(const std::string& fileName) {
     // Taken before the read: a file that changes while it is read differs
     // from it next time, and is read again.
-    const std::optional<std::array<std::uint64_t, 7>> stamp = FileStamp(ResolveName(fileName).path);
+    const std::optional<std::array<std::uint64_t, 7>> stamp = FileStamp(CurrentStoryFiles().PathOf(fileName));
     if (stamp && stamp == scenarioStamp_) {
         ScenarioName = fileName;  // the same file, perhaps spelt another way
         return;
@@ -251,16 +252,7 @@ void Story::AdoptScenario(const std::string& fileName, ScenarioLines lines, cons
 ScenarioLines Story::ReadScenarioFile(const std::string& fileName, LabelLines& labels) {
     labels.tagLimit = kTagCapacity;
     labels.subLimit = kSubCapacity;
-    const ResolvedName resolved = ResolveName(fileName);
-    ScenarioLines lines = [&] {
-        try {
-            return ScenarioLines::FromFile(resolved.path, &labels);
-        } catch (const ScenarioError& e) {
-            // The error names the file as written; say what the search found.
-            if (resolved.match != NameMatch::Missing) throw;
-            throw ScenarioError(e.what() + MissingNameHint(fileName));
-        }
-    }();
+    ScenarioLines lines = ScenarioLines::FromFile(OpenStoryFile(fileName, kScenarioFileRole), &labels);
     if (labels.tagLines > kTagCapacity || labels.subLines > kSubCapacity) {
         const bool tagOver = labels.tagLines > kTagCapacity;
         throw ScenarioError(Quoted(fileName) + " has " + std::to_string(tagOver ? labels.tagLines : labels.subLines) +
@@ -344,8 +336,6 @@ void Story::StartAt(const std::string& fileName, std::string_view label) {
 }
 
 // ---- taking a snapshot of a game and putting one back
-
-static_assert(kSnapshotFlagCount == kFlagCount && kSnapshotItemCount == kItemCapacity);
 
 std::uint64_t Story::ScenarioDigest() const {
     if (!Scenario) return 0;

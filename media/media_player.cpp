@@ -18,7 +18,7 @@
 #include "base/name_resolver.h"
 #include "base/quoted.h"
 #include "base/scenario_error.h"
-#include "engine/story_file.h"
+#include "base/story_files.h"
 #include "media/audio_notice.h"
 #include "media/midi_length.h"
 #include "media/midi_synth.h"
@@ -70,14 +70,6 @@ std::string FirstExisting(const std::vector<std::string>& candidates) {
     return {};
 }
 
-// Only plain files are opened: reading a pipe or a device could hold the
-// game's one thread waiting for data that never comes.
-bool IsSomethingElseThanAFile(const std::string& fileName) {
-    std::error_code error;
-    const auto status = std::filesystem::status(fileName, error);
-    return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
-}
-
 [[noreturn]] void FailOpen(const std::string& fileName, const std::string& reason) {
     throw ScenarioError("Cannot open the music file " + Quoted(fileName) + ": " + reason);
 }
@@ -108,15 +100,6 @@ void RefuseLongEffect(const std::string& fileName, double seconds) {
     throw ScenarioError("Cannot play the effect file " + Quoted(fileName) + ": it plays for " + std::to_string(shown) +
                         " seconds, longer than an effect may (" + std::to_string(static_cast<int>(kMaxEffectSeconds)) +
                         " seconds)");
-}
-
-// How long the file plays, when the mixer can tell without decoding it.
-std::optional<double> PlayingSeconds(const std::string& fileName) {
-    Mix_Music* music = Mix_LoadMUS(fileName.c_str());
-    if (music == nullptr) return std::nullopt;
-    const double seconds = Mix_MusicDuration(music);
-    Mix_FreeMusic(music);
-    return seconds > 0 ? std::optional<double>(seconds) : std::nullopt;
 }
 
 bool LooksLikeMidi(const std::string& head) {
@@ -269,14 +252,13 @@ void MediaPlayer::Open(const std::string& fileName) {
 
     // Found as Windows finds a name (letter case, "\\"); errors name the file
     // as the story wrote it.
-    const ResolvedName resolved = ResolveName(fileName);
-    PlainFile file = OpenStoryFile(resolved, fileName, kMusicFileRole);
+    PlainFile file = OpenStoryFile(fileName, kMusicFileRole);
     const bool midiByName = HasMidiName(fileName);
     const std::string head = ReadHead(file);
     if (const std::optional<std::string> fault = SoundHeaderFault(head)) FailOpen(fileName, *fault);
     if (!midiByName && !LooksLikeMidi(head)) {
         // Played from the file as it goes: its size costs no memory.
-        impl_->music = Mix_LoadMUS(resolved.path.c_str());
+        impl_->music = Mix_LoadMUS(CurrentStoryFiles().PathOf(fileName).c_str());
         if (impl_->music == nullptr) FailOpen(fileName, Mix_GetError());
         impl_->open = true;
         return;
@@ -343,17 +325,13 @@ bool EffectPlayer::Play(const std::string& fileName) {
     // cannot be played: the new line has taken the effect's place.
     impl_->Release();
     if (fileName.empty()) return false;
-    const std::string path = OpenablePath(fileName);
-    if (IsSomethingElseThanAFile(path)) return false;
     // A missing or broken effect is silence, but one too large to decode is
     // an error that names it: it would take the game's memory and thread.
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!error && size > kEffectFileRole.maxBytes) PlainFile::RefuseSize(fileName, kEffectFileRole, size);
     std::optional<PlainFile> file = [&]() -> std::optional<PlainFile> {
         try {
-            return PlainFile::OpenIfPresent(path, kEffectFileRole);
-        } catch (const FileError&) {
+            return OpenStoryFile(fileName, kEffectFileRole);
+        } catch (const FileError& e) {
+            if (e.WhatCause() == FileError::Cause::TooLarge) throw;
             return std::nullopt;
         }
     }();
@@ -361,26 +339,34 @@ bool EffectPlayer::Play(const std::string& fileName) {
     const std::string head = ReadHead(*file);
     // A header the mixer would divide by is never shown to it.
     if (SoundHeaderFault(head)) return false;
+    const bool midi = HasMidiName(fileName) || LooksLikeMidi(head);
+    if (midi && file->Size() > kMidiFileRole.maxBytes) PlainFile::RefuseSize(fileName, kMidiFileRole, file->Size());
+    // Decoded from memory, wherever the story's files come from.
+    file->Rewind();
+    const std::string bytes = file->ReadAll();
+    auto memory = [](std::string_view b) { return SDL_RWFromConstMem(b.data(), static_cast<int>(b.size())); };
 
-    if (HasMidiName(fileName) || LooksLikeMidi(head)) {
+    if (midi) {
         // The mixer knows no length of a MIDI file before it has decoded it
         // whole, and decodes for as long as the file's times say: the file's
         // own length is held to the limit first, and the mixer gets the
         // piece as that length was read (MidiForSynthesiser), so it decodes
         // no further than that.
-        if (file->Size() > kMidiFileRole.maxBytes) PlainFile::RefuseSize(fileName, kMidiFileRole, file->Size());
-        file->Rewind();
-        const std::string bytes = file->ReadAll();
         const std::optional<std::string_view> smf = StandardMidiBytes(bytes);
         const std::optional<double> seconds = smf ? MidiPlayingSeconds(*smf) : std::nullopt;
         if (!seconds) return false;
         RefuseLongEffect(fileName, *seconds);
         const std::optional<std::string> piece = MidiForSynthesiser(*smf);
         if (!piece) return false;
-        impl_->chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(piece->data(), static_cast<int>(piece->size())), 1);
+        impl_->chunk = Mix_LoadWAV_RW(memory(*piece), 1);
     } else {
-        if (const std::optional<double> seconds = PlayingSeconds(path)) RefuseLongEffect(fileName, *seconds);
-        impl_->chunk = Mix_LoadWAV(path.c_str());
+        if (Mix_Music* music = Mix_LoadMUS_RW(memory(bytes), 1)) {
+            // How long it plays, when the mixer can tell without decoding it.
+            const double seconds = Mix_MusicDuration(music);
+            Mix_FreeMusic(music);
+            if (seconds > 0) RefuseLongEffect(fileName, seconds);
+        }
+        impl_->chunk = Mix_LoadWAV_RW(memory(bytes), 1);
     }
     if (impl_->chunk == nullptr) return false;
     return Mix_PlayChannel(kEffectChannel, impl_->chunk, 0) == kEffectChannel;

@@ -49,6 +49,7 @@ constexpr const char* kAlsa = "libasound.so.2";
     X(kMixer, void, Mix_HookMusic, (void (*mix_func)(void*, Uint8*, int), void* arg), (mix_func, arg))           \
     X(kMixer, int, Mix_Init, (int flags), (flags))                                                               \
     X(kMixer, Mix_Music*, Mix_LoadMUS, (const char* file), (file))                                               \
+    X(kMixer, Mix_Music*, Mix_LoadMUS_RW, (SDL_RWops * src, int freesrc), (src, freesrc))                        \
     X(kMixer, Mix_Chunk*, Mix_LoadWAV, (const char* file), (file))                                               \
     X(kMixer, Mix_Chunk*, Mix_LoadWAV_RW, (SDL_RWops * src, int freesrc), (src, freesrc))                        \
     X(kMixer, double, Mix_MusicDuration, (Mix_Music * music), (music))                                           \
