@@ -39,6 +39,7 @@ ALLOWED_QUOTED = {
     "progress": ("base", "inventory", "progress"),
     "engine": CORE,
     "media": CORE + ("media", "resources"),
+    "archive": CORE + ("archive",),
     "tools/run": CORE + ("media", "tools/run"),
 }
 SOURCE_SUFFIXES = {".h", ".cpp", ".def"}
