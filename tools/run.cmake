@@ -7,7 +7,7 @@ if(ZANTERA_MEDIA)
     run/headless_host.cpp
     run/input_script.cpp
     run/json_lines.cpp)
-  target_link_libraries(zantera-run PRIVATE zantera_core zantera_media Qt6::Core
+  target_link_libraries(zantera-run PRIVATE zantera_core zantera_media zantera_archive Qt6::Core
     zantera_warnings)
   install(TARGETS zantera-run RUNTIME DESTINATION .)
 endif()

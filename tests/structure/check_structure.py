@@ -40,7 +40,7 @@ ALLOWED_QUOTED = {
     "engine": CORE,
     "media": CORE + ("media", "resources"),
     "archive": CORE + ("archive",),
-    "tools/run": CORE + ("media", "tools/run"),
+    "tools/run": CORE + ("media", "archive", "tools/run"),
 }
 SOURCE_SUFFIXES = {".h", ".cpp", ".def"}
 

@@ -10,12 +10,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "archive/archived_story.h"
 #include "base/scenario_error.h"
+#include "base/story_files.h"
 #include "engine/opcodes.h"
 #include "engine/story.h"
 #include "media/built_in_portraits.h"
@@ -31,7 +35,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zantera-run [--continue] [--progress-dir DIR] [--input FILE] [--max-steps N] [--strict] [--trace] "
-    "[GAME_DIR]\n";
+    "[GAME_DIR | STORY.zip[:FOLDER]]\n";
 
 // Exit statuses: 0 the story ran without an error box, 1 one was shown,
 // 2 a usage error, 3 (with --strict) the story stuck on a line that is no
@@ -175,10 +179,23 @@ int Run(int argc, char** argv) {
     // Without --progress-dir the progress file is where the game keeps it:
     // in the story's folder, or in the player's data folder when the story's
     // folder cannot be written.
+    // A story's archive (STORY.zip, or STORY.zip:FOLDER among several) is
+    // played from the archive: its progress and slots in the data folder.
+    std::optional<ArchivedStory> archived;
+    std::string archivePath, archiveFolder;
+    if (IsArchiveArgument(options.gameDir, archivePath, archiveFolder)) {
+        try {
+            archived = OpenArchivedStory(Absolute(archivePath), archiveFolder);
+        } catch (const ScenarioError& e) {
+            throw UsageError(e.what());
+        }
+        UseStoryFiles(std::make_unique<ArchiveStoryFiles>(archived->archive));
+    }
     const std::string storyDir = Absolute(options.gameDir);
-    const ProgressPlace progress = options.progressDir.empty() ? ProgressPlaceForStory(Absolute(options.gameDir))
-                                                               : FixedProgressPlace(Absolute(options.progressDir));
-    if (::chdir(options.gameDir.c_str()) != 0) {
+    const ProgressPlace progress = !options.progressDir.empty() ? FixedProgressPlace(Absolute(options.progressDir))
+                                   : archived                   ? archived->progress
+                                                                : ProgressPlaceForStory(storyDir);
+    if (!archived && ::chdir(options.gameDir.c_str()) != 0) {
         throw UsageError("cannot enter the game folder '" + options.gameDir + "': " + std::strerror(errno));
     }
 
@@ -190,7 +207,8 @@ int Run(int argc, char** argv) {
     Story story(host, progress);
     host.Attach(story);
     // Snapshots live where the game keeps them: the story's data folder.
-    host.SetSlots(StoryDataDirectory(storyDir), StoryId(storyDir));
+    if (archived) host.SetSlots(archived->dataDirectory, archived->id);
+    else host.SetSlots(StoryDataDirectory(storyDir), StoryId(storyDir));
     if (options.trace) {
         // Each command as it begins, before what it does.
         story.SetLineObserver([&](std::int32_t line, const OpcodeInfo& command) {
