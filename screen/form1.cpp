@@ -463,8 +463,12 @@ void TForm1::SkipStep() {
 // ---- snapshots and the message history
 
 void TForm1::SetStoryFolder(const std::string& storyDirectory) {
-    storyId_ = StoryId(storyDirectory);
-    slotFolder_ = StoryDataDirectory(storyDirectory);
+    SetStoryData(StoryId(storyDirectory), StoryDataDirectory(storyDirectory));
+}
+
+void TForm1::SetStoryData(const std::string& storyId, const std::string& dataDirectory) {
+    storyId_ = storyId;
+    slotFolder_ = dataDirectory;
     read_.emplace(slotFolder_);
 }
 
