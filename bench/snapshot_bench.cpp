@@ -55,7 +55,7 @@ struct Game {
         story->BeginGame("Sinario00.txt");
         // Run up to a click wait late in the file, with a full history.
         for (int waits = 0; waits < 2000;) {
-            if (story->Step().kind == StepKind::AwaitsClick) {
+            if (story->Step().wait == StoryWait::Click) {
                 story->MouseDown(MouseButton::Left);
                 ++waits;
             }
@@ -78,7 +78,7 @@ void SaveSnapshot(benchmark::State& state) {
         s.storyId = "bench";
         WriteSlot(data, 1, s);
     }
-    state.counters["lines"] = static_cast<double>(game.story->Scenario->Count());
+    state.counters["lines"] = static_cast<double>(game.story->State().Scenario->Count());
     state.counters["history"] = static_cast<double>(game.story->Shown().history.size());
     state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(SlotPath(data, 1)));
 }
@@ -94,7 +94,7 @@ void LoadSnapshot(benchmark::State& state) {
         const Snapshot read = ReadSlot(data, 2, "bench");
         benchmark::DoNotOptimize(game.story->RestoreSnapshot(read));
     }
-    state.counters["line"] = static_cast<double>(game.story->CurrentLine);
+    state.counters["line"] = static_cast<double>(game.story->State().CurrentLine);
 }
 BENCHMARK(LoadSnapshot)->Unit(benchmark::kMillisecond);
 

@@ -24,10 +24,9 @@ void ChooseItem(Story& story, std::string_view) {
     story.SelectedItem = {"", "None", "None", ""};
     std::vector<std::string> rows = story.Items.HeldNames();
     if (rows.empty()) rows.emplace_back(texts::kNothingHeld);
-    if (const std::optional<std::string> picked = story.host.ChooseItem(rows)) {
-        PickItemRow(story, *picked);
-    }
-    ++story.CurrentLine;
+    // The pick and the next line come with the dialog's answer
+    // (Story::ItemChosen).
+    story.AwaitLine(StoryWait::ItemDialog, std::move(rows));
 }
 
 void ShowSelectedItem(Story& story, std::string_view line) {
@@ -50,9 +49,7 @@ void ShowSelectedItem(Story& story, std::string_view line) {
 void CallSubIfSelected(Story& story, std::string_view line) {
     const CommaSplit itemAndSub = SplitAtComma(NameColumn(line));
     if (story.SelectedItem.Name == itemAndSub.before) {
-        const std::int32_t target = story.LabelLine(LabelKind::Sub, itemAndSub.after);
-        story.Calls.Push(story.CurrentLine + 1);
-        story.CurrentLine = target;
+        story.CallSub(itemAndSub.after);
     } else {
         ++story.CurrentLine;
     }

@@ -102,11 +102,6 @@ void RefuseLongEffect(const std::string& fileName, double seconds) {
                         " seconds)");
 }
 
-bool LooksLikeMidi(const std::string& head) {
-    return head.rfind("MThd", 0) == 0 ||
-           (head.size() >= 12 && head.rfind("RIFF", 0) == 0 && head.compare(8, 4, "RMID") == 0);
-}
-
 }  // namespace
 
 // ---- AudioOutput

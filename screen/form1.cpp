@@ -19,8 +19,8 @@
 #include <memory>
 
 #include "base/cp932.h"
-#include "engine/slot_load.h"
-#include "media/built_in_portraits.h"
+#include "base/scenario_error.h"
+#include "engine/game_texts.h"
 #include "progress/snapshot_file.h"
 #include "resources/assets.h"
 #include "screen/access_key_label.h"
@@ -42,8 +42,6 @@ namespace {
 constexpr int kPumpMilliseconds = 50;
 constexpr int kMusicLoopMilliseconds = 1000;
 const QColor kNavy(0, 0, 128);
-
-QString Shown(const std::string& bytes) { return QString::fromStdString(Cp932ToUtf8(bytes)); }
 
 std::optional<MouseButton> ToMouseButton(Qt::MouseButton button) {
     switch (button) {
@@ -71,6 +69,12 @@ AccessKeyLabel* MakeLabel(QWidget* parent, QRect geometry, QFont font, QColor co
 TForm1::TForm1(AudioOpener openAudio, ProgressPlace progress)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowCloseButtonHint),
+      StoryMedia([this]() -> AudioOutput& {
+          // The level the player chose, before the first sound is made.
+          AudioOutput& output = openAudio_();
+          output.SetLevel(settings_.Level());
+          return output;
+      }),
       openAudio_(std::move(openAudio)),
       story_(*this, std::move(progress)) {
     setWindowTitle(QString::fromUtf16(kGameTitle));
@@ -150,7 +154,7 @@ void TForm1::BuildMenu() {
 void TForm1::FormDestroy() {
     Timer1->stop();
     Timer2->stop();
-    SetPointer(0);
+    ShowClickPointer(false);
 }
 
 template <typename Handler>
@@ -198,179 +202,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
     waits_.BeginClosing();
     Timer1->stop();
     Timer2->stop();
-    if (music_) music_->Stop();
+    StopMusic();
     event->accept();
-}
-
-// ---- the player's comforts
-
-void TForm1::SetPlayerSettings(const PlayerSettings& settings, bool remember) {
-    settings_ = settings;
-    rememberSettings_ = remember;
-    ApplySoundLevel();
-}
-
-void TForm1::SettingsChanged() {
-    if (rememberSettings_) settings_.Save();
-}
-
-void TForm1::ApplySoundLevel() {
-    if (music_) openAudio_().SetLevel(settings_.Level());
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Control &&
-        !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
-        skipHeld_ = false;
-    } else if (event->type() == QEvent::WindowDeactivate && watched == this) {
-        skipHeld_ = false;  // a release the window will never hear
-    } else if (event->type() == QEvent::Wheel) {
-        // The wheel looks back through the messages, except over the command
-        // list, which scrolls its rows.
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->window() == this && widget != ListBox1 && !ListBox1->isAncestorOf(widget)) {
-            const int dy = static_cast<QWheelEvent*>(event)->angleDelta().y();
-            if (dy != 0) KeyPressed({dy > 0 ? KeyAction::HistoryBack : KeyAction::HistoryForward});
-            return true;
-        }
-    }
-    if (event->type() == QEvent::KeyPress && skipHeld_ && static_cast<QKeyEvent*>(event)->key() != Qt::Key_Control) {
-        skipHeld_ = false;  // Ctrl was held for a combination, not to skip
-    }
-    if (event->type() == QEvent::KeyPress) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->window() == this) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            const KeyCommand command = KeyCommandFor(key->key(), key->modifiers());
-            // Held down, a key stands for one press, not a stream of them.
-            const bool press = command.action == KeyAction::Advance || command.action == KeyAction::PickRow ||
-                               command.action == KeyAction::Reload;
-            if (command.action != KeyAction::None && !(press && key->isAutoRepeat())) {
-                KeyPressed(command);
-                return true;
-            }
-            if (command.action != KeyAction::None) return true;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-bool TForm1::KeyPressed(KeyCommand command) {
-    switch (command.action) {
-    case KeyAction::None: return false;
-    case KeyAction::Advance: {
-        // Only at a click wait, and only where a press on the scene
-        // picture would reach the story: never over the title or a page.
-        if (!story_.Scenario || story_.ClickReceived != 0 || waits_.Waiting()) return false;
-        if (history_.Browsing()) {
-            LeaveHistory();  // back to the game first, as a press does
-            return true;
-        }
-        const QPoint scene = Image1->geometry().center();
-        if (RouteAt(scene) == PressRoute::None) return false;
-        Pressed(scene, Qt::LeftButton);
-        return true;
-    }
-    case KeyAction::PickRow: {
-        if (!story_.Scenario || story_.ChoiceMade != 0 || waits_.Waiting()) return false;
-        if (!ListBox1->isVisibleTo(client_) || !ListBox1->isEnabled()) return false;
-        if (command.row < 0 || command.row >= ListBox1->count()) return false;
-        LeaveHistory();
-        // As a click on the row: the list's own selection runs the pick.
-        ListBox1->setCurrentRow(command.row);
-        return true;
-    }
-    case KeyAction::ToggleFullScreen:
-        SetFullScreen(!FullScreen());
-        settings_.fullScreen = FullScreen();
-        SettingsChanged();
-        return true;
-    case KeyAction::ToggleMute: settings_.muted = !settings_.muted; break;
-    case KeyAction::VolumeDown:
-        settings_.volume = std::max(0, settings_.volume - PlayerSettings::kVolumeStep);
-        settings_.muted = false;
-        break;
-    case KeyAction::VolumeUp:
-        settings_.volume = std::min(100, settings_.volume + PlayerSettings::kVolumeStep);
-        settings_.muted = false;
-        break;
-    case KeyAction::ShowKeys:
-        QMetaObject::invokeMethod(
-            this, [this] { ShowKeysBox(); }, Qt::QueuedConnection);
-        return true;
-    case KeyAction::SaveSlots:
-    case KeyAction::LoadSlots: {
-        const bool saving = command.action == KeyAction::SaveSlots;
-        if (waits_.Waiting() || waits_.Closing()) return false;
-        if (saving && !story_.AtPlayerWait()) return false;
-        LeaveHistory();
-        QMetaObject::invokeMethod(
-            this, [this, saving] { ShowSlotList(saving); }, Qt::QueuedConnection);
-        return true;
-    }
-    case KeyAction::HistoryBack: return HistoryStep(true);
-    case KeyAction::HistoryForward: return HistoryStep(false);
-    case KeyAction::HistoryLeave:
-        if (!history_.Browsing()) return false;
-        LeaveHistory();
-        return true;
-    case KeyAction::SkipWhileHeld:
-        if (!skipHeld_) skipHeldFor_.start();
-        skipHeld_ = true;
-        return true;
-    case KeyAction::ToggleSkip: skipToggled_ = !skipToggled_; return true;
-    case KeyAction::Reload:
-        if (!authorMode_) return false;
-        ReloadScenario();
-        return true;
-    }
-    ApplySoundLevel();
-    SettingsChanged();
-    return true;
-}
-
-void TForm1::SetFullScreen(bool on) {
-    if (on == FullScreen()) return;
-    if (on) {
-        takeCentralWidget();
-        view_ = new ScaledView(client_, this);
-        setCentralWidget(view_);
-        setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        showFullScreen();
-        // Without a window manager nothing else makes the window fill the
-        // screen; with one, this is what it does anyway.
-        if (QScreen* where = screen()) setGeometry(where->geometry());
-        view_->setFocus();
-    } else {
-        takeCentralWidget();
-        QWidget* content = view_->Release();
-        delete view_;
-        view_ = nullptr;
-        setCentralWidget(content);
-        content->show();
-        showNormal();
-        setFixedSize(kClientWidth, kClientHeight + menuBar()->height());
-    }
-}
-
-void TForm1::ShowKeysBox() {
-    if (waits_.Closing() || waits_.DialogOpen()) return;
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf16(kGameTitle),
-                    PlayerText(QT_TRANSLATE_NOOP("zantera",
-                                                 "Enter, Space: go on after a message\n"
-                                                 "1 to 9: pick that row of the command list\n"
-                                                 "F11, Alt+Enter: full screen on and off\n"
-                                                 "M: sound off and on\n"
-                                                 "- and +: sound softer and louder\n"
-                                                 "F5, Ctrl+S: save into a slot; F9, Ctrl+L: load a slot\n"
-                                                 "Page Up, Page Down, the wheel: earlier messages; Escape: back\n"
-                                                 "Ctrl held, Tab: skip messages already read\n"
-                                                 "F1: this list\n"
-                                                 "Ctrl+R (with --author): the scenario file again, at the same line")),
-                    QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    waits_.Run(box);
 }
 
 // ---- presses and picks
@@ -413,9 +246,9 @@ void TForm1::Label1MouseDown(MouseButton button) { StoryMouseDown(button); }
 void TForm1::Image1MouseDown(MouseButton button) { StoryMouseDown(button); }
 
 void TForm1::StoryMouseDown(MouseButton button) {
-    const bool passes = button == MouseButton::Left && story_.Scenario && story_.ClickReceived == 0;
+    const bool passes = button == MouseButton::Left && story_.State().Scenario && story_.State().ClickReceived == 0;
     const std::uint64_t digest = passes ? story_.ScenarioDigest() : 0;
-    const std::int32_t line = story_.WaitLine;
+    const std::int32_t line = story_.State().WaitLine;
     Guarded([&] { story_.MouseDown(button); });
     if (passes && read_) read_->Mark(digest, line);
 }
@@ -428,333 +261,79 @@ void TForm1::ListBox1Click() {
 
 // ---- timers
 
+// The music loop: a play request whenever the music is not playing.
 void TForm1::Timer1Timer() {
-    Guarded([this] { story_.Timer1Timer(); });
+    Guarded([this] {
+        if (!MusicIsPlaying()) PlayMusic();
+    });
 }
 
 void TForm1::Timer2Timer() {
-    if (skipToggled_ || skipHeld_) SkipStep();
+    if (skip_.Armed()) SkipStep();
     // An error leaves Timer2 off: the story stops, the window goes on.
-    Guarded([this] { story_.Timer2Timer(); });
+    Guarded([this] { Step(); });
     if (authorMode_) ShowAuthorTitle();
 }
 
-bool TForm1::Skipping() const {
-    return skipToggled_ || (skipHeld_ && skipHeldFor_.isValid() && skipHeldFor_.elapsed() >= kSkipHoldMilliseconds);
-}
-
-void TForm1::SkipStep() {
-    if (!Skipping()) return;
-    if (!story_.Scenario || waits_.Waiting() || history_.Browsing()) return;
-    if (story_.ChoiceMade == 0) {
-        skipToggled_ = false;  // every choice is the player's
-        return;
-    }
-    if (story_.ClickReceived != 0) return;
-    const QPoint scene = Image1->geometry().center();
-    if (RouteAt(scene) == PressRoute::None) return;  // where no press reaches the story
-    if (!settings_.skipUnread && !(read_ && read_->Contains(story_.ScenarioDigest(), story_.WaitLine))) {
-        skipToggled_ = false;  // a message not read before stops skipping
-        return;
-    }
-    Pressed(scene, Qt::LeftButton);
-}
-
-// ---- snapshots and the message history
-
-void TForm1::SetStoryFolder(const std::string& storyDirectory) {
-    SetStoryData(StoryId(storyDirectory), StoryDataDirectory(storyDirectory));
-}
-
-void TForm1::SetStoryData(const std::string& storyId, const std::string& dataDirectory) {
-    storyId_ = storyId;
-    slotFolder_ = dataDirectory;
-    read_.emplace(slotFolder_);
-}
-
-void TForm1::ShowSlotList(bool saving) {
-    if (waits_.Closing() || waits_.DialogOpen()) return;
-    if (saving && !story_.AtPlayerWait()) return;
-    std::vector<SlotSummary> summaries;
-    for (int slot = 1; slot <= kSlotCount; ++slot) summaries.push_back(PeekSlot(slotFolder_, slot));
-    SlotList list(this, saving ? SlotList::Purpose::Save : SlotList::Purpose::Load, summaries);
-    // The story holds still while the list is open.
-    const bool pumping = Timer2->isActive();
+void TForm1::Step() {
     Timer2->stop();
-    waits_.Run(list);
-    if (waits_.Closing()) return;
-    if (pumping) Timer2->start();
-    if (!list.Picked()) return;
-    if (saving) {
-        SaveSlot(*list.Picked());
-    } else {
-        LoadSlot(*list.Picked());
+    const bool stoppedBefore = story_.NextStep() == StepKind::Stopped;
+    if (story_.NextStep() == StepKind::RanLine) ShowClickPointer(false);
+    StepResult result = story_.Step();
+    while (result.kind == StepKind::Waits && HeldByLine(result.wait)) result = AnswerLineWait(result.wait);
+    if (story_.Waits() == StoryWait::Click) ShowClickPointer(true);
+    if (result.kind == StepKind::Stopped) {
+        // Timer2 stays off: the story stops, the window goes on.
+        if (!stoppedBefore) throw ScenarioError(*result.error);
+        return;
     }
+    StartPump();
 }
 
-bool TForm1::SaveSlot(int slot) {
-    LeaveHistory();
-    try {
-        Snapshot snapshot = story_.CaptureSnapshot();
-        snapshot.storyId = storyId_;
-        snapshot.savedAt = QDateTime::currentSecsSinceEpoch();
-        WriteSlot(slotFolder_, slot, snapshot);
-        return true;
-    } catch (const std::exception& error) {
-        ShowErrorBox(ErrorText(error));
-        return false;
+void TForm1::StartPump() {
+    if (!waits_.Closing()) Timer2->start();
+}
+
+StepResult TForm1::AnswerLineWait(StoryWait wait) {
+    switch (wait) {
+    case StoryWait::Page:
+        // The window's events go on meanwhile; closing ends the wait with
+        // StoryInterrupted, leaving the page unanswered.
+        WaitPage();
+        return story_.PageShown();
+    case StoryWait::FinishBox:
+        ShowFinishBox();
+        story_.FinishClosed();
+        break;
+    case StoryWait::ItemDialog: story_.ItemChosen(RunItemDialog(story_.ItemRows())); break;
+    case StoryWait::Nothing:
+    case StoryWait::Click:
+    case StoryWait::Pick: break;
     }
+    return {StepKind::RanLine, StoryWait::Nothing, story_.State().CurrentLine, nullptr};
 }
-
-bool TForm1::LoadSlot(int slot) {
-    LeaveHistory();
-    skipToggled_ = false;
-    std::vector<std::string> warnings;
-    try {
-        // Read and checked whole first: a refused file changes nothing.
-        warnings = zantera::LoadSlot(story_, slotFolder_, slot, storyId_);
-    } catch (const StoryInterrupted&) {
-        return false;
-    } catch (const std::exception& error) {
-        ShowErrorBox(ErrorText(error));
-        return false;
-    }
-    for (const std::string& warning : warnings) {
-        if (waits_.Closing()) break;
-        QMessageBox box(QMessageBox::Warning, QString::fromUtf16(kGameTitle), Shown(warning), QMessageBox::Ok, this);
-        box.setTextFormat(Qt::PlainText);
-        waits_.Run(box);
-    }
-    return true;
-}
-
-bool TForm1::HistoryStep(bool back) {
-    if (!story_.AtPlayerWait() || waits_.Waiting()) return false;
-    const std::deque<HistoryEntry>& history = story_.Shown().history;
-    if (!history_.Browsing()) {
-        if (!back) return false;
-        const bool newestShown = !history.empty() && story_.Shown().message == history.back().text;
-        if (!history_.Back(history.size(), newestShown)) return false;
-        heldMessage_ = Label1->text();
-        heldPortrait_ = Image2->Image();
-    } else if (back) {
-        history_.Back(history.size(), false);
-    } else if (!history_.Forward()) {
-        // Past the newest: the game as it was.
-        Label1->setText(heldMessage_);
-        Image2->SetImage(heldPortrait_);
-        Image2->repaint();
-        return true;
-    }
-    const HistoryEntry& entry = history[*history_.At()];
-    Label1->setText(Shown(entry.text));
-    Image2->SetImage(Pictures().PortraitPicture(entry.portrait));
-    Image2->repaint();
-    return true;
-}
-
-void TForm1::LeaveHistory() {
-    if (!history_.Browsing()) return;
-    history_.Leave();
-    Label1->setText(heldMessage_);
-    Image2->SetImage(heldPortrait_);
-    Image2->repaint();
-}
-
-// ---- Host: the pump, the pointer, the screens and the menu
-
-void TForm1::SetTimer2Enabled(bool on) {
-    if (on && !waits_.Closing()) {
-        Timer2->start();  // a fresh period from now
-    } else {
-        Timer2->stop();
-    }
-}
-
-void TForm1::SetPointer(int number) {
-    const bool click = number == 1 && clickCursor_.has_value();
-    if (click == clickPointerShown_) return;
-    // One pointer for the whole application, as over every window of it.
-    if (click) {
-        QGuiApplication::setOverrideCursor(*clickCursor_);
-    } else {
-        QGuiApplication::restoreOverrideCursor();
-    }
-    clickPointerShown_ = click;
-}
-
-void TForm1::RegisterClickCursor() { clickCursor_ = assets::ClickCursor(); }
-
-void TForm1::HideTitlePicture() { Image3->hide(); }
-
-void TForm1::ShowStaffRollScreen() {
-    for (QWidget* control : std::initializer_list<QWidget*>{Image1, Image2, Label1, Label2, Label3, ListBox1}) {
-        control->hide();
-    }
-    Label4->show();
-    show();
-    raise();
-    activateWindow();
-}
-
-void TForm1::ShowGameScreen() {
-    for (QWidget* control : std::initializer_list<QWidget*>{Image1, Image2, Label1, Label2, Label3, ListBox1}) {
-        control->show();
-    }
-    Label4->hide();
-    Label4->setText(QString());
-    MENU01->menuAction()->setVisible(true);
-}
-
-void TForm1::SetMenuEntryVisible(MenuEntry entry, bool visible) {
-    switch (entry) {
-    case MenuEntry::MENU01: MENU01->menuAction()->setVisible(visible); break;
-    case MenuEntry::N1: N1->setVisible(visible); break;
-    case MenuEntry::CONTI: CONTI->setVisible(visible); break;
-    }
-}
-
-// ---- Host: message text and the command list
-
-void TForm1::SetMessageText(const std::string& text) { Label1->setText(ShownText(text, kMessageAreaShows)); }
-
-void TForm1::SetCommandTitle(const std::string& text, bool enabled) {
-    Label2->setText(ShownText(text, kOneLineShows));
-    Label2->setEnabled(enabled);
-}
-
-void TForm1::EnableCommandList(bool enabled) { ListBox1->setEnabled(enabled); }
-
-void TForm1::SetCommandRows(const std::vector<std::string>& rows) {
-    QStringList shown;
-    shown.reserve(static_cast<qsizetype>(rows.size()));
-    for (const std::string& row : rows) shown.append(ShownText(row, kOneLineShows));
-    ListBox1->SetRows(shown);
-}
-
-// ---- Host: pictures
-
-PictureArea& TForm1::Pictures() {
-    if (!pictures_) pictures_.emplace(BuiltInPortraits());
-    return *pictures_;
-}
-
-void TForm1::ShowScene() {
-    if (const QImage* scene = Pictures().Scene()) Image1->SetImage(*scene);
-    Image1->repaint();
-}
-
-void TForm1::LoadBackground(const std::string& fileName) {
-    Pictures().LoadBackground(fileName);
-    ShowScene();
-}
-
-void TForm1::CreateSheet() { Pictures().CreateSheet(); }
-
-void TForm1::LoadSheet(const std::string& fileName) { Pictures().LoadSheet(fileName); }
-
-void TForm1::CopySheetCell(int x, int y) {
-    Pictures().CopySheetCell(x, y);
-    ShowScene();
-}
-
-void TForm1::ShowPortrait(int n) {
-    if (Pictures().ShowPortrait(n)) Image2->SetImage(*Pictures().Portrait());
-    Image2->repaint();
-}
-
-// ---- Host: music and effects
-
-void TForm1::OpenAudio() {
-    if (music_) return;
-    AudioOutput& output = openAudio_();
-    output.SetLevel(settings_.Level());
-    music_ = std::make_unique<MediaPlayer>(output);
-    effects_ = std::make_unique<EffectPlayer>(output);
-}
-
-// Before the first piece is opened nothing plays, and there is nothing to
-// stop or to play again.
-bool TForm1::MusicIsPlaying() { return music_ && music_->IsPlaying(); }
-
-void TForm1::StopMusic() {
-    if (music_) music_->Stop();
-}
-
-void TForm1::OpenMusic(const std::string& fileName) {
-    OpenAudio();
-    music_->Open(fileName);
-}
-
-void TForm1::PlayMusic() {
-    if (music_) music_->Play();
-}
-
-void TForm1::SetTimer1Enabled(bool on) {
-    if (on && !waits_.Closing()) {
-        Timer1->start();  // a fresh period from now
-    } else {
-        Timer1->stop();
-    }
-}
-
-void TForm1::PlaySoundEffect(const std::string& fileName) {
-    OpenAudio();
-    effects_->Play(fileName);
-}
-
-// ---- Host: the staff roll and the modal waits
-
-void TForm1::SetStaffRollText(const std::string& text) { Label4->setText(ShownText(text, kStaffRollShows)); }
 
 void TForm1::WaitPage() { waits_.Wait(kPageMilliseconds); }
 
-void TForm1::ShowFinishMessage(const std::string& caption, const std::string& text) {
+void TForm1::ShowFinishBox() {
     waits_.ThrowIfClosing();
-    skipToggled_ = false;
-    QMessageBox box(QMessageBox::NoIcon, Shown(caption), Shown(text), QMessageBox::Ok, this);
+    skip_.EndToggled();
+    QMessageBox box(QMessageBox::NoIcon, DecodedText(texts::kFinishCaption), DecodedText(texts::kFinishText),
+                    QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     waits_.Run(box);
     waits_.ThrowIfClosing();
 }
 
-std::optional<std::string> TForm1::ChooseItem(const std::vector<std::string>& rows) {
+std::optional<std::string> TForm1::RunItemDialog(const std::vector<std::string>& rows) {
     waits_.ThrowIfClosing();
-    skipToggled_ = false;
+    skip_.EndToggled();
     TForm2 Form2(this);
     Form2.move(frameGeometry().topLeft() + QPoint(20, 20));
     Form2.SetRows(rows);
     waits_.Run(Form2);
     waits_.ThrowIfClosing();
     return Form2.Picked();
-}
-
-// ---- Host: snapshots
-
-std::optional<ScenePixels> TForm1::CaptureScene() {
-    if (!pictures_) return std::nullopt;
-    return pictures_->CaptureScene();
-}
-
-void TForm1::RestoreScene(const std::optional<ScenePixels>& scene) {
-    Pictures().RestoreScene(scene);
-    const QImage* shown = Pictures().Scene();
-    Image1->SetImage(shown ? *shown : QImage());
-    Image1->repaint();
-}
-
-void TForm1::ClearPortrait() {
-    if (pictures_) pictures_->ClearPortrait();
-    Image2->SetImage(QImage());
-    Image2->repaint();
-}
-
-void TForm1::ShowOpeningScreen() {
-    for (QWidget* control : std::initializer_list<QWidget*>{Image1, Image2, Label1, Label2, Label3, ListBox1}) {
-        control->hide();
-    }
-    Label4->hide();
-    Label4->setText(QString());
 }
 
 }  // namespace zantera

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QMainWindow>
 #include <functional>
@@ -18,6 +17,7 @@
 #include "engine/story.h"
 #include "media/media_player.h"
 #include "media/picture_area.h"
+#include "media/story_media.h"
 #include "progress/progress_place.h"
 #include "progress/read_messages.h"
 #include "screen/game_keys.h"
@@ -25,6 +25,7 @@
 #include "screen/message_history.h"
 #include "screen/modal_waits.h"
 #include "screen/player_settings.h"
+#include "screen/skip_control.h"
 
 class QAction;
 class QMenu;
@@ -38,11 +39,11 @@ class ListBox;
 class PictureView;
 class ScaledView;
 
-class TForm1 : public QMainWindow, public Host {
+class TForm1 : public QMainWindow, public StoryMedia {
 public:
     static constexpr int kClientWidth = layout::kClientWidth;
     static constexpr int kClientHeight = layout::kClientHeight;
-    static constexpr int kPageMilliseconds = 4000;
+    static constexpr int kPageMilliseconds = Story::kPageMilliseconds;
 
     // Opens the sound output, the first time it is asked; the window asks
     // only when the story first plays something.
@@ -72,6 +73,9 @@ public:
     // ---- the timers
     void Timer1Timer();
     void Timer2Timer();
+    // A page of the staff roll: its time passes with the window's events
+    // going on. Throws StoryInterrupted when the window began closing.
+    void WaitPage();
 
     // Which handler a press at a client-area point belongs to: the topmost
     // shown element there takes it; hidden and disabled ones let it through.
@@ -128,7 +132,7 @@ public:
     // Skipping now: Ctrl held on its own for a moment (not as part of
     // Ctrl+S or Ctrl+L), or switched on by Tab.
     bool Skipping() const;
-    static constexpr int kSkipHoldMilliseconds = 250;
+    static constexpr int kSkipHoldMilliseconds = SkipControl::kHoldMilliseconds;
 
     // ---- the elements, by the names the stories' authors know them by
     PictureView* Image1 = nullptr;
@@ -147,38 +151,25 @@ public:
     QTimer* Timer2 = nullptr;
 
     // ---- Host
-    void SetTimer2Enabled(bool on) override;
-    void SetPointer(int number) override;
-    void RegisterClickCursor() override;
-    void HideTitlePicture() override;
+    void GameBegun() override;
     void ShowStaffRollScreen() override;
     void ShowGameScreen() override;
-    void SetMenuEntryVisible(MenuEntry entry, bool visible) override;
     void SetMessageText(const std::string& text) override;
     void SetCommandTitle(const std::string& text, bool enabled) override;
     void EnableCommandList(bool enabled) override;
     void SetCommandRows(const std::vector<std::string>& rows) override;
-    void LoadBackground(const std::string& fileName) override;
-    void CreateSheet() override;
-    void LoadSheet(const std::string& fileName) override;
-    void CopySheetCell(int x, int y) override;
-    void ShowPortrait(int n) override;
-    bool MusicIsPlaying() override;
-    void StopMusic() override;
-    void OpenMusic(const std::string& fileName) override;
-    void PlayMusic() override;
-    void SetTimer1Enabled(bool on) override;
-    void PlaySoundEffect(const std::string& fileName) override;
+    void LoopMusic(bool on) override;
     void SetStaffRollText(const std::string& text) override;
-    void WaitPage() override;
-    void ShowFinishMessage(const std::string& caption, const std::string& text) override;
-    std::optional<std::string> ChooseItem(const std::vector<std::string>& rows) override;
-    std::optional<ScenePixels> CaptureScene() override;
-    void RestoreScene(const std::optional<ScenePixels>& scene) override;
-    void ClearPortrait() override;
     void ShowOpeningScreen() override;
 
 protected:
+    // ---- what the media half did, shown
+    void BackgroundShown(const std::string& fileName, const QImage& scene) override;
+    void CellShown(int cell, const QImage& scene) override;
+    void PortraitShown(int n, const QImage* drawn) override;
+    void PortraitCleared() override;
+    void SceneRestored(const QImage* scene) override;
+
     // The close box ends the program at once, without the question; a wait
     // under way ends first.
     void closeEvent(QCloseEvent* event) override;
@@ -186,6 +177,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The pump: one story step with Timer2 off around it, the page or dialog
+    // the line holds the story at answered here. An error that stops the
+    // story leaves Timer2 off and is thrown with the file and the line.
+    void Step();
+    StepResult AnswerLineWait(StoryWait wait);
+    // Timer2 on, a fresh period from now, unless the window is closing.
+    void StartPump();
+    // The click pointer while the story waits for a click (once a game has
+    // begun), the system's arrow otherwise.
+    void ShowClickPointer(bool on);
+    void ShowFinishBox();
+    std::optional<std::string> RunItemDialog(const std::vector<std::string>& rows);
     void BuildElements();
     void BuildMenu();
     void FormDestroy();
@@ -194,7 +197,6 @@ private:
     // handler has returned.
     void ReportError(const std::exception& error);
     void ShowErrorBox(const QString& text);
-    void ShowScene();
     void ApplySoundLevel();
     void SettingsChanged();
     void ShowKeysBox();
@@ -213,15 +215,8 @@ private:
     void SkipStep();
 
     ClientArea* client_ = nullptr;
-    // Made on first use: neither is needed before a game begins, and
-    // leaving them out of start-up puts the title on screen sooner.
-    PictureArea& Pictures();
-    void OpenAudio();
-
-    std::optional<PictureArea> pictures_;
+    // The program's sound output; the media half opens it on first use.
     AudioOpener openAudio_;
-    std::unique_ptr<MediaPlayer> music_;
-    std::unique_ptr<EffectPlayer> effects_;
     ModalWaits waits_{this};
     std::optional<QCursor> clickCursor_;
     bool clickPointerShown_ = false;
@@ -232,11 +227,11 @@ private:
     std::string slotFolder_;
     std::optional<ReadMessages> read_;
     MessageHistory history_;
-    QString heldMessage_;  // what the message area showed before looking back
+    // The portrait area's pixels before looking back. The message comes back
+    // from the story's ShownState; a portrait number that drew nothing left
+    // pixels that no number names, so they are kept.
     QImage heldPortrait_;
-    bool skipHeld_ = false;
-    QElapsedTimer skipHeldFor_;
-    bool skipToggled_ = false;
+    SkipControl skip_;
     bool authorMode_ = false;
     Story story_;
 };

@@ -9,6 +9,9 @@ add_library(zantera_window STATIC
   command_line.cpp
   error_box.cpp
   form1.cpp
+  form1_comforts.cpp
+  form1_host.cpp
+  form1_slots.cpp
   game_keys.cpp
   modal_waits.cpp
   picture_view.cpp

@@ -5,7 +5,11 @@
 #include <QCoreApplication>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QStringList>
 #include <QTest>
+
+#include <set>
+#include <vector>
 
 #include "screen/access_key_label.h"
 #include "screen/game_keys.h"
@@ -67,6 +71,34 @@ TEST(KeyMap, KeysStandForTheirActions) {
     }
 }
 
+// The key list the player reads (F1, --help, and through --help the manual
+// page) must name every action a key can take, and nothing no key takes.
+TEST(KeyMap, TheKeyListNamesEveryActionAKeyTakes) {
+    std::set<KeyAction> taken;
+    std::vector<int> keys;
+    for (int key = Qt::Key_Space; key <= Qt::Key_AsciiTilde; ++key) keys.push_back(key);
+    for (int key = Qt::Key_Escape; key <= Qt::Key_F35; ++key) keys.push_back(key);
+    for (const Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ControlModifier),
+          Qt::KeyboardModifiers(Qt::AltModifier), Qt::KeyboardModifiers(Qt::ShiftModifier),
+          Qt::KeyboardModifiers(Qt::KeypadModifier), Qt::ControlModifier | Qt::AltModifier}) {
+        for (const int key : keys) {
+            const KeyAction action = KeyCommandFor(key, modifiers).action;
+            if (action != KeyAction::None) taken.insert(action);
+        }
+    }
+    std::set<KeyAction> listed;
+    for (const KeyListRow& row : KeyList()) {
+        EXPECT_NE(row.actions[0], KeyAction::None) << row.keys;
+        for (const KeyAction action : row.actions) {
+            if (action != KeyAction::None) listed.insert(action);
+        }
+        EXPECT_STRNE(row.keys, "");
+        EXPECT_STRNE(row.what, "");
+    }
+    EXPECT_EQ(listed, taken);
+}
+
 class Keys : public WindowTest {
 protected:
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -107,7 +139,7 @@ TEST_F(Keys, EachKeyAgainstTheWaitItMeets) {
         ASSERT_TRUE(RunUntilWaiting());
         if (std::string(c.wait) == "choice") {
             PressAt({100, 100});
-            ASSERT_TRUE(RunUntil([&] { return form_->story().ChoiceMade == 0; }));
+            ASSERT_TRUE(RunUntil([&] { return form_->story().State().ChoiceMade == 0; }));
         }
         Key(c.key, c.modifiers);
         RunFor(200);
@@ -118,7 +150,7 @@ TEST_F(Keys, EachKeyAgainstTheWaitItMeets) {
 TEST_F(Keys, NothingBeforeAGameAndNothingDuringAPage) {
     Key(Qt::Key_Return);
     RunFor(150);
-    EXPECT_FALSE(form_->story().Scenario.has_value());
+    EXPECT_FALSE(form_->story().State().Scenario.has_value());
     EXPECT_TRUE(form_->Image3->isVisible());
 
     Start({"@STE", "@TXT 0000000", "before", "@END", "@STR", "@STX", "page", "@END", "@STE", "@TXT 0000000", "after",
@@ -137,7 +169,7 @@ TEST_F(Keys, NothingBeforeAGameAndNothingDuringAPage) {
         },
         8000));
     RunFor(200);
-    EXPECT_EQ(form_->story().ClickReceived, 0) << "the key during the page did not end the next click wait";
+    EXPECT_EQ(form_->story().State().ClickReceived, 0) << "the key during the page did not end the next click wait";
 }
 
 TEST_F(Keys, TheItemDialogClosesWithEscapeAndPicksWithEnter) {
@@ -155,7 +187,7 @@ TEST_F(Keys, TheItemDialogClosesWithEscapeAndPicksWithEnter) {
         Start(story);
         ASSERT_TRUE(RunUntil([&] { return watcher.Seen().size() == 1 && !ModalWatcher::Current(); }));
         ASSERT_TRUE(RunUntilWaiting());
-        EXPECT_EQ(form_->story().SelectedItem.Name, "");
+        EXPECT_EQ(form_->story().State().SelectedItem.Name, "");
     }
     // Enter picks the selected row.
     form_.reset();
@@ -170,14 +202,17 @@ TEST_F(Keys, TheItemDialogClosesWithEscapeAndPicksWithEnter) {
     Start(story);
     ASSERT_TRUE(RunUntil([&] { return watcher.Seen().size() == 1 && !ModalWatcher::Current(); }));
     ASSERT_TRUE(RunUntilWaiting());
-    EXPECT_EQ(form_->story().SelectedItem.Name, Sj("灯"));
+    EXPECT_EQ(form_->story().State().SelectedItem.Name, Sj("灯"));
 }
 
 TEST_F(Keys, F1ListsTheKeysInABoxOfTheGame) {
     ModalWatcher watcher([](QWidget* box) { Press(box, QMessageBox::Ok); });
     Key(Qt::Key_F1);
     ASSERT_TRUE(RunUntil([&] { return watcher.Seen().size() == 1 && !ModalWatcher::Current(); }));
-    EXPECT_TRUE(watcher.Seen()[0].text.contains(U("F11, Alt+Enter")));
+    QStringList lines;
+    for (const KeyListRow& row : KeyList()) lines << QString::fromUtf8(row.keys) + ": " + QString::fromUtf8(row.what);
+    EXPECT_EQ(watcher.Seen()[0].text, lines.join('\n'));
+    EXPECT_TRUE(watcher.Seen()[0].text.contains(U("F11, Alt+Enter: full screen on and off")));
     EXPECT_EQ(watcher.Seen()[0].title, U("ザンテラ"));
 }
 
@@ -260,6 +295,16 @@ TEST_F(PlayerLanguage, ErrorsAreWordedInJapaneseKeepingFileLineAndCause) {
 
     InstallPlayerLanguage(*QCoreApplication::instance(), QLocale(QLocale::English));
     EXPECT_EQ(PlayerErrorText(cases[0].english), QString::fromStdString(cases[0].english));
+}
+
+TEST_F(PlayerLanguage, TheKeyListIsInJapanese) {
+    InstallPlayerLanguage(*QCoreApplication::instance(), QLocale(QLocale::Japanese, QLocale::Japan));
+    for (const KeyListRow& row : KeyList()) EXPECT_NE(PlayerText(row.what), QString::fromUtf8(row.what)) << row.what;
+    ModalWatcher watcher([](QWidget* box) { Press(box, QMessageBox::Ok); });
+    QTest::keyClick(form_.get(), Qt::Key_F1);
+    ASSERT_TRUE(RunUntil([&] { return watcher.Seen().size() == 1 && !ModalWatcher::Current(); }));
+    EXPECT_TRUE(watcher.Seen()[0].text.contains(U("F11、Alt+Enter: 全画面の切り替え")))
+        << watcher.Seen()[0].text.toStdString();
 }
 
 }  // namespace

@@ -23,11 +23,11 @@ TEST_F(Messages, TextBlocksBeginWithALineFeedAndKeepEveryByte) {
         for (const auto& l : c.block) script += l + "\r\n";
         script += "@END\r\n@REM after\r\n";
         Start(script);
-        story.Timer2Timer();
+        Tick(story, host);
         EXPECT_EQ(host.message, c.shown);
         EXPECT_EQ(host.calls.back(), "text:" + c.shown) << "the text is set once per command";
-        EXPECT_EQ(story.ClickReceived, 0);
-        EXPECT_EQ(story.CurrentLine, static_cast<int>(c.block.size()) + 2) << "on the line after the block";
+        EXPECT_EQ(story.State().ClickReceived, 0);
+        EXPECT_EQ(story.State().CurrentLine, static_cast<int>(c.block.size()) + 2) << "on the line after the block";
     }
     EXPECT_EQ(host.CallsStartingWith("portrait:"), std::vector<std::string>(3, "portrait:3"));
 }
@@ -74,106 +74,106 @@ TEST_F(Messages, AHugeMessageIsCutToWhatTheStoryKeeps) {
 
 TEST_F(Messages, ABadPortraitNumberFailsBeforeAnythingShows) {
     Start(Lines({"@TXT 3 x", "text", "@END"}));
-    EXPECT_THROW(story.Timer2Timer(), ScenarioError);
+    EXPECT_THROW(Tick(story, host), ScenarioError);
     EXPECT_TRUE(host.CallsStartingWith("text:").empty());
     EXPECT_TRUE(host.CallsStartingWith("portrait:").empty());
-    EXPECT_EQ(story.CurrentLine, 0);
+    EXPECT_EQ(story.State().CurrentLine, 0);
 }
 
 TEST_F(Messages, ABlockWithoutItsEndLeavesWhatWasReadOnScreen) {
     Start(Lines({"@TXT 1", "first", "second"}));
-    EXPECT_THROW(story.Timer2Timer(), ScenarioError);
+    EXPECT_THROW(Tick(story, host), ScenarioError);
     EXPECT_EQ(host.message, "\nfirst\nsecond\n");
-    EXPECT_EQ(story.CurrentLine, 3);
+    EXPECT_EQ(story.State().CurrentLine, 3);
 }
 
 TEST_F(Messages, ATextOnTheLastLineFailsWithTheAreaAsItWas) {
     Start(Lines({"@TXT 1", "shown before", "@END", "@TXT 2"}));
-    story.Timer2Timer();
+    Tick(story, host);
     story.MouseDown(MouseButton::Left);
     host.message = "\nshown before\n";  // as a right press would not have emptied it
     host.calls.clear();
-    EXPECT_THROW(story.Timer2Timer(), ScenarioError);
+    EXPECT_THROW(Tick(story, host), ScenarioError);
     EXPECT_TRUE(host.CallsStartingWith("text:").empty()) << "the line is read before the area changes";
     EXPECT_EQ(host.message, "\nshown before\n");
-    EXPECT_EQ(story.CurrentLine, 4);
+    EXPECT_EQ(story.State().CurrentLine, 4);
 }
 
 TEST_F(Messages, PressesEndOnlyAClickWaitAndOnlyTheLeftButtonGoesOn) {
     Start(Lines({"@TXT 0", "hello", "@END", "@FON 01"}));
     story.MouseDown(MouseButton::Left);
     EXPECT_TRUE(host.CallsStartingWith("text:").empty()) << "no wait: nothing changes, not even the text";
-    story.Timer2Timer();
+    Tick(story, host);
     host.calls.clear();
     story.MouseDown(MouseButton::Right);
     EXPECT_EQ(host.calls, std::vector<std::string>{"text:"}) << "a right press empties the text";
-    EXPECT_EQ(story.ClickReceived, 0) << "but the wait goes on";
+    EXPECT_EQ(story.State().ClickReceived, 0) << "but the wait goes on";
     story.MouseDown(MouseButton::Middle);
-    EXPECT_EQ(story.ClickReceived, 0);
+    EXPECT_EQ(story.State().ClickReceived, 0);
     story.MouseDown(MouseButton::Left);
-    EXPECT_EQ(story.ClickReceived, 1);
-    story.Timer2Timer();
-    EXPECT_EQ(story.Flags[1], 1);
+    EXPECT_EQ(story.State().ClickReceived, 1);
+    Tick(story, host);
+    EXPECT_EQ(story.State().Flags[1], 1);
 }
 
 TEST_F(Messages, CommandEntriesSplitAtTheFirstComma) {
     Start(Lines({"@CMD   Title  ", "Look,look", " Talk , talk", "Go,a,b", "no comma", "", "@END ", "@REM"}));
-    story.Timer2Timer();
+    Tick(story, host);
     EXPECT_EQ(host.title, "Title");
     EXPECT_TRUE(host.titleEnabled);
     EXPECT_TRUE(host.listEnabled);
     EXPECT_EQ(host.rows, (std::vector<std::string>{"Look", " Talk ", "Go", "no comma", ""}));
-    const std::vector<std::string> targets(story.Choices.ChoiceTargets().begin(),
-                                           story.Choices.ChoiceTargets().begin() + 5);
+    const std::vector<std::string> targets(story.State().Choices.ChoiceTargets().begin(),
+                                           story.State().Choices.ChoiceTargets().begin() + 5);
     EXPECT_EQ(targets, (std::vector<std::string>{"look", " talk", "a,b", "", ""}));
-    EXPECT_EQ(story.ChoiceMade, 0);
-    EXPECT_EQ(story.CurrentLine, 7);
+    EXPECT_EQ(story.State().ChoiceMade, 0);
+    EXPECT_EQ(story.State().CurrentLine, 7);
     EXPECT_EQ(host.pointer, 0) << "a choice wait keeps the arrow";
 }
 
 TEST_F(Messages, APickCallsTheSubAndReturnsAfterTheBlock) {
     Start(Lines({"@CMD Menu", "A,sa", "B,sb", "@END", "@TXT 0", "after", "@END", "@SUB sa", "@FON 01", "@ESB",
                  "@SUB sb", "@FON 02", "@ESB"}));
-    story.Timer2Timer();
+    Tick(story, host);
     story.ListBox1Click(1);
-    EXPECT_EQ(story.ChoiceMade, 1);
-    EXPECT_EQ(story.Calls.ReturnDepth(), 1);
-    EXPECT_EQ(story.Calls.ReturnStack()[0], 4) << "the line after the block, pushed unchanged";
-    EXPECT_EQ(story.CurrentLine, 10);
+    EXPECT_EQ(story.State().ChoiceMade, 1);
+    EXPECT_EQ(story.State().Calls.ReturnDepth(), 1);
+    EXPECT_EQ(story.State().Calls.ReturnStack()[0], 4) << "the line after the block, pushed unchanged";
+    EXPECT_EQ(story.State().CurrentLine, 10);
     EXPECT_TRUE(host.rows.empty());
     EXPECT_FALSE(host.listEnabled);
     EXPECT_EQ(host.title, "");
     EXPECT_FALSE(host.titleEnabled);
     Steps(10);
-    EXPECT_EQ(story.Flags[2], 1);
-    EXPECT_EQ(story.Flags[1], 0);
+    EXPECT_EQ(story.State().Flags[2], 1);
+    EXPECT_EQ(story.State().Flags[1], 0);
     EXPECT_EQ(host.message, "\nafter\n");
 }
 
 TEST_F(Messages, APickOfAnUnknownTargetIsAnErrorAndTheChoiceStays) {
     Start(Lines({"@CMD Menu", "Bad, sa", "Good,sa", "@END", "@SUB sa", "@ESB"}));
-    story.Timer2Timer();
+    Tick(story, host);
     try {
         story.ListBox1Click(0);
         FAIL() << "no error";
     } catch (const ScenarioError& e) {
         EXPECT_STREQ(e.what(), "Sinario00.txt, line 2: the command list entry's target ' sa' names no @SUB label");
     }
-    EXPECT_EQ(story.ChoiceMade, 0);
-    EXPECT_EQ(story.Calls.ReturnDepth(), 0);
+    EXPECT_EQ(story.State().ChoiceMade, 0);
+    EXPECT_EQ(story.State().Calls.ReturnDepth(), 0);
     EXPECT_TRUE(host.timer2) << "the pump keeps running";
     EXPECT_EQ(host.rows.size(), 2u);
     story.ListBox1Click(1);
-    EXPECT_EQ(story.ChoiceMade, 1);
-    EXPECT_EQ(story.CurrentLine, 4);
+    EXPECT_EQ(story.State().ChoiceMade, 1);
+    EXPECT_EQ(story.State().CurrentLine, 4);
 }
 
 TEST_F(Messages, AnEmptyCommandListWaitsForever) {
     Start(Lines({"@CMD Nothing", "@END", "@FON 01"}));
-    story.Timer2Timer();
+    Tick(story, host);
     EXPECT_TRUE(host.listEnabled);
     story.ListBox1Click(0);  // there is no row to select
-    EXPECT_EQ(story.ChoiceMade, 0);
+    EXPECT_EQ(story.State().ChoiceMade, 0);
     EXPECT_EQ(Steps(10), 0);
 }
 
@@ -183,7 +183,7 @@ TEST_F(Messages, MoreThanSixHundredEntriesIsAnError) {
     script += "@END\r\n";
     Start(script);
     try {
-        story.Timer2Timer();
+        Tick(story, host);
         FAIL() << "no error";
     } catch (const ScenarioError& e) {
         EXPECT_STREQ(e.what(), "Sinario00.txt, line 1: the command list has more than 600 entries");

@@ -45,14 +45,14 @@ struct StateView {
     std::string message, title, rollText;
     std::vector<std::string> rows;
     bool listEnabled, titleEnabled;
-    int pointer;
+    int waits;  // StoryWait: the click pointer and the pumping follow it
     bool operator==(const StateView&) const = default;
 };
 
 void PrintTo(const StateView& v, std::ostream* os) {
     *os << v.scenario << " line " << v.line << " gates " << v.click << v.choice << " depth " << v.depth << " message '"
         << v.message << "' title '" << v.title << "' roll '" << v.rollText << "' rows " << v.rows.size() << " list "
-        << v.listEnabled << v.titleEnabled << " pointer " << v.pointer << " shown: screen " << int(v.shown.screen)
+        << v.listEnabled << v.titleEnabled << " waits " << v.waits << " shown: screen " << int(v.shown.screen)
         << " menu " << v.shown.menuShown << " message '" << v.shown.message << "' portrait " << v.shown.portraitArea
         << "/" << v.shown.portrait << " sheet '" << v.shown.sheet << "' music '" << v.shown.music << "' "
         << v.shown.musicPlaying << " history " << v.shown.history.size() << " rows " << v.shown.rows.size()
@@ -60,18 +60,30 @@ void PrintTo(const StateView& v, std::ostream* os) {
 }
 
 StateView View(const Story& story, const RecordingHost& host) {
-    return {
-        story.ScenarioName,    story.CurrentLine, story.ClickReceived,   story.ChoiceMade,   story.Calls.ReturnDepth(),
-        story.Calls.Pending(), story.Flags,       story.Items.Entries(), story.SelectedItem, story.Shown(),
-        host.message,          host.title,        host.rollText,         host.rows,          host.listEnabled,
-        host.titleEnabled,     host.pointer};
+    return {story.State().ScenarioName,
+            story.State().CurrentLine,
+            story.State().ClickReceived,
+            story.State().ChoiceMade,
+            story.State().Calls.ReturnDepth(),
+            story.State().Calls.Pending(),
+            story.State().Flags,
+            story.State().Items.Entries(),
+            story.State().SelectedItem,
+            story.Shown(),
+            host.message,
+            host.title,
+            host.rollText,
+            host.rows,
+            host.listEnabled,
+            host.titleEnabled,
+            static_cast<int>(story.Waits())};
 }
 
 class Snapshots : public StoryFixture {
 protected:
     // Ends the wait the story is in: a click, or a pick of the first row.
     void GoOn() {
-        if (story.ClickReceived == 0) Click();
+        if (story.State().ClickReceived == 0) Click();
         else story.ListBox1Click(0);
     }
     // What the story does from its wait to the next one (or its end).
@@ -145,11 +157,13 @@ TEST_F(Snapshots, ARoundTripBringsBackEveryKindOfState) {
         RecordingHost host;  // a window and a story of their own for each case
         Story s(host, dir_.string());
         auto steps = [&] {
-            for (int i = 0; i < 500 && host.timer2 && s.ClickReceived == 1 && s.ChoiceMade == 1 && !s.IsStuck(); ++i)
-                s.Timer2Timer();
+            for (int i = 0;
+                 i < 500 && host.timer2 && s.State().ClickReceived == 1 && s.State().ChoiceMade == 1 && !s.IsStuck();
+                 ++i)
+                Tick(s, host);
         };
         auto goOn = [&] {
-            if (s.ClickReceived == 0) s.MouseDown(MouseButton::Left);
+            if (s.State().ClickReceived == 0) s.MouseDown(MouseButton::Left);
             else s.ListBox1Click(0);
         };
         host.itemAnswers = {std::string("key")};
@@ -194,13 +208,13 @@ TEST_F(Snapshots, LoadsFromTheTitleScreenIntoAStoryThatNeverBegan) {
     RecordingHost otherHost;
     Story other(otherHost, dir_.string());
     EXPECT_TRUE(other.RestoreSnapshot(DecodeSnapshot(bytes, kStoryId)).empty());
-    EXPECT_EQ(otherHost.CallsStartingWith("hide-title").size(), 1u);
+    EXPECT_EQ(otherHost.CallsStartingWith("game-begun").size(), 1u);
     EXPECT_EQ(otherHost.CallsStartingWith("screen:game").size(), 1u);
     EXPECT_EQ(otherHost.CallsStartingWith("portrait:7").size(), 1u);
     EXPECT_EQ(View(other, otherHost), before);
     EXPECT_TRUE(otherHost.timer2);
     other.MouseDown(MouseButton::Left);
-    for (int i = 0; i < 10 && other.ClickReceived == 1; ++i) other.Timer2Timer();
+    for (int i = 0; i < 10 && other.State().ClickReceived == 1; ++i) Tick(other, otherHost);
     EXPECT_EQ(otherHost.message, "\nnext\n");
 }
 

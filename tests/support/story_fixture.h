@@ -11,6 +11,16 @@
 #include "engine/story.h"
 #include "tests/support/recording_host.h"
 
+namespace zantera {
+
+// The tests' way into the story's state, for states no short scenario
+// reaches: a host never writes it.
+struct StoryTestAccess {
+    static StoryState& State(Story& story) { return story; }
+};
+
+}  // namespace zantera
+
 namespace zantera::testing {
 
 // Joins lines with CR LF, as a Windows editor writes them.
@@ -47,7 +57,7 @@ public:
     // sticks or stops, at most n. A step that fails throws its error.
     int Steps(int n) {
         int done = 0;
-        for (; done < n && story.NextStep() == StepKind::RanLine; ++done) story.Timer2Timer();
+        for (; done < n && story.NextStep() == StepKind::RanLine; ++done) Tick(story, host);
         return done;
     }
     void Click() { story.MouseDown(MouseButton::Left); }

@@ -1,17 +1,18 @@
 #include "tools/run/headless_host.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "base/scenario_error.h"
+#include "engine/game_texts.h"
 #include "engine/slot_load.h"
 #include "progress/snapshot_file.h"
 #include "tools/run/json_lines.h"
 
 namespace zantera::run {
 
-HeadlessHost::HeadlessHost(std::FILE* out, InputScript& input, PictureArea& pictures, MediaPlayer& music,
-                           EffectPlayer& effects)
-    : out_(out), input_(input), pictures_(pictures), music_(music), effects_(effects) {}
+HeadlessHost::HeadlessHost(std::FILE* out, InputScript& input, AudioOutput& audio)
+    : StoryMedia([&audio]() -> AudioOutput& { return audio; }), out_(out), input_(input) {}
 
 void HeadlessHost::Emit(const JsonObject& event) const { event.WriteTo(out_); }
 
@@ -26,7 +27,7 @@ void HeadlessHost::Press(Action::Kind kind) {
     story_->MouseDown(kind == Action::Kind::Click ? MouseButton::Left : MouseButton::Right);
 }
 
-bool HeadlessHost::TakeWaitAction(StepKind wait) {
+bool HeadlessHost::TakeWaitAction(StoryWait wait) {
     std::optional<Action> action = input_.Next();
     if (!action) return false;
     EmitInput(*action);
@@ -34,11 +35,12 @@ bool HeadlessHost::TakeWaitAction(StepKind wait) {
     case Action::Kind::Click:
     case Action::Kind::RClick: Press(action->kind); return true;
     case Action::Kind::Pick:
-        if (wait != StepKind::AwaitsChoice) {
-            throw UsageError("'" + action->line + "' while the story waits for a click, not a choice");
+        if (wait != StoryWait::Pick) {
+            throw ActionRefused{*action, "the story waits for a click: no command list is shown"};
         }
-        if (static_cast<std::size_t>(action->row) >= rows_.size()) {
-            throw UsageError("'" + action->line + "': the command list has " + std::to_string(rows_.size()) + " rows");
+        if (const std::size_t rows = story_->Shown().rows.size(); static_cast<std::size_t>(action->row) >= rows) {
+            throw ActionRefused{*action, "the command list has " + std::to_string(rows) + " row" +
+                                             (rows == 1 ? "" : "s") + ", counted from 0"};
         }
         try {
             story_->ListBox1Click(action->row);
@@ -49,7 +51,9 @@ bool HeadlessHost::TakeWaitAction(StepKind wait) {
         return true;
     case Action::Kind::SaveSlot: SaveSlot(action->row); return true;
     case Action::Kind::LoadSlot: LoadSlot(action->row); return true;
-    default: throw UsageError("'" + action->line + "' while no item dialog or message box is open");
+    default:
+        throw ActionRefused{*action, std::string("no item dialog or message box is open: the story waits for ") +
+                                         (wait == StoryWait::Pick ? "a pick from the command list" : "a click")};
     }
 }
 
@@ -76,10 +80,13 @@ void HeadlessHost::LoadSlot(int slot) {
     }
     Emit(JsonObject("slot-loaded").Number("slot", slot));
     for (const std::string& w : warnings) Emit(JsonObject("warning").Text("text", w));
-    if (story_->ChoiceMade == 0) ReportMenu();
+    if (story_->Waits() == StoryWait::Pick) ReportMenu();
 }
 
-void HeadlessHost::ReportMenu() const { Emit(JsonObject("menu").Text("title", title_).Texts("rows", rows_)); }
+void HeadlessHost::ReportMenu() const {
+    const ShownState& shown = story_->Shown();
+    Emit(JsonObject("menu").Text("title", shown.title).Texts("rows", shown.rows));
+}
 
 Action HeadlessHost::NextModalAction(Action::Kind wanted, Action::Kind alsoWanted, const char* waitName) {
     for (;;) {
@@ -91,7 +98,7 @@ Action HeadlessHost::NextModalAction(Action::Kind wanted, Action::Kind alsoWante
             continue;
         }
         if (action->kind == wanted || action->kind == alsoWanted) return *action;
-        throw UsageError("'" + action->line + "' while " + waitName + " is open");
+        throw ActionRefused{*action, std::string(waitName) + " is open"};
     }
 }
 
@@ -101,64 +108,52 @@ void HeadlessHost::ShowOpeningScreen() { Emit(JsonObject("screen").Utf8("to", "o
 
 void HeadlessHost::SetMessageText(const std::string& text) { Emit(JsonObject("text").Text("text", text)); }
 
-void HeadlessHost::SetCommandTitle(const std::string& text, bool) { title_ = text; }
-
-void HeadlessHost::LoadBackground(const std::string& fileName) {
-    pictures_.LoadBackground(fileName);
-    const QImage* scene = pictures_.Scene();
-    Emit(
-        JsonObject("picture").Text("file", fileName).Number("width", scene->width()).Number("height", scene->height()));
+void HeadlessHost::BackgroundShown(const std::string& fileName, const QImage& scene) {
+    Emit(JsonObject("picture").Text("file", fileName).Number("width", scene.width()).Number("height", scene.height()));
 }
 
-void HeadlessHost::CreateSheet() { pictures_.CreateSheet(); }
+void HeadlessHost::SheetLoaded(const std::string& fileName) { Emit(JsonObject("sheet").Text("file", fileName)); }
 
-void HeadlessHost::LoadSheet(const std::string& fileName) {
-    pictures_.LoadSheet(fileName);
-    Emit(JsonObject("sheet").Text("file", fileName));
-}
+void HeadlessHost::CellShown(int cell, const QImage&) { Emit(JsonObject("cell").Number("n", cell)); }
 
-void HeadlessHost::CopySheetCell(int x, int y) {
-    pictures_.CopySheetCell(x, y);
-    Emit(JsonObject("cell").Number("n", (y / 280) * 3 + x / 440));
-}
+void HeadlessHost::PortraitShown(int n, const QImage*) { Emit(JsonObject("portrait").Number("n", n)); }
 
-void HeadlessHost::ShowPortrait(int n) {
-    pictures_.ShowPortrait(n);
-    Emit(JsonObject("portrait").Number("n", n));
-}
+void HeadlessHost::MusicPlayed(const std::string& fileName) { Emit(JsonObject("music").Text("file", fileName)); }
 
-bool HeadlessHost::MusicIsPlaying() { return music_.IsPlaying(); }
-void HeadlessHost::StopMusic() { music_.Stop(); }
+void HeadlessHost::EffectPlayed(const std::string& fileName) { Emit(JsonObject("effect").Text("file", fileName)); }
 
-void HeadlessHost::OpenMusic(const std::string& fileName) {
-    music_.Open(fileName);
-    musicFile_ = fileName;
-}
-
-void HeadlessHost::PlayMusic() {
-    music_.Play();
-    Emit(JsonObject("music").Text("file", musicFile_));
-}
-
-void HeadlessHost::PlaySoundEffect(const std::string& fileName) {
-    if (effects_.Play(fileName)) Emit(JsonObject("effect").Text("file", fileName));
-}
-
-void HeadlessHost::WaitPage() { Emit(JsonObject("page").Text("text", rollText_)); }
-
-void HeadlessHost::ShowFinishMessage(const std::string& caption, const std::string& text) {
-    Emit(JsonObject("finish").Text("caption", caption).Text("text", text));
-    NextModalAction(Action::Kind::Ok, Action::Kind::Ok, "the end-of-game box");
-}
-
-std::optional<std::string> HeadlessHost::ChooseItem(const std::vector<std::string>& rows) {
-    Emit(JsonObject("dialog").Texts("rows", rows));
-    const Action action = NextModalAction(Action::Kind::Item, Action::Kind::ItemClose, "the item dialog");
-    if (action.kind == Action::Kind::ItemClose) return std::nullopt;
-    for (const std::string& row : rows) {
-        if (row == action.itemText) return row;
+StepResult HeadlessHost::AnswerLineWait(StoryWait wait) {
+    switch (wait) {
+    case StoryWait::Page: Emit(JsonObject("page").Text("text", story_->Shown().rollText)); return story_->PageShown();
+    case StoryWait::FinishBox:
+        Emit(JsonObject("finish")
+                 .Text("caption", std::string(texts::kFinishCaption))
+                 .Text("text", std::string(texts::kFinishText)));
+        NextModalAction(Action::Kind::Ok, Action::Kind::Ok, "the end-of-game box");
+        story_->FinishClosed();
+        break;
+    case StoryWait::ItemDialog: {
+        const std::vector<std::string>& rows = story_->ItemRows();
+        Emit(JsonObject("dialog").Texts("rows", rows));
+        const Action action = NextModalAction(Action::Kind::Item, Action::Kind::ItemClose, "the item dialog");
+        std::optional<std::string> picked;
+        if (action.kind == Action::Kind::Item) {
+            const auto row = std::find(rows.begin(), rows.end(), action.itemText);
+            if (row == rows.end()) {
+                throw ActionRefused{action,
+                                    "the item dialog has no such row (it shows " + std::to_string(rows.size()) + ")"};
+            }
+            picked = *row;
+        }
+        story_->ItemChosen(picked);
+        break;
     }
-    throw UsageError("'" + action.line + "': the item dialog has no such row");
+    case StoryWait::Nothing:
+    case StoryWait::Click:
+    case StoryWait::Pick: break;
+    }
+    // The line that held the story has run.
+    return {StepKind::RanLine, StoryWait::Nothing, story_->State().CurrentLine, nullptr};
 }
 
 void HeadlessHost::ProgressSaved(const std::string& next) { Emit(JsonObject("save").Text("next", next)); }

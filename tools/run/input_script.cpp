@@ -3,56 +3,111 @@
 #include "base/cp932.h"
 #include "base/plain_file.h"
 #include "base/scenario_error.h"
-#include "engine/line_bytes.h"
 
 namespace zantera::run {
 
+std::string ShownInputLine(std::string_view line) {
+    std::string out;
+    for (const char c : line) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            out += "\\x";
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// A row or slot number of an input line: decimal digits only. (The
+// scenario's own number columns also read "0x" and "$" as hexadecimal, where
+// a typo such as "x5" would quietly mean slot 5.)
+std::optional<int> DecimalNumber(const std::string& text) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    return std::stoi(text);
+}
 
 constexpr FileRole kInputRole{"the input file", "an input file", InputScript::kMaxFileBytes};
 
 // One line of the file as an action; nothing for a blank or comment line.
 std::optional<Action> ParseAction(std::string raw, std::size_t number, const std::string& path) {
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-    if (raw.empty() || raw.front() == '#') return std::nullopt;
     auto bad = [&](const std::string& why) {
-        return UsageError(path + ":" + std::to_string(number) + ": " + why + ": " + raw);
+        return UsageError(path + ":" + std::to_string(number) + ": " + why + ": " + ShownInputLine(raw), false);
     };
+    if (number == 1 && raw.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        throw UsageError(path +
+                             ":1: the file begins with a UTF-8 byte-order mark (bytes EF BB BF), which is no "
+                             "part of an action: save the file as UTF-8 without it",
+                         false);
+    }
+    if (raw.empty() || raw.front() == '#') return std::nullopt;
     Action action;
     const std::size_t space = raw.find(' ');
     const std::string word = raw.substr(0, space);
     const std::string rest = space == std::string::npos ? std::string() : raw.substr(space + 1);
-    if (word == "click" && space == std::string::npos) {
-        action.kind = Action::Kind::Click;
-    } else if (word == "rclick" && space == std::string::npos) {
-        action.kind = Action::Kind::RClick;
-    } else if (word == "item-close" && space == std::string::npos) {
-        action.kind = Action::Kind::ItemClose;
-    } else if (word == "ok" && space == std::string::npos) {
-        action.kind = Action::Kind::Ok;
-    } else if (word == "pick") {
-        const auto n = ParseInteger(rest);
-        if (!n || *n < 0 || rest.empty() || rest.front() == ' ') throw bad("pick needs a row number from 0");
-        action.kind = Action::Kind::Pick;
+    const ActionWord* known = nullptr;
+    for (const ActionWord& candidate : ActionWords()) {
+        if (candidate.word == word) known = &candidate;
+    }
+    // A word that takes nothing takes no blank either; an item needs its text.
+    if (!known || (known->argument.empty() && space != std::string::npos) ||
+        (known->kind == Action::Kind::Item && space == std::string::npos)) {
+        throw bad("unknown action");
+    }
+    action.kind = known->kind;
+    switch (known->kind) {
+    case Action::Kind::Pick: {
+        const auto n = DecimalNumber(rest);
+        if (!n) throw bad("pick needs a row number from 0");
         action.row = *n;
-    } else if (word == "save-slot" || word == "load-slot") {
-        const auto n = ParseInteger(rest);
-        if (!n || *n < 1 || *n > 10 || rest.empty() || rest.front() == ' ') {
+        break;
+    }
+    case Action::Kind::SaveSlot:
+    case Action::Kind::LoadSlot: {
+        const auto n = DecimalNumber(rest);
+        if (!n || *n < 1 || *n > 10) {
             throw bad(word + " needs a slot number from 1 to 10");
         }
-        action.kind = word == "save-slot" ? Action::Kind::SaveSlot : Action::Kind::LoadSlot;
         action.row = *n;
-    } else if (word == "item" && space != std::string::npos) {
-        action.kind = Action::Kind::Item;
+        break;
+    }
+    case Action::Kind::Item:
         if (!Utf8ToCp932(rest, action.itemText)) throw bad("the item text has no code page 932 form");
-    } else {
-        throw bad("unknown action");
+        break;
+    case Action::Kind::Click:
+    case Action::Kind::RClick:
+    case Action::Kind::ItemClose:
+    case Action::Kind::Ok: break;
     }
     action.line = std::move(raw);
     return action;
 }
 
 }  // namespace
+
+std::span<const ActionWord> ActionWords() {
+    static constexpr ActionWord kWords[] = {
+        {"click", Action::Kind::Click, "", "a left click on the scene: ends the wait after a message"},
+        {"rclick", Action::Kind::RClick, "", "a right click on the scene"},
+        {"pick", Action::Kind::Pick, "N", "pick row N (from 0) of the command list"},
+        {"item", Action::Kind::Item, "TEXT", "pick the row that reads TEXT in the item dialog"},
+        {"item-close", Action::Kind::ItemClose, "", "close the item dialog without a pick"},
+        {"ok", Action::Kind::Ok, "", "close the end-of-game box"},
+        {"save-slot", Action::Kind::SaveSlot, "N", "save a snapshot into slot N (1 to 10) of the story's data folder"},
+        {"load-slot", Action::Kind::LoadSlot, "N", "load the snapshot in slot N"},
+    };
+    return kWords;
+}
 
 // The file and what of it has been read but not yet cut into lines.
 struct InputScript::Reader {
@@ -99,7 +154,8 @@ struct InputScript::Reader {
         ++lineNumber;
         if (line.size() > kMaxLineBytes) {
             throw UsageError(path + ":" + std::to_string(lineNumber) + ": the line is longer than " +
-                             std::to_string(kMaxLineBytes) + " bytes");
+                                 std::to_string(kMaxLineBytes) + " bytes",
+                             false);
         }
         return line;
     }

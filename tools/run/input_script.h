@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace zantera::run {
@@ -14,8 +16,11 @@ namespace zantera::run {
 // Not a std::exception, so that no error handler of the story takes it for
 // an error of the story.
 struct UsageError {
-    explicit UsageError(std::string m) : message(std::move(m)) {}
+    explicit UsageError(std::string m, bool commandLine = true)
+        : message(std::move(m)), aboutCommandLine(commandLine) {}
     std::string message;
+    // False for a fault of the input file: the usage text would not help.
+    bool aboutCommandLine;
 };
 
 struct Action {
@@ -26,6 +31,31 @@ struct Action {
     std::string line;      // the input line as written (UTF-8)
     int number = 0;        // its line number in the input file, from 1
 };
+
+// An input line for a message: control bytes (a NUL among them, which would
+// cut a C string short) written as \xNN.
+std::string ShownInputLine(std::string_view line);
+
+// An action the story cannot take where it stands (a pick with no command
+// list shown, a row that is not there, ...): the recorded input and the
+// story have parted ways. The run reports the input file's line, the action
+// and why, ends its output as it always does, and exits with status 2.
+struct ActionRefused {
+    Action action;
+    std::string why;
+};
+
+// The actions an input file may hold: the parser reads a line by this table
+// and --help lists it (the manual page zantera-run(1) is checked against
+// that list by ctest -L docs).
+struct ActionWord {
+    std::string_view word;
+    Action::Kind kind;
+    std::string_view argument;  // what follows the word after one blank; empty: nothing may
+    std::string_view what;
+};
+
+std::span<const ActionWord> ActionWords();
 
 class InputScript {
 public:

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -22,9 +23,7 @@
 #include "base/story_files.h"
 #include "engine/opcodes.h"
 #include "engine/story.h"
-#include "media/built_in_portraits.h"
 #include "media/media_player.h"
-#include "media/picture_area.h"
 #include "progress/progress_place.h"
 #include "tools/run/headless_host.h"
 #include "tools/run/input_script.h"
@@ -38,8 +37,9 @@ constexpr const char* kUsage =
     "[GAME_DIR | STORY.zip[:FOLDER]]\n";
 
 // Exit statuses: 0 the story ran without an error box, 1 one was shown,
-// 2 a usage error, 3 (with --strict) the story stuck on a line that is no
-// command or ran out of steps.
+// 2 a usage error or an input action the story could not take, 3 (with
+// --strict) the story stuck on a line that is no command or ran out of steps.
+constexpr int kStatusRefused = 2;
 constexpr int kStatusStrictEnding = 3;
 
 struct Options {
@@ -51,6 +51,22 @@ struct Options {
     bool trace = false;
     std::string gameDir = ".";
 };
+
+// The usage line, then the actions an --input file may hold, from the
+// table the input's parser reads.
+void PrintHelp() {
+    std::string text = std::string(kUsage) + "\nActions:\n";
+    std::size_t width = 0;
+    for (const ActionWord& action : ActionWords()) {
+        width = std::max(width, action.word.size() + 1 + action.argument.size());
+    }
+    for (const ActionWord& action : ActionWords()) {
+        std::string left = std::string(action.word);
+        if (!action.argument.empty()) left += " " + std::string(action.argument);
+        text += "  " + left + std::string(width + 2 - left.size(), ' ') + std::string(action.what) + "\n";
+    }
+    std::fputs(text.c_str(), stdout);
+}
 
 long long ParseMaxSteps(const std::string& v) {
     const bool digitsOnly = !v.empty() && v.find_first_not_of("0123456789") == std::string::npos;
@@ -86,7 +102,7 @@ Options ParseOptions(int argc, char** argv) {
         } else if (arg == "--max-steps") {
             o.maxSteps = ParseMaxSteps(value());
         } else if (arg == "-h" || arg == "--help") {
-            std::fputs(kUsage, stdout);
+            PrintHelp();
             std::exit(0);
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
             throw UsageError("unknown option " + arg);
@@ -109,29 +125,29 @@ std::string Absolute(const std::string& path) {
 
 std::vector<int> SetFlags(const Story& story) {
     std::vector<int> flags;
-    for (std::size_t i = 0; i < story.Flags.size(); ++i) {
-        if (story.Flags[i] == 1) flags.push_back(static_cast<int>(i));
+    for (std::size_t i = 0; i < story.State().Flags.size(); ++i) {
+        if (story.State().Flags[i] == 1) flags.push_back(static_cast<int>(i));
     }
     return flags;
 }
 
 // Where the story is, as an editor counts lines: "FILE:LINE".
 std::string At(const Story& story) {
-    return story.ScenarioName + ":" + std::to_string(std::int64_t{story.CurrentLine} + 1);
+    return story.State().ScenarioName + ":" + std::to_string(std::int64_t{story.State().CurrentLine} + 1);
 }
 
 void EmitEnd(const HeadlessHost& host, const Story& story, const char* why) {
     std::vector<std::vector<std::string>> items;
-    for (const ItemEntry& item : story.Items) {
+    for (const ItemEntry& item : story.State().Items) {
         if (item.Name.empty()) break;
         items.push_back({item.Name, item.Possession, item.Usage, item.Description});
     }
-    const ItemEntry& s = story.SelectedItem;
+    const ItemEntry& s = story.State().SelectedItem;
     JsonObject end("end");
-    end.Utf8("why", why).Number("line", story.CurrentLine);
-    if (story.Scenario) end.Text("at", At(story));  // none when no file was ever loaded
+    end.Utf8("why", why).Number("line", story.State().CurrentLine);
+    if (story.State().Scenario) end.Text("at", At(story));  // none when no file was ever loaded
     end.Numbers("flags", SetFlags(story))
-        .Number("depth", story.Calls.ReturnDepth())
+        .Number("depth", story.State().Calls.ReturnDepth())
         .TextRows("items", items)
         .Texts("selected", {s.Name, s.Possession, s.Usage, s.Description});
     host.Emit(end);
@@ -145,15 +161,17 @@ const char* Pump(HeadlessHost& host, Story& story, long long maxSteps) {
         // The bound counts the lines run: a wait, a stuck line or a stop
         // that comes first is what the run ends on.
         if (steps >= maxSteps && story.NextStep() == StepKind::RanLine) return "steps";
-        const StepResult step = story.Step();
+        StepResult step = story.Step();
+        // A page or a dialog is part of the line that showed it: answered
+        // at once, and the line counts once it has run.
+        while (step.kind == StepKind::Waits && HeldByLine(step.wait)) step = host.AnswerLineWait(step.wait);
         switch (step.kind) {
         case StepKind::RanLine:
             ++steps;
-            if (story.ChoiceMade == 0) host.ReportMenu();  // the line began a choice wait
+            if (story.Waits() == StoryWait::Pick) host.ReportMenu();  // the line began a choice wait
             break;
-        case StepKind::AwaitsClick:
-        case StepKind::AwaitsChoice:
-            if (!host.TakeWaitAction(step.kind)) return "input";
+        case StepKind::Waits:
+            if (!host.TakeWaitAction(step.wait)) return "input";
             break;
         case StepKind::Stuck: return "stuck";
         case StepKind::Stopped: host.ShowError(*step.error); return "stopped";
@@ -169,7 +187,7 @@ void ReportUnusedInput(const InputScript& input, const std::string& inputFile) {
     if (!next) return;
     const std::size_t n = input.Left();
     std::fprintf(stderr, "zantera-run: %zu input action%s left unused, from %s:%d: %s\n", n, n == 1 ? " was" : "s were",
-                 inputFile.c_str(), next->number, next->line.c_str());
+                 inputFile.c_str(), next->number, ShownInputLine(next->line).c_str());
 }
 
 int Run(int argc, char** argv) {
@@ -200,10 +218,7 @@ int Run(int argc, char** argv) {
     }
 
     AudioOutput audio(AudioOutput::Kind::Silent);
-    MediaPlayer music(audio);
-    EffectPlayer effects(audio);
-    PictureArea pictures(BuiltInPortraits());
-    HeadlessHost host(stdout, input, pictures, music, effects);
+    HeadlessHost host(stdout, input, audio);
     Story story(host, progress);
     host.Attach(story);
     // Snapshots live where the game keeps them: the story's data folder.
@@ -213,7 +228,7 @@ int Run(int argc, char** argv) {
         // Each command as it begins, before what it does.
         story.SetLineObserver([&](std::int32_t line, const OpcodeInfo& command) {
             host.Emit(JsonObject("line")
-                          .Text("file", story.ScenarioName)
+                          .Text("file", story.State().ScenarioName)
                           .Number("line", std::int64_t{line} + 1)
                           .Utf8("op", command.handlerName));
         });
@@ -231,6 +246,14 @@ int Run(int argc, char** argv) {
         if (!why) why = Pump(host, story, options.maxSteps);
     } catch (const InputExhausted&) {
         why = "input";  // inside a modal wait: the dialog or the box stays open
+    } catch (const ActionRefused& refused) {
+        // The recorded input no longer fits the story: said once, where it
+        // parted ways, and the run still ends with its end event.
+        EmitEnd(host, story, "refused");
+        std::fflush(stdout);
+        std::fprintf(stderr, "zantera-run: %s:%d: '%s' cannot be taken here: %s\n", options.inputFile.c_str(),
+                     refused.action.number, ShownInputLine(refused.action.line).c_str(), refused.why.c_str());
+        return kStatusRefused;
     }
     EmitEnd(host, story, why);
     ReportUnusedInput(input, options.inputFile);
@@ -249,7 +272,7 @@ int main(int argc, char** argv) {
     try {
         return zantera::run::Run(argc, argv);
     } catch (const zantera::run::UsageError& e) {
-        std::fprintf(stderr, "zantera-run: %s\n%s", e.message.c_str(), zantera::run::kUsage);
+        std::fprintf(stderr, "zantera-run: %s\n%s", e.message.c_str(), e.aboutCommandLine ? zantera::run::kUsage : "");
         return 2;
     } catch (const std::bad_alloc&) {
         std::fputs("zantera-run: there is not enough memory for the run\n", stderr);
