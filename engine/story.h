@@ -211,10 +211,9 @@ private:
     // the line holds for), Stuck, or Stopped with the error (naming the
     // file and the line) kept in stopError_.
     StepKind ExecuteLine();
-    // Runs part of a line, or the rest of one after its wait, as a step
-    // does: errors stop the story naming the line, started.
-    template <typename Part>
-    StepKind RunLinePart(std::int32_t started, Part&& part);
+    // Inside a catch: an error of the line begun at started stops the story
+    // naming it; anything else (a host going away) is thrown on.
+    StepKind StopOnError(std::int32_t started);
     StepResult ResultOf(StepKind kind, std::int32_t line) const;
     StepKind Stop(std::int32_t line, std::string error);
     // Throws when a step is running, or a page or a dialog of a line is
