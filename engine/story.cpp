@@ -215,6 +215,28 @@ void Story::ContinueGame() {
     EndStaffRoll(*this, {});
 }
 
+// ---- back to the title
+
+void Story::ReturnToTitle() {
+    RefuseInStep("returning to the title");
+    host.LoopMusic(false);
+    if (host.MusicIsPlaying()) host.StopMusic();
+    static_cast<StoryState&>(*this) = StoryState{};
+    digest_.reset();
+    stopError_.reset();
+    itemRows_.clear();
+    host.SetMessageText("");
+    host.SetCommandTitle("", false);
+    host.SetCommandRows({});
+    host.EnableCommandList(false);
+    host.SetStaffRollText("");
+    host.ClearPortrait();
+    host.RestoreScene(std::nullopt);
+    host.CreateSheet();
+    host.ShowTitleScreen();
+    showing_.state = ShownState{};
+}
+
 // ---- the player
 
 void Story::AwaitClick() { ClickReceived = 0; }

@@ -151,6 +151,14 @@ public:
     // Continue: the progress file's name, BeginGame, then the game screen.
     void ContinueGame();
 
+    // ---- back to the title (the players' menu)
+    // Ends the game: the music stops, and the story is as before a first
+    // Start (no file, the gates, flags, items and calls as at start-up, the
+    // pictures and the texts emptied, nothing shown or in the history) with
+    // the title screen shown. Refused inside a step and while a page or a
+    // dialog is pending.
+    void ReturnToTitle();
+
     // ---- the author's ways in
     // Reads the current scenario file again and indexes it, going on at the
     // same line number (at the last line when the file is now shorter) with

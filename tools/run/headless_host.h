@@ -58,6 +58,8 @@ public:
     void SetStaffRollText(const std::string&) override {}
     void ProgressSaved(const std::string& next) override;
     void ShowOpeningScreen() override;
+    // The runner has no action that returns to the title.
+    void ShowTitleScreen() override {}
 
 private:
     // What the media half did, as events.
