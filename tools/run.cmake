@@ -6,7 +6,8 @@ if(ZANTERA_MEDIA)
     run/main.cpp
     run/headless_host.cpp
     run/input_script.cpp
-    run/json_lines.cpp)
+    run/json_lines.cpp
+    run/native_media.cpp)
   target_link_libraries(zantera-run PRIVATE zantera_core zantera_media Qt6::Core
     zantera_warnings)
   install(TARGETS zantera-run RUNTIME DESTINATION .)

@@ -42,6 +42,9 @@ ALLOWED_QUOTED = {
     "tools/run": CORE + ("media", "tools/run"),
 }
 SOURCE_SUFFIXES = {".h", ".cpp", ".def"}
+# Included files the build writes, not in the sources: the code page 932
+# tables (base/make_cp932_table.py).
+GENERATED = {"base/cp932_table.inc"}
 
 # The C++ standard library's headers, and the C and POSIX headers the core
 # uses. A system header the core has never needed fails until it is named
@@ -86,7 +89,7 @@ def check_sources(root, faults):
                 if kind == '"':
                     if not folder_of(name, allowed):
                         faults.append(f"{rel}: includes \"{name}\", outside {', '.join(f + '/' for f in allowed)}")
-                    elif not (root / name).is_file():
+                    elif not (root / name).is_file() and name not in GENERATED:
                         faults.append(f"{rel}: includes \"{name}\", which does not exist")
                 elif folder in CORE and name not in STANDARD and name not in SYSTEM:
                     faults.append(f"{rel}: includes <{name}>, which is no standard or system header "

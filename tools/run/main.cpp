@@ -3,7 +3,6 @@
 // story; the project's own end-to-end tests drive the core through it.
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -11,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -19,11 +19,11 @@
 #include "base/scenario_error.h"
 #include "engine/opcodes.h"
 #include "engine/story.h"
-#include "media/media_player.h"
 #include "progress/progress_place.h"
 #include "tools/run/headless_host.h"
 #include "tools/run/input_script.h"
 #include "tools/run/json_lines.h"
+#include "tools/run/runner_media.h"
 
 namespace zantera::run {
 namespace {
@@ -200,8 +200,8 @@ int Run(int argc, char** argv) {
         throw UsageError("cannot enter the game folder '" + options.gameDir + "': " + std::strerror(errno));
     }
 
-    AudioOutput audio(AudioOutput::Kind::Silent);
-    HeadlessHost host(stdout, input, audio);
+    const std::unique_ptr<RunnerMedia> media = MakeRunnerMedia();
+    HeadlessHost host(stdout, input, *media);
     Story story(host, progress);
     host.Attach(story);
     // Snapshots live where the game keeps them: the story's data folder.
@@ -249,8 +249,7 @@ int Run(int argc, char** argv) {
 }  // namespace zantera::run
 
 int main(int argc, char** argv) {
-    // Plugins for picture formats are found through the application object.
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<zantera::run::RunnerProcess> process = zantera::run::StartRunnerProcess(argc, argv);
     try {
         return zantera::run::Run(argc, argv);
     } catch (const zantera::run::UsageError& e) {
