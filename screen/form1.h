@@ -161,6 +161,7 @@ public:
     void LoopMusic(bool on) override;
     void SetStaffRollText(const std::string& text) override;
     void ShowOpeningScreen() override;
+    void ShowTitleScreen() override;
 
 protected:
     // ---- what the media half did, shown
