@@ -225,6 +225,7 @@ void Story::ReturnToTitle() {
     if (host.MusicIsPlaying()) host.StopMusic();
     static_cast<StoryState&>(*this) = StoryState{};
     digest_.reset();
+    scenarioStamp_.reset();
     stopError_.reset();
     itemRows_.clear();
     host.SetMessageText("");
@@ -299,7 +300,7 @@ void Story::LoadScenario(const std::string& fileName) {
     // Taken before the read: a file that changes while it is read differs
     // from it next time, and is read again.
     const std::optional<std::array<std::uint64_t, 7>> stamp = FileStamp(CurrentStoryFiles().PathOf(fileName));
-    if (stamp && stamp == scenarioStamp_) {
+    if (stamp && stamp == scenarioStamp_ && Scenario) {
         ScenarioName = fileName;  // the same file, perhaps spelt another way
         return;
     }
