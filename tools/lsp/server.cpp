@@ -488,9 +488,10 @@ json Server::Completion(const json& params) {
     case ArgumentKind::FlagTag:
     case ArgumentKind::FlagSub:
         if (before.size() <= 7) {
+            static_assert(kFlagCount <= 100, "a flag number is two digits");
             for (int n = 0; n < static_cast<int>(kFlagCount); ++n) {
-                char text[3];
-                std::snprintf(text, sizeof text, "%02d", n);
+                // Flags are numbered 00 to 99: two digits, as the command's column holds them.
+                const char text[3] = {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10), '\0'};
                 items.push_back({{"label", text}, {"kind", 12}, {"textEdit", {{"range", edit(5)}, {"newText", text}}}});
             }
         } else if (op->argument != ArgumentKind::FlagNumber) {
