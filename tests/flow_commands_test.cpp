@@ -102,23 +102,23 @@ TEST_F(Flow, AnNxtIntoTheUnchangedFileInPlaceDoesNotReadItAgain) {
     const std::string loop = Lines({"@REM", "@FON 01", "@NXT sinario00.TXT"});
     Start(loop);
     Steps(3);
-    const char* bytes = story.Scenario->Line(0).data();
+    const char* bytes = story.State().Scenario->Line(0).data();
     Steps(6);
-    EXPECT_EQ(story.Scenario->Line(0).data(), bytes) << "read again";
-    EXPECT_EQ(story.ScenarioName, "sinario00.TXT") << "named as the line wrote it";
-    EXPECT_EQ(story.CurrentLine, 1);
+    EXPECT_EQ(story.State().Scenario->Line(0).data(), bytes) << "read again";
+    EXPECT_EQ(story.State().ScenarioName, "sinario00.TXT") << "named as the line wrote it";
+    EXPECT_EQ(story.State().CurrentLine, 1);
 
     // The same size, other bytes.
     Write("Sinario00.txt", Lines({"@REM", "@FON 02", "@NXT sinario00.TXT"}));
     Steps(3);
-    EXPECT_NE(story.Scenario->Line(0).data(), bytes) << "not read again after a change";
-    EXPECT_EQ(story.Scenario->Line(1), "@FON 02");
+    EXPECT_NE(story.State().Scenario->Line(0).data(), bytes) << "not read again after a change";
+    EXPECT_EQ(story.State().Scenario->Line(1), "@FON 02");
     // Another file is always read.
     Write("other.txt", Lines({"@REM", "@FON 03"}));
     Write("Sinario00.txt", Lines({"@REM", "@NXT other.txt"}));
     Steps(3);
-    EXPECT_EQ(story.ScenarioName, "other.txt");
-    EXPECT_EQ(story.Flags[3], 1);
+    EXPECT_EQ(story.State().ScenarioName, "other.txt");
+    EXPECT_EQ(story.State().Flags[3], 1);
 }
 
 TEST_F(Flow, AFailedMoveReplacesNothing) {

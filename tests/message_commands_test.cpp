@@ -60,7 +60,7 @@ TEST_F(Messages, AHugeMessageIsCutToWhatTheStoryKeeps) {
             for (const std::string& l : c.block) block += l + "\r\n";
             return block;
         }() + "@END\r\n");
-        story.Timer2Timer();
+        Tick(story, host);
         EXPECT_EQ(host.message, c.shown);
         const std::vector<std::string> cuts = host.CallsStartingWith("cut:");
         if (c.fullBytes == 0) {
@@ -68,7 +68,7 @@ TEST_F(Messages, AHugeMessageIsCutToWhatTheStoryKeeps) {
         } else {
             EXPECT_EQ(cuts, std::vector<std::string>{"cut:" + std::to_string(c.fullBytes)});
         }
-        EXPECT_EQ(story.CurrentLine, static_cast<int>(c.block.size()) + 2) << "on the line after the block";
+        EXPECT_EQ(story.State().CurrentLine, static_cast<int>(c.block.size()) + 2) << "on the line after the block";
     }
 }
 
