@@ -42,6 +42,17 @@ std::vector<std::string> Parts(std::string_view name, bool cp932) {
     return parts;
 }
 
+// Where the last separator of a name lies, by the rules Parts splits by.
+std::size_t LastSeparator(std::string_view name, bool cp932) {
+    std::size_t last = std::string_view::npos;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto b = static_cast<unsigned char>(name[i]);
+        if (cp932 && IsLeadByte(b) && i + 1 < name.size()) ++i;
+        else if (b == '/' || b == '\\') last = i;
+    }
+    return last;
+}
+
 // The folded key of a path, as the name resolver compares parts; nothing
 // when the path climbs out of where it starts.
 std::optional<std::string> FoldedPath(std::string_view name, bool fromArchive) {
@@ -196,12 +207,14 @@ void StoryArchive::ChooseStory(const std::string& folder) {
         const std::size_t slash = key->rfind('/');
         const std::string last = slash == std::string::npos ? *key : key->substr(slash + 1);
         if (last != FirstScenarioKey()) continue;
-        const std::size_t rawSlash = entry.name.find_last_of('/');
-        stories_.push_back(rawSlash == std::string::npos ? std::string() : entry.name.substr(0, rawSlash));
+        // The folder with its separator, as the entries' names begin with it.
+        const std::size_t separator = LastSeparator(entry.name, !IsValidUtf8(entry.name));
+        stories_.push_back(separator == std::string::npos ? std::string() : entry.name.substr(0, separator + 1));
     }
     std::sort(stories_.begin(), stories_.end());
     stories_.erase(std::unique(stories_.begin(), stories_.end()), stories_.end());
-    auto shown = [](const std::string& f) { return f.empty() ? std::string("the top folder") : Decoded(f); };
+    auto bare = [](const std::string& f) { return f.empty() ? f : f.substr(0, f.size() - 1); };
+    auto shown = [&](const std::string& f) { return f.empty() ? std::string("the top folder") : Decoded(bare(f)); };
     if (stories_.empty()) {
         Refuse({}, "it holds no story (no " + std::string(kFirstScenario) + " in it or in a folder of it)");
     }
@@ -210,7 +223,7 @@ void StoryArchive::ChooseStory(const std::string& folder) {
         const auto wanted = FoldedPath(folder, false);
         for (const std::string& story : stories_) {
             if (stories_.size() == 1 && folder.empty()) chosen = story;
-            else if (wanted && FoldedPath(story, true) == wanted) chosen = story;
+            else if (wanted && FoldedPath(bare(story), true) == wanted) chosen = story;
         }
     }
     if (!chosen) {
@@ -220,7 +233,7 @@ void StoryArchive::ChooseStory(const std::string& folder) {
                        std::to_string(stories_.size()) + " stories (" + list + "): choose one as '" + path_ +
                        ":FOLDER'");
     }
-    folder_ = chosen->empty() ? std::string() : *chosen + "/";
+    folder_ = *chosen;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const std::string& name = entries_[i].name;
         if (name.compare(0, folder_.size(), folder_) != 0) continue;
