@@ -2,10 +2,10 @@
 // window's own layout (layout.js, generated from screen/game_layout.h).
 import { layout } from "./layout.js";
 import ZanteraEngine from "./zantera-engine.js";
+import { GameScreen } from "./game_screen.js";
 
 const canvas = document.getElementById("screen");
 const notice = document.getElementById("notice");
-const screen = canvas.getContext("2d", { alpha: false });
 canvas.width = layout.clientWidth;
 canvas.height = layout.clientHeight;
 
@@ -57,30 +57,52 @@ export async function decodePicture(name, bytes, bitmap) {
   return createImageBitmap(new Blob([bytes]), { colorSpaceConversion: "none" });
 }
 
-function drawRect(rect, source) {
-  screen.drawImage(source, rect.x, rect.y, rect.width, rect.height);
-}
-
 // The title screen: black, then the built-in title picture over the whole
 // client area (Image3), as the window opens.
-async function showTitle() {
-  screen.fillStyle = "#000";
-  screen.fillRect(0, 0, layout.clientWidth, layout.clientHeight);
+async function loadTitle() {
   const response = await titleFile;
   if (!response.ok) throw new Error(`the title picture could not be read (${response.status})`);
   // Named in errors as the window names it.
   const bytes = new Uint8Array(await response.arrayBuffer());
-  const picture = await decodePicture("the built-in title picture", bytes, true);
-  drawRect(layout.rects.Image3, picture);
+  return decodePicture("the built-in title picture", bytes, true);
+}
+
+async function loadPortraits() {
+  const response = await fetch("portraits.bmp");
+  if (!response.ok) throw new Error(`the built-in portraits could not be read (${response.status})`);
+  return decodePicture("the built-in portraits", new Uint8Array(await response.arrayBuffer()), true);
+}
+
+// The story's files (story/files.json lists them) into the engine's files.
+async function loadStory() {
+  const listing = await fetch("story/files.json");
+  if (!listing.ok) throw new Error(`この ページ には ストーリー が ありません (story/files.json: ${listing.status})`);
+  const names = await listing.json();
+  engine.FS.mkdir("/story");
+  engine.FS.mkdir("/progress");
+  await Promise.all(names.map(async (name) => {
+    const response = await fetch(`story/${encodeURIComponent(name)}`);
+    if (!response.ok) throw new Error(`the story's file '${name}' could not be read (${response.status})`);
+    engine.FS.writeFile(`/story/${name}`, new Uint8Array(await response.arrayBuffer()));
+  }));
+}
+
+async function begin() {
+  const title = await loadTitle();
+  const game = new GameScreen(canvas, layout, engine, title);
+  game.paint();
   document.documentElement.dataset.state = "title";
   // When the title reached the screen, from the navigation's start: the
   // frame after the drawing is the one that shows it.
   requestAnimationFrame(() => {
     document.documentElement.dataset.titleShownAt = String(Math.round(performance.now()));
   });
+  const [portraits] = await Promise.all([loadPortraits(), loadStory()]);
+  game.setPortraits(portraits);
+  game.open("/story", "/progress");
 }
 
-showTitle().catch((error) => {
+begin().catch((error) => {
   document.documentElement.dataset.state = "broken";
   showNotice(error.message);
 });
