@@ -97,7 +97,10 @@ async function begin() {
   requestAnimationFrame(() => {
     document.documentElement.dataset.titleShownAt = String(Math.round(performance.now()));
   });
-  const [portraits] = await Promise.all([loadPortraits(), loadStory()]);
+  // The story's own faces (fonts/fonts.css, subsets for its characters),
+  // loaded before its first text is drawn.
+  const [portraits] = await Promise.all([loadPortraits(), loadStory(), document.fonts.load("16px ZanteraGothic"),
+                                         document.fonts.load("16px ZanteraPGothic")]);
   game.setPortraits(portraits);
   game.open("/story", "/progress");
 }

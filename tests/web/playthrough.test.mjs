@@ -58,6 +58,16 @@ test("the demo's playthrough, clicked through in the page, gives the native runn
   try {
     await page.goto(server.url);
     const layout = await page.evaluate(async () => (await import("./layout.js")).layout);
+    await page.locator('#menu button[data-entry="start"]').waitFor();
+    // The text is drawn in the story's own subsets of the IPA faces, loaded
+    // as web fonts (the system's fallback is IPA too: a screenshot would not
+    // tell them apart).
+    const fonts = await page.evaluate(() => ({
+      faces: [...document.fonts].map((face) => `${face.family.replaceAll('"', "")}:${face.status}`).sort(),
+      covers: document.fonts.check("bold 19px ZanteraGothic", "灯籠の町に着いた。") &&
+              document.fonts.check("bold 19px ZanteraPGothic", "ミナと話す"),
+    }));
+    assert.deepEqual(fonts, { faces: ["ZanteraGothic:loaded", "ZanteraPGothic:loaded"], covers: true });
     await page.locator('#menu button[data-entry="start"]').click();
     const message = await pointAt(page, layout.rects.Label1);
     for (const action of actions()) {
