@@ -152,6 +152,10 @@ void WebHost::PlaySoundEffect(const std::string& fileName) {
     if (media_->PlayEffect(fileName)) Record(JsonObject("effect").Text("file", fileName).Str());
 }
 
-void WebHost::ProgressSaved(const std::string& next) { Record(JsonObject("save").Text("next", next).Str()); }
+void WebHost::ProgressSaved(const std::string& next) {
+    Record(JsonObject("save").Text("next", next).Str());
+    // The page commits it to the browser's storage before the next step.
+    Call("progressSaved");
+}
 
 }  // namespace zantera::web

@@ -49,7 +49,6 @@ export class GameScreen {
     };
     canvas.addEventListener("mousedown", (event) => this.pressed(event));
     canvas.addEventListener("contextmenu", (event) => event.preventDefault());
-    this.showMenu({ start: true, continue: true });
     window.zantera = { events: this.events };
   }
 
@@ -73,6 +72,8 @@ export class GameScreen {
     const opened = this.call("open", at, at + storyDir.length + 1);
     this.engine._free(at);
     if (opened !== 0) throw new Error(this.error());
+    // Start and Continue once the story's files are in place.
+    this.showMenu({ start: true, continue: true });
     this.setWaiting();
   }
 
@@ -177,6 +178,26 @@ export class GameScreen {
       this.scene = image;
     }
     this.paint();
+  }
+
+  // @SAV wrote the progress file: it goes to the browser's storage before
+  // the story takes its next step.
+  progressSaved() {
+    this.busy = true;
+    this.saving = true;
+    navigator.storage?.persist?.().catch(() => {});
+    this.engine.FS.syncfs(false, (error) => {
+      this.saving = false;
+      this.busy = false;
+      this.setWaiting();
+      if (error) {
+        // What was kept before stays; the player learns that this was not.
+        document.documentElement.dataset.storageError = String(error.message ?? error);
+        document.getElementById("notice").textContent =
+          `進行状況をブラウザーに保存できませんでした（${error.message ?? error}）。前回までの保存はそのままです。`;
+        document.getElementById("notice").hidden = false;
+      }
+    });
   }
 
   // ---- drawing, from the bottom to the top as the window stacks them
@@ -362,7 +383,7 @@ export class GameScreen {
 
   // What the story waits for, for the player's pointer and the tests.
   setWaiting(what) {
-    document.documentElement.dataset.waits = what ?? waitNames[this.call("waits")];
+    document.documentElement.dataset.waits = what ?? (this.saving ? "saving" : waitNames[this.call("waits")]);
     this.canvas.style.cursor = document.documentElement.dataset.waits === "click" ? "pointer" : "default";
   }
 

@@ -79,12 +79,28 @@ async function loadStory() {
   if (!listing.ok) throw new Error(`この ページ には ストーリー が ありません (story/files.json: ${listing.status})`);
   const names = await listing.json();
   engine.FS.mkdir("/story");
-  engine.FS.mkdir("/progress");
   await Promise.all(names.map(async (name) => {
     const response = await fetch(`story/${encodeURIComponent(name)}`);
     if (!response.ok) throw new Error(`the story's file '${name}' could not be read (${response.status})`);
     engine.FS.writeFile(`/story/${name}`, new Uint8Array(await response.arrayBuffer()));
   }));
+}
+
+// The story's progress in the browser's IndexedDB, one database for each
+// page address, read back before the menu offers Continue.
+async function openProgress() {
+  const place = `/progress${decodeURIComponent(location.pathname).replace(/\/[^/]*$/, "")}`;
+  engine.FS.mkdirTree(place);
+  engine.FS.mount(engine.FS.filesystems.IDBFS, {}, place);
+  await new Promise((resolve) => {
+    engine.FS.syncfs(true, (error) => {
+      // Without storage the story still plays; the player is told that
+      // nothing will be kept.
+      if (error) showNotice(`進行状況を読み込めませんでした（${error.message ?? error}）。保存はされません。`);
+      resolve();
+    });
+  });
+  return place;
 }
 
 async function begin() {
@@ -102,7 +118,7 @@ async function begin() {
   const [portraits] = await Promise.all([loadPortraits(), loadStory(), document.fonts.load("16px ZanteraGothic"),
                                          document.fonts.load("16px ZanteraPGothic")]);
   game.setPortraits(portraits);
-  game.open("/story", "/progress");
+  game.open("/story", await openProgress());
 }
 
 begin().catch((error) => {
