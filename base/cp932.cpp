@@ -2,10 +2,13 @@
 
 #include <iconv.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "base/cp932_table.h"
 
@@ -129,10 +132,47 @@ bool IsValidUtf8(std::string_view s) {
     return true;
 }
 
+namespace {
+
+// Which single bytes and which pairs of bytes code page 932 holds, asked of
+// the converter once: the check then walks a file at the speed of its bytes,
+// where converting each line took most of a lint.
+struct ValidityTable {
+    std::array<bool, 256> single{};
+    std::vector<bool> pair = std::vector<bool>(256 * 256);
+
+    ValidityTable() {
+        std::string out;
+        for (int b = 0; b < 256; ++b) {
+            const char one[1] = {static_cast<char>(b)};
+            single[static_cast<std::size_t>(b)] = Decoder().Convert(std::string_view(one, 1), out, [](std::string&) {});
+            if (single[static_cast<std::size_t>(b)]) continue;
+            for (int t = 0; t < 256; ++t) {
+                const char two[2] = {static_cast<char>(b), static_cast<char>(t)};
+                out.clear();
+                pair[static_cast<std::size_t>(b * 256 + t)] =
+                    Decoder().Convert(std::string_view(two, 2), out, [](std::string&) {}) && !out.empty();
+            }
+        }
+    }
+};
+
+}  // namespace
+
 bool IsValidCp932(std::string_view bytes) {
     if (!NativeCp932()) return cp932_table::IsValid(bytes);
-    std::string out;
-    return Decoder().Convert(bytes, out, [](std::string&) {});
+    static const ValidityTable table;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (table.single[b]) {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= bytes.size() || !table.pair[b * 256u + static_cast<unsigned char>(bytes[i + 1])]) return false;
+        i += 2;
+    }
+    return true;
 }
 
 bool Utf8ToCp932(std::string_view utf8, std::string& out) {
