@@ -6,6 +6,7 @@
 #include "base/json_string.h"
 #include "engine/game_texts.h"
 #include "tools/run/json_lines.h"
+#include "wasm/picture_reader.h"
 
 // The page's side of each call (web/player.js, Module.zanteraHost).
 // clang-format off
@@ -17,6 +18,12 @@ EM_JS(void, zantera_js_scene, (const unsigned char* rgb, int width, int height),
     Module.zanteraHost.scene(HEAPU8.subarray(rgb, rgb + width * height * 3), width, height);
 });
 // clang-format on
+
+namespace zantera {
+
+const PictureReader kPictureReader{"the web page", "the desktop game"};
+
+}  // namespace zantera
 
 namespace zantera::web {
 
