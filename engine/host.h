@@ -100,6 +100,9 @@ public:
 
     // ---- notices for hosts that report what happened (the runner)
     virtual void ProgressSaved(const std::string& /*next*/) {}
+    // The message about to be set was cut to what the story keeps of one
+    // (see ShowMessageText); `fullBytes`: the size of the whole text.
+    virtual void MessageTextCut(std::uint64_t /*fullBytes*/) {}
 
     // ---- snapshots: what only the host holds. A host without pictures
     // keeps none.

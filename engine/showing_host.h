@@ -96,6 +96,7 @@ public:
         state.rollText = text;
     }
     void ProgressSaved(const std::string& next) override { inner_.ProgressSaved(next); }
+    void MessageTextCut(std::uint64_t fullBytes) override { inner_.MessageTextCut(fullBytes); }
     std::optional<ScenePixels> CaptureScene() override { return inner_.CaptureScene(); }
     void RestoreScene(const std::optional<ScenePixels>& scene) override { inner_.RestoreScene(scene); }
     void ClearPortrait() override {

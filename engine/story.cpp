@@ -1,5 +1,7 @@
 #include "engine/story.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <exception>
 #include <limits>
@@ -244,13 +246,38 @@ bool Story::ListBox1Click(int row) {
     return true;
 }
 
+namespace {
+
+// What says that a file is the one read before, unchanged: any write moves
+// its change time, which no program can set back.
+std::optional<std::array<std::uint64_t, 7>> FileStamp(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return std::array<std::uint64_t, 7>{
+        static_cast<std::uint64_t>(st.st_dev),          static_cast<std::uint64_t>(st.st_ino),
+        static_cast<std::uint64_t>(st.st_size),         static_cast<std::uint64_t>(st.st_mtim.tv_sec),
+        static_cast<std::uint64_t>(st.st_mtim.tv_nsec), static_cast<std::uint64_t>(st.st_ctim.tv_sec),
+        static_cast<std::uint64_t>(st.st_ctim.tv_nsec)};
+}
+
+}  // namespace
+
 void Story::LoadScenario(const std::string& fileName) {
+    // Taken before the read: a file that changes while it is read differs
+    // from it next time, and is read again.
+    const std::optional<std::array<std::uint64_t, 7>> stamp = FileStamp(CurrentStoryFiles().PathOf(fileName));
+    if (stamp && stamp == scenarioStamp_) {
+        ScenarioName = fileName;  // the same file, perhaps spelt another way
+        return;
+    }
     LabelLines labels;
     ScenarioLines lines = ReadScenarioFile(fileName, labels);
     AdoptScenario(fileName, std::move(lines), labels);
+    scenarioStamp_ = stamp;
 }
 
 void Story::AdoptScenario(const std::string& fileName, ScenarioLines lines, const LabelLines& labels) {
+    scenarioStamp_.reset();
     Scenario = std::move(lines);
     ScenarioName = fileName;
     digest_.reset();

@@ -174,7 +174,9 @@ public:
 
     // ---- the scenario file
     // Loads a scenario file and indexes it; when the load fails or the file
-    // has more labels than the tables hold, nothing is replaced.
+    // has more labels than the tables hold, nothing is replaced. The file in
+    // place, unchanged on disk since it was read, is not read again: a story
+    // going round an @NXT into its own file read it at every turn.
     void LoadScenario(const std::string& fileName);
     std::optional<std::size_t> FindLabel(LabelKind kind, std::string_view name) const;
     // The line of the label, or an error naming it.
@@ -227,6 +229,10 @@ private:
 
     ProgressPlace progress_;
     mutable std::optional<std::uint64_t> digest_;
+    // What the file system said of the file in place just before
+    // LoadScenario read it (device, inode, size, modification and change
+    // times); nothing when it was put in place another way.
+    std::optional<std::array<std::uint64_t, 7>> scenarioStamp_;
     bool stepping_ = false;
     // A page or a dialog a line holds the story for, with the line.
     StoryWait lineWait_ = StoryWait::Nothing;

@@ -127,6 +127,9 @@ public:
     // lie in its data folder (StoryDataDirectory). By default the current
     // folder when the window was made.
     void SetStoryFolder(const std::string& storyDirectory);
+    // The same for a story known by its id and data folder (one played from
+    // an archive).
+    void SetStoryData(const std::string& storyId, const std::string& dataDirectory);
     const std::string& SlotFolder() const { return slotFolder_; }
     // Saves a snapshot into slot 1 to 10 at a click or choice wait; loads
     // one (also from the title screen). Errors and warnings are shown in a

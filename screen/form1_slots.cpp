@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 #include <initializer_list>
 
+#include "engine/slot_load.h"
 #include "progress/snapshot_file.h"
 #include "resources/assets.h"
 #include "screen/access_key_label.h"
@@ -30,8 +31,12 @@ namespace zantera {
 // ---- snapshots and the message history
 
 void TForm1::SetStoryFolder(const std::string& storyDirectory) {
-    storyId_ = StoryId(storyDirectory);
-    slotFolder_ = StoryDataDirectory(storyDirectory);
+    SetStoryData(StoryId(storyDirectory), StoryDataDirectory(storyDirectory));
+}
+
+void TForm1::SetStoryData(const std::string& storyId, const std::string& dataDirectory) {
+    storyId_ = storyId;
+    slotFolder_ = dataDirectory;
     read_.emplace(slotFolder_);
 }
 
@@ -75,8 +80,7 @@ bool TForm1::LoadSlot(int slot) {
     std::vector<std::string> warnings;
     try {
         // Read and checked whole first: a refused file changes nothing.
-        const Snapshot snapshot = ReadSlot(slotFolder_, slot, storyId_);
-        warnings = story_.RestoreSnapshot(snapshot);
+        warnings = zantera::LoadSlot(story_, slotFolder_, slot, storyId_);
         // The game's menu and the pointer as the snapshot left them.
         MENU01->menuAction()->setVisible(story_.Shown().menuShown);
         ShowClickPointer(story_.Waits() == StoryWait::Click);

@@ -27,7 +27,7 @@ add_library(zantera_window STATIC
 # The media layer is linked by each user of the window: the game loads the
 # sound libraries when it first makes a sound, the tests link them as usual.
 target_link_libraries(zantera_window
-  PUBLIC Qt6::Widgets zantera_layout zantera_core zantera_assets
+  PUBLIC Qt6::Widgets zantera_layout zantera_core zantera_archive zantera_assets
   PRIVATE zantera_lint
   PRIVATE zantera_warnings)
 # The Qt headers nearly every file of the window reads, parsed once.

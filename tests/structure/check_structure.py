@@ -39,7 +39,8 @@ ALLOWED_QUOTED = {
     "progress": ("base", "inventory", "progress"),
     "engine": CORE,
     "media": CORE + ("media", "resources"),
-    "tools/run": CORE + ("media", "tools/run"),
+    "archive": CORE + ("archive",),
+    "tools/run": CORE + ("media", "archive", "tools/run"),
 }
 SOURCE_SUFFIXES = {".h", ".cpp", ".def"}
 # Included files the build writes, not in the sources: the code page 932
@@ -59,7 +60,7 @@ ranges ratio regex scoped_allocator semaphore set shared_mutex source_location s
 stop_token streambuf string string_view syncstream system_error thread tuple type_traits typeindex typeinfo
 unordered_map unordered_set utility valarray variant vector version
 """.split())
-SYSTEM = {"unistd.h", "fcntl.h", "dirent.h", "pwd.h", "iconv.h", "sys/stat.h", "sys/types.h", "emmintrin.h"}
+SYSTEM = {"unistd.h", "fcntl.h", "dirent.h", "pwd.h", "iconv.h", "sys/file.h", "sys/stat.h", "sys/types.h", "emmintrin.h"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 

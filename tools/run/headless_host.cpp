@@ -5,6 +5,7 @@
 
 #include "base/scenario_error.h"
 #include "engine/game_texts.h"
+#include "engine/slot_load.h"
 #include "progress/snapshot_file.h"
 #include "tools/run/json_lines.h"
 
@@ -72,8 +73,7 @@ void HeadlessHost::LoadSlot(int slot) {
     std::vector<std::string> warnings;
     try {
         // Read and checked whole before the story is touched.
-        const Snapshot snapshot = ReadSlot(slotFolder_, slot, storyId_);
-        warnings = story_->RestoreSnapshot(snapshot);
+        warnings = zantera::LoadSlot(*story_, slotFolder_, slot, storyId_);
     } catch (const std::exception& e) {
         ShowError(e.what());
         return;
@@ -176,5 +176,9 @@ StepResult HeadlessHost::AnswerLineWait(StoryWait wait) {
 }
 
 void HeadlessHost::ProgressSaved(const std::string& next) { Emit(JsonObject("save").Text("next", next)); }
+
+void HeadlessHost::MessageTextCut(std::uint64_t fullBytes) {
+    Emit(JsonObject("text-cut").Number("bytes", static_cast<long long>(fullBytes)));
+}
 
 }  // namespace zantera::run

@@ -55,6 +55,7 @@ public:
     void LoopMusic(bool) override {}
     void SetStaffRollText(const std::string&) override {}
     void ProgressSaved(const std::string& next) override;
+    void MessageTextCut(std::uint64_t fullBytes) override;
     void ShowOpeningScreen() override;
     // The media, each reported as an event once it has done its work.
     void LoadBackground(const std::string& fileName) override;
