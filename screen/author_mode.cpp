@@ -35,6 +35,7 @@ void TForm1::ShowAuthorTitle() {
     // A story may end on such a line on purpose, so nothing is blocked: the
     // title alone tells the player the game will not go on.
     if (stuckAt_) title += QStringLiteral("  ") + PlayerText("(the story has stopped)");
+    if (authorMode_ && !authorNote_.isEmpty()) title += QStringLiteral("  \u2014 ") + authorNote_;
     if (title != windowTitle()) setWindowTitle(title);
 }
 
@@ -107,12 +108,48 @@ void TForm1::ReloadScenario() {
     // reload the story goes on, from the line it stopped at.
     const bool stopped = story_.NextStep() == StepKind::Stopped;
     try {
-        story_.ReloadScenario();
+        const ReloadPlace place = story_.ReloadScenario();
         if (stopped) StartPump();
+        ShowAuthorNote(ReloadNote(place));
     } catch (const std::exception& error) {
         ReportError(error);
     }
     ShowStoryPlace();
+}
+
+QString TForm1::ReloadNote(const ReloadPlace& place) const {
+    const QString file = DecodedText(story_.State().ScenarioName);
+    const qlonglong line = static_cast<qlonglong>(place.line) + 1;
+    if (!place.moved) return QStringLiteral("reloaded %1, on at line %2").arg(file).arg(line);
+    if (place.label.empty()) {
+        return QStringLiteral("reloaded %1: lines moved and no label above was found again, on at line %2")
+            .arg(file)
+            .arg(line);
+    }
+    const QString label = QStringLiteral("%1 %2")
+                              .arg(place.kind == LabelKind::Tag ? QStringLiteral("@TAG") : QStringLiteral("@SUB"))
+                              .arg(DecodedText(place.label));
+    if (place.offset == 0)
+        return QStringLiteral("reloaded %1: lines moved, on at %2 (line %3)").arg(file, label).arg(line);
+    return QStringLiteral("reloaded %1: lines moved, on %2 lines after %3 (line %4)")
+        .arg(file)
+        .arg(place.offset)
+        .arg(label)
+        .arg(line);
+}
+
+void TForm1::ShowAuthorNote(const QString& note) {
+    authorNote_ = note;
+    if (!authorNoteTimer_) {
+        authorNoteTimer_ = new QTimer(this);
+        authorNoteTimer_->setSingleShot(true);
+        connect(authorNoteTimer_, &QTimer::timeout, this, [this] {
+            authorNote_.clear();
+            ShowAuthorTitle();
+        });
+    }
+    authorNoteTimer_->start(kAuthorNoteMilliseconds);
+    ShowAuthorTitle();
 }
 
 void TForm1::StartAt(const std::string& fileName, const std::string& label) {

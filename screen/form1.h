@@ -115,6 +115,7 @@ public:
     // label and fileName are scenario bytes.
     void StartAt(const std::string& fileName, const std::string& label);
     bool ClickPointerShown() const { return clickPointerShown_; }
+    static constexpr int kAuthorNoteMilliseconds = 4000;
     // The story stays on a line that is no command (it may end there on
     // purpose): the title says so, and in author mode a box (not modal)
     // names the file, the line and the reason, with Open in editor and
@@ -215,6 +216,10 @@ private:
     // $VISUAL, $EDITOR or ZANTERA_EDITOR at the line (0-based) of a story's
     // file; a box says so when no editor starts.
     void OpenEditorAt(const std::string& fileName, std::int32_t line);
+    // What a reload did, said in the title bar for a few seconds (it blocks
+    // nothing, and the author's eyes are on the window after Ctrl+R).
+    QString ReloadNote(const ReloadPlace& place) const;
+    void ShowAuthorNote(const QString& note);
     template <typename Handler>
     void Guarded(Handler&& handler);
     void ShowSlotList(bool saving);
@@ -257,6 +262,8 @@ private:
     };
     std::optional<StuckPlace> stuckAt_;
     QPointer<QMessageBox> stuckBox_;
+    QString authorNote_;
+    QTimer* authorNoteTimer_ = nullptr;
     Story story_;
 };
 

@@ -80,6 +80,7 @@ TEST_F(AuthorMode, CtrlRReloadsInPlaceKeepingWhatIsShownAndPlayed) {
     WriteLines("Sinario00.txt", edited);
     Reload();
 
+    EXPECT_EQ(f.windowTitle(), U("ザンテラ  [Sinario00.txt:17]  — reloaded Sinario00.txt, on at line 17"));
     const Story& s = f.story();
     EXPECT_EQ(s.State().Scenario->LineAt(8), "the new ending");
     EXPECT_EQ(s.State().CurrentLine, 16);
@@ -95,7 +96,8 @@ TEST_F(AuthorMode, CtrlRReloadsInPlaceKeepingWhatIsShownAndPlayed) {
     PressAt({100, 100});
     ASSERT_TRUE(RunUntilWaiting());
     EXPECT_EQ(f.Label1->text(), U("\nthe new ending\n"));
-    EXPECT_EQ(f.windowTitle(), U("ザンテラ  [Sinario00.txt:11]"));
+    EXPECT_EQ(f.windowTitle(), U("ザンテラ  [Sinario00.txt:11]  — reloaded Sinario00.txt, on at line 17"))
+        << "the reload's note stays a few seconds";
 }
 
 TEST_F(AuthorMode, AFileThatNoLongerLoadsIsRefusedWithTheErrorBox) {
@@ -190,7 +192,9 @@ TEST_F(AuthorMode, AStuckStoryIsToldInABoxThatOpensTheEditorAndReloads) {
         EXPECT_TRUE(text.contains(U("Sinario00.txt, line 3"))) << text.toStdString();
         EXPECT_TRUE(text.contains(U(c.reason))) << text.toStdString();
         EXPECT_TRUE(text.contains(U("Ctrl+R"))) << text.toStdString();
-        EXPECT_EQ(form_->windowTitle(), U("ザンテラ  [Sinario00.txt:3]  (the story has stopped)"));
+        // (After the case before, the title still holds its reload's note.)
+        EXPECT_TRUE(form_->windowTitle().startsWith(U("ザンテラ  [Sinario00.txt:3]  (the story has stopped)")))
+            << form_->windowTitle().toStdString();
         EXPECT_TRUE(form_->Timer2->isActive()) << "the story stays there, the window goes on";
         EXPECT_EQ(form_->story().State().Flags[1], 1);
 
@@ -215,7 +219,8 @@ TEST_F(AuthorMode, AStuckStoryIsToldInABoxThatOpensTheEditorAndReloads) {
         ASSERT_TRUE(RunUntilWaiting());
         EXPECT_EQ(form_->Label1->text(), U("\non\n"));
         EXPECT_TRUE(RunUntil([&] { return !form_->StuckBox() || !form_->StuckBox()->isVisible(); }));
-        EXPECT_EQ(form_->windowTitle(), U("ザンテラ  [Sinario00.txt:7]"));
+        EXPECT_TRUE(form_->windowTitle().startsWith(U("ザンテラ  [Sinario00.txt:7]  — reloaded Sinario00.txt")))
+            << form_->windowTitle().toStdString();
     }
 }
 
