@@ -56,6 +56,10 @@ public:
     // The screen right after Start: the six game controls and the staff
     // roll hidden, black.
     virtual void ShowOpeningScreen() = 0;
+    // Back to the title (Story::ReturnToTitle): the title picture over
+    // everything, the six game controls and the staff roll hidden, the
+    // game's menu with Start and Continue as at start-up.
+    virtual void ShowTitleScreen() = 0;
     // @STE: the six game controls and the game's menu shown, the staff roll
     // hidden and emptied.
     virtual void ShowGameScreen() = 0;

@@ -104,6 +104,11 @@ public:
         state.portraitArea = false;
         state.portrait = -1;
     }
+    void ShowTitleScreen() override {
+        inner_.ShowTitleScreen();
+        state.screen = ScreenShown::Title;
+        state.menuShown = true;
+    }
     void ShowOpeningScreen() override {
         inner_.ShowOpeningScreen();
         state.screen = ScreenShown::Opening;

@@ -165,6 +165,14 @@ public:
     // Continue: the progress file's name, BeginGame, then the game screen.
     void ContinueGame();
 
+    // ---- back to the title (the players' menu)
+    // Ends the game: the music stops, and the story is as before a first
+    // Start (no file, the gates, flags, items and calls as at start-up, the
+    // pictures and the texts emptied, nothing shown or in the history) with
+    // the title screen shown. Refused inside a step and while a page or a
+    // dialog is pending.
+    void ReturnToTitle();
+
     // ---- the author's ways in
     // Reads the current scenario file again and indexes it, going on with
     // everything else kept: flags, items, pending calls, the waits, the
@@ -232,10 +240,9 @@ private:
     // the line holds for), Stuck, or Stopped with the error (naming the
     // file and the line) kept in stopError_.
     StepKind ExecuteLine();
-    // Runs part of a line, or the rest of one after its wait, as a step
-    // does: errors stop the story naming the line, started.
-    template <typename Part>
-    StepKind RunLinePart(std::int32_t started, Part&& part);
+    // Inside a catch: an error of the line begun at started stops the story
+    // naming it; anything else (a host going away) is thrown on.
+    StepKind StopOnError(std::int32_t started);
     StepResult ResultOf(StepKind kind, std::int32_t line) const;
     StepKind Stop(std::int32_t line, std::string error);
     // Throws when a step is running, or a page or a dialog of a line is

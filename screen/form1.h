@@ -170,6 +170,7 @@ public:
     void LoopMusic(bool on) override;
     void SetStaffRollText(const std::string& text) override;
     void ShowOpeningScreen() override;
+    void ShowTitleScreen() override;
 
 protected:
     // ---- what the media half did, shown

@@ -131,6 +131,15 @@ void TForm1::LoopMusic(bool on) {
 
 void TForm1::SetStaffRollText(const std::string& text) { Label4->setText(ShownText(text, kStaffRollShows)); }
 
+void TForm1::ShowTitleScreen() {
+    ShowOpeningScreen();
+    Image3->show();
+    MENU01->menuAction()->setVisible(true);
+    N1->setVisible(true);
+    CONTI->setVisible(true);
+    ShowClickPointer(false);
+}
+
 void TForm1::ShowOpeningScreen() {
     for (QWidget* control : std::initializer_list<QWidget*>{Image1, Image2, Label1, Label2, Label3, ListBox1}) {
         control->hide();

@@ -58,6 +58,7 @@ public:
         timer2 = true;
     }
     void ShowOpeningScreen() override {}
+    void ShowTitleScreen() override { calls.push_back("screen:title"); }
     void ShowStaffRollScreen() override { calls.push_back("screen:staffroll"); }
     void ShowGameScreen() override {
         calls.push_back("screen:game");

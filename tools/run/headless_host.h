@@ -57,6 +57,8 @@ public:
     void ProgressSaved(const std::string& next) override;
     void MessageTextCut(std::uint64_t fullBytes) override;
     void ShowOpeningScreen() override;
+    // The runner has no action that returns to the title.
+    void ShowTitleScreen() override {}
     // The media, each reported as an event once it has done its work.
     void LoadBackground(const std::string& fileName) override;
     void CreateSheet() override { media_.CreateSheet(); }

@@ -25,6 +25,7 @@ public:
     explicit MediaHalf(AudioOutput& audio) : StoryMedia([&audio]() -> AudioOutput& { return audio; }) {}
     void GameBegun() override {}
     void ShowOpeningScreen() override {}
+    void ShowTitleScreen() override {}
     void ShowGameScreen() override {}
     void ShowStaffRollScreen() override {}
     void SetMessageText(const std::string&) override {}
