@@ -422,6 +422,7 @@ ReloadPlace Story::ReloadScenario() {
     place.line = line;
     if (!Reads(after, line - 1, textAbove) || !Reads(after, line, text)) {
         place.moved = true;
+        bool followed = false;
         const std::optional<std::size_t> found =
             labelAbove ? FindLabel(labelAbove->first, labelAbove->second.Name) : std::nullopt;
         if (found) {
@@ -434,6 +435,7 @@ ReloadPlace Story::ReloadScenario() {
             place.line = label;
             if (reads(label + offset)) {
                 place.line = label + offset;
+                followed = true;
             } else {
                 // Lines came or went between the label and the place: the
                 // first line below the label that reads as the place did,
@@ -448,11 +450,18 @@ ReloadPlace Story::ReloadScenario() {
                 for (std::int32_t at = label + 1; at < end; ++at) {
                     if (reads(at)) {
                         place.line = at;
+                        followed = true;
                         break;
                     }
                 }
             }
             place.offset = place.line - label;
+        }
+        // The place's line was rewritten where it stood (the line above
+        // reads as before): the mended line runs, at its number.
+        if (!followed && Reads(after, line - 1, textAbove)) {
+            place = ReloadPlace();
+            place.line = line;
         }
     }
     if (place.line >= count) place.line = std::max(0, count - 1);

@@ -57,10 +57,10 @@ struct StepResult {
 struct ReloadPlace {
     // The line (0-based) of the file as reloaded.
     std::int32_t line = 0;
-    // The line's text was no longer at its number and around it, and the
-    // story followed it from the nearest label above: label (of kind) and
-    // the lines after it. Empty label: no label above or it is gone, and
-    // the line number was kept.
+    // The line's text was no longer at its number, and the story followed
+    // it from the nearest label above: label (of kind) and the lines after
+    // it. Empty label: no label above or it is gone, and the line number
+    // was kept.
     bool moved = false;
     LabelKind kind = LabelKind::Tag;
     std::string label;
@@ -181,7 +181,8 @@ public:
     // the nearest @TAG or @SUB label above the old place, found again by its
     // name: at the same offset from it when the line there reads as before,
     // else at the first line below the label (up to the next label) that
-    // does, else at the label. With no such label, at the same number (the
+    // does; when none does, at the same number if the line above reads as
+    // before (the line was rewritten in place), else at the label. With no such label, at the same number (the
     // last line when the file is now shorter). A file that no longer loads
     // is refused with its error, and the story keeps the lines it had.
     ReloadPlace ReloadScenario();

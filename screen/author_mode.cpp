@@ -34,7 +34,7 @@ void TForm1::ShowAuthorTitle() {
     }
     // A story may end on such a line on purpose, so nothing is blocked: the
     // title alone tells the player the game will not go on.
-    if (stuckAt_) title += QStringLiteral("  ") + PlayerText("(the story has stopped)");
+    if (stuckAt_) title += QStringLiteral("  ") + PlayerText(QT_TRANSLATE_NOOP("zantera", "(the story has stopped)"));
     if (authorMode_ && !authorNote_.isEmpty()) title += QStringLiteral("  \u2014 ") + authorNote_;
     if (title != windowTitle()) setWindowTitle(title);
 }

@@ -127,14 +127,17 @@ TEST_F(AuthorStart, ReloadAfterLinesMovedGoesOnFromTheNearestLabelAbove) {
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), added.begin(), added.end());
         return lines;
     };
-    std::vector<std::string> edited = with(before, 5, {"@REM one", "@REM two"});
-    edited[7] = "@TXT 0000003";  // the place itself rewritten as well
+    std::vector<std::string> rewritten = before;
+    rewritten[5] = "@TXT 0000003";  // the place mended where it stands
+    std::vector<std::string> edited = with(before, 4, {"more", "lines"});
+    edited[7] = "@TXT 0000003";  // lines above, and the place rewritten as well
     const std::vector<Case> cases = {
         {"nothing moved", before, 5, false, "", 0, "\nsecond\n"},
         {"lines added after the place", with(before, 10, {"@REM more"}), 5, false, "", 0, "\nsecond\n"},
         {"two lines above the label", with(before, 0, {"@REM a", "@REM b"}), 7, true, "start", 5, "\nsecond\n"},
         {"two lines inside the message above", with(before, 4, {"more", "lines"}), 7, true, "start", 7, "\nsecond\n"},
-        {"the place's line changed too", edited, 0, true, "start", 0, "\nfirst\n"},
+        {"the place's line rewritten in place", rewritten, 5, false, "", 0, "\nsecond\n"},
+        {"lines above, and the place's line rewritten", edited, 0, true, "start", 0, "\nfirst\nmore\nlines\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
