@@ -372,18 +372,101 @@ void Story::CallSub(std::string_view label) {
 // ---- the author's ways in: reloading the running scenario file in place
 // after an edit, and beginning a game at a file and a label
 
-void Story::ReloadScenario() {
+namespace {
+
+// The label (of either kind) nearest above line, in a file's tables.
+template <typename Tags, typename Subs>
+std::optional<std::pair<LabelKind, LabelEntry>> LabelAbove(const Tags& tags, const Subs& subs, std::int32_t line) {
+    std::optional<std::pair<LabelKind, LabelEntry>> best;
+    auto consider = [&](LabelKind kind, const LabelEntry& entry) {
+        if (entry.Line <= line && (!best || entry.Line > best->second.Line)) best = std::make_pair(kind, entry);
+    };
+    for (std::size_t i = 0; i < tags.Count(); ++i) consider(LabelKind::Tag, tags[i]);
+    for (std::size_t i = 0; i < subs.Count(); ++i) consider(LabelKind::Sub, subs[i]);
+    return best;
+}
+
+// A line's text before a reload, when the file had it.
+std::optional<std::string> TextAt(const ScenarioLines& lines, std::int32_t line) {
+    if (line < 0 || static_cast<std::size_t>(line) >= lines.Count()) return std::nullopt;
+    return std::string(lines.LineAt(static_cast<std::size_t>(line)));
+}
+
+// Whether a line reads as it did; a line the old file did not have counts
+// as the same (lines added past the old end move nothing).
+bool Reads(const ScenarioLines& lines, std::int32_t line, const std::optional<std::string>& text) {
+    if (!text) return true;
+    return static_cast<std::size_t>(line) < lines.Count() && lines.LineAt(static_cast<std::size_t>(line)) == *text;
+}
+
+}  // namespace
+
+ReloadPlace Story::ReloadScenario() {
     RefuseInStep("a reload");
     if (!Scenario) throw ScenarioError("no game is running, so there is no scenario file to reload");
     const std::int32_t line = CurrentLine;
+    // What the place looked like, to find it again when lines moved.
+    // The line and the one above it (at a click wait, the message's end).
+    const std::optional<std::string> textAbove = TextAt(*Scenario, line - 1);
+    const std::optional<std::string> text = TextAt(*Scenario, line);
+    const auto labelAbove = LabelAbove(TagTable, SubTable, line);
     // The load replaces the lines and the label tables only once the file
     // has loaded; anything else is kept as it is: flags, items, the calls
     // pending, the gates, and whatever the screen and the speakers hold.
     LoadScenario(ScenarioName);
     stopError_.reset();  // the line that failed may be mended
+    const ScenarioLines& after = *Scenario;
     const auto count =
-        static_cast<std::int32_t>(std::min<std::size_t>(Scenario->Count(), std::numeric_limits<std::int32_t>::max()));
-    if (line >= count) CurrentLine = std::max(0, count - 1);
+        static_cast<std::int32_t>(std::min<std::size_t>(after.Count(), std::numeric_limits<std::int32_t>::max()));
+    ReloadPlace place;
+    place.line = line;
+    if (!Reads(after, line - 1, textAbove) || !Reads(after, line, text)) {
+        place.moved = true;
+        bool followed = false;
+        const std::optional<std::size_t> found =
+            labelAbove ? FindLabel(labelAbove->first, labelAbove->second.Name) : std::nullopt;
+        if (found) {
+            const std::int32_t label =
+                labelAbove->first == LabelKind::Tag ? TagTable[*found].Line : SubTable[*found].Line;
+            const std::int32_t offset = line - labelAbove->second.Line;
+            auto reads = [&](std::int32_t at) { return text && Reads(after, at, text); };
+            place.kind = labelAbove->first;
+            place.label = labelAbove->second.Name;
+            place.line = label;
+            if (reads(label + offset)) {
+                place.line = label + offset;
+                followed = true;
+            } else {
+                // Lines came or went between the label and the place: the
+                // first line below the label that reads as the place did,
+                // before the next label.
+                std::int32_t end = count;
+                for (std::size_t i = 0; i < TagTable.Count(); ++i) {
+                    if (TagTable[i].Line > label) end = std::min(end, TagTable[i].Line);
+                }
+                for (std::size_t i = 0; i < SubTable.Count(); ++i) {
+                    if (SubTable[i].Line > label) end = std::min(end, SubTable[i].Line);
+                }
+                for (std::int32_t at = label + 1; at < end; ++at) {
+                    if (reads(at)) {
+                        place.line = at;
+                        followed = true;
+                        break;
+                    }
+                }
+            }
+            place.offset = place.line - label;
+        }
+        // The place's line was rewritten where it stood (the line above
+        // reads as before): the mended line runs, at its number.
+        if (!followed && Reads(after, line - 1, textAbove)) {
+            place = ReloadPlace();
+            place.line = line;
+        }
+    }
+    if (place.line >= count) place.line = std::max(0, count - 1);
+    CurrentLine = place.line;
+    return place;
 }
 
 void Story::StartAt(const std::string& fileName, std::string_view label) {

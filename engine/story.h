@@ -53,6 +53,20 @@ struct StepResult {
     const std::string* error = nullptr;
 };
 
+// Where a reload went on (Story::ReloadScenario).
+struct ReloadPlace {
+    // The line (0-based) of the file as reloaded.
+    std::int32_t line = 0;
+    // The line's text was no longer at its number, and the story followed
+    // it from the nearest label above: label (of kind) and the lines after
+    // it. Empty label: no label above or it is gone, and the line number
+    // was kept.
+    bool moved = false;
+    LabelKind kind = LabelKind::Tag;
+    std::string label;
+    std::int32_t offset = 0;
+};
+
 // The state is a private base: the handlers, the story's friends, change it
 // by the names the authors know (story.Flags, story.CurrentLine, ...); every
 // host reads it through State().
@@ -160,12 +174,18 @@ public:
     void ReturnToTitle();
 
     // ---- the author's ways in
-    // Reads the current scenario file again and indexes it, going on at the
-    // same line number (at the last line when the file is now shorter) with
+    // Reads the current scenario file again and indexes it, going on with
     // everything else kept: flags, items, pending calls, the waits, the
-    // screen and the music. A file that no longer loads is refused with its
-    // error, and the story keeps the lines it had.
-    void ReloadScenario();
+    // screen and the music. The story goes on at the same line number when
+    // that line and the lines beside it read as before; when lines moved, at
+    // the nearest @TAG or @SUB label above the old place, found again by its
+    // name: at the same offset from it when the line there reads as before,
+    // else at the first line below the label (up to the next label) that
+    // does; when none does, at the same number if the line above reads as
+    // before (the line was rewritten in place), else at the label. With no such label, at the same number (the
+    // last line when the file is now shorter). A file that no longer loads
+    // is refused with its error, and the story keeps the lines it had.
+    ReloadPlace ReloadScenario();
     // Begins a game in fileName at its @TAG label (at its first line when
     // label is empty), with the game screen shown and all else as Start
     // leaves it. A file or label that is not there is refused before the

@@ -1,11 +1,21 @@
 // The author's loop in the window: reload in place, a game begun at a
-// label, and the title bar naming where the story is.
+// label, the title bar naming where the story is, and a story that sticks
+// on a line told rather than left frozen.
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QString>
 #include <QTimer>
 
 #include "base/cp932.h"
+#include "base/story_files.h"
+#include "screen/editor_command.h"
 #include "screen/error_box.h"
 #include "screen/form1.h"
+#include "screen/player_language.h"
+#include "screen/shown_text.h"
+#include "tools/lint/stuck_line.h"
 
 namespace zantera {
 
@@ -22,7 +32,72 @@ void TForm1::ShowAuthorTitle() {
                      .arg(QString::fromStdString(Cp932ToUtf8(story_.State().ScenarioName)))
                      .arg(static_cast<qlonglong>(story_.State().CurrentLine) + 1);
     }
+    // A story may end on such a line on purpose, so nothing is blocked: the
+    // title alone tells the player the game will not go on.
+    if (stuckAt_) title += QStringLiteral("  ") + PlayerText(QT_TRANSLATE_NOOP("zantera", "(the story has stopped)"));
+    if (authorMode_ && !authorNote_.isEmpty()) title += QStringLiteral("  \u2014 ") + authorNote_;
     if (title != windowTitle()) setWindowTitle(title);
+}
+
+void TForm1::ShowStoryPlace() {
+    const StoryState& state = story_.State();
+    if (state.Scenario && story_.IsStuck()) {
+        StuckPlace here{state.ScenarioName, state.CurrentLine, std::string(state.Scenario->LineAt(state.CurrentLine))};
+        if (here != stuckAt_) {
+            stuckAt_ = std::move(here);
+            if (authorMode_) ShowStuckBox();
+        }
+    } else if (stuckAt_) {
+        stuckAt_.reset();
+        if (stuckBox_) stuckBox_->close();
+    }
+    ShowAuthorTitle();
+}
+
+void TForm1::ShowStuckBox() {
+    if (waits_.Closing()) return;
+    const StuckPlace& at = *stuckAt_;
+    const lint::StuckReason why = lint::StuckHint(at.text);
+    const QString text =
+        QStringLiteral(
+            "The story has stopped at %1, line %2: %3%4.\n\n%5\n\nIt stays on this line. Mend the line "
+            "(zantera-lint names every such line), save the file and press Reload (Ctrl+R in the game's "
+            "window): the story goes on from the mended line.")
+            .arg(DecodedText(at.file))
+            .arg(static_cast<qlonglong>(at.line) + 1)
+            .arg(QString::fromUtf8(lint::kStuckLineText.data(), static_cast<qsizetype>(lint::kStuckLineText.size())))
+            .arg(QString::fromStdString(Cp932ToUtf8(why.hint)))
+            .arg(DecodedText(at.text));
+    if (!stuckBox_) {
+        stuckBox_ =
+            new QMessageBox(QMessageBox::Warning, QString::fromUtf16(kGameTitle), QString(), QMessageBox::Close, this);
+        stuckBox_->setAttribute(Qt::WA_DeleteOnClose);
+        stuckBox_->setWindowModality(Qt::NonModal);
+        stuckBox_->setTextFormat(Qt::PlainText);
+        QPushButton* edit = stuckBox_->addButton(QStringLiteral("Open in editor"), QMessageBox::ActionRole);
+        QPushButton* reload = stuckBox_->addButton(QStringLiteral("Reload"), QMessageBox::ActionRole);
+        edit->setObjectName(QStringLiteral("openInEditor"));
+        reload->setObjectName(QStringLiteral("reload"));
+        // Action buttons would close the box; these keep it open until the
+        // story moves on.
+        disconnect(edit, nullptr, stuckBox_, nullptr);
+        disconnect(reload, nullptr, stuckBox_, nullptr);
+        connect(edit, &QPushButton::clicked, this, [this] {
+            if (stuckAt_) OpenEditorAt(stuckAt_->file, stuckAt_->line);
+        });
+        connect(reload, &QPushButton::clicked, this, [this] { ReloadScenario(); });
+    }
+    stuckBox_->setText(text);
+    stuckBox_->show();
+}
+
+void TForm1::OpenEditorAt(const std::string& fileName, std::int32_t line) {
+    const QString path = QFileInfo(QFile::decodeName(CurrentStoryFiles().PathOf(fileName).c_str())).absoluteFilePath();
+    if (!OpenInEditor(path, static_cast<int>(line) + 1)) {
+        ShowErrorBox(QStringLiteral("No editor could be started for %1: set ZANTERA_EDITOR (a command with {file} and "
+                                    "{line}), VISUAL or EDITOR.")
+                         .arg(path));
+    }
 }
 
 void TForm1::ReloadScenario() {
@@ -33,11 +108,47 @@ void TForm1::ReloadScenario() {
     // reload the story goes on, from the line it stopped at.
     const bool stopped = story_.NextStep() == StepKind::Stopped;
     try {
-        story_.ReloadScenario();
+        const ReloadPlace place = story_.ReloadScenario();
         if (stopped) StartPump();
+        ShowAuthorNote(ReloadNote(place));
     } catch (const std::exception& error) {
         ReportError(error);
     }
+    ShowStoryPlace();
+}
+
+QString TForm1::ReloadNote(const ReloadPlace& place) const {
+    const QString file = DecodedText(story_.State().ScenarioName);
+    const qlonglong line = static_cast<qlonglong>(place.line) + 1;
+    if (!place.moved) return QStringLiteral("reloaded %1, on at line %2").arg(file).arg(line);
+    if (place.label.empty()) {
+        return QStringLiteral("reloaded %1: lines moved and no label above was found again, on at line %2")
+            .arg(file)
+            .arg(line);
+    }
+    const QString label = QStringLiteral("%1 %2")
+                              .arg(place.kind == LabelKind::Tag ? QStringLiteral("@TAG") : QStringLiteral("@SUB"))
+                              .arg(DecodedText(place.label));
+    if (place.offset == 0)
+        return QStringLiteral("reloaded %1: lines moved, on at %2 (line %3)").arg(file, label).arg(line);
+    return QStringLiteral("reloaded %1: lines moved, on %2 lines after %3 (line %4)")
+        .arg(file)
+        .arg(place.offset)
+        .arg(label)
+        .arg(line);
+}
+
+void TForm1::ShowAuthorNote(const QString& note) {
+    authorNote_ = note;
+    if (!authorNoteTimer_) {
+        authorNoteTimer_ = new QTimer(this);
+        authorNoteTimer_->setSingleShot(true);
+        connect(authorNoteTimer_, &QTimer::timeout, this, [this] {
+            authorNote_.clear();
+            ShowAuthorTitle();
+        });
+    }
+    authorNoteTimer_->start(kAuthorNoteMilliseconds);
     ShowAuthorTitle();
 }
 

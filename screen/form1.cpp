@@ -272,7 +272,7 @@ void TForm1::Timer2Timer() {
     if (skip_.Armed()) SkipStep();
     // An error leaves Timer2 off: the story stops, the window goes on.
     Guarded([this] { Step(); });
-    if (authorMode_) ShowAuthorTitle();
+    ShowStoryPlace();
 }
 
 void TForm1::Step() {

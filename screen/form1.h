@@ -7,6 +7,8 @@
 #include <QCursor>
 #include <QImage>
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -113,6 +115,13 @@ public:
     // label and fileName are scenario bytes.
     void StartAt(const std::string& fileName, const std::string& label);
     bool ClickPointerShown() const { return clickPointerShown_; }
+    static constexpr int kAuthorNoteMilliseconds = 4000;
+    // The story stays on a line that is no command (it may end there on
+    // purpose): the title says so, and in author mode a box (not modal)
+    // names the file, the line and the reason, with Open in editor and
+    // Reload. Closed (null once deleted) when the story moves on; never
+    // made outside author mode.
+    QMessageBox* StuckBox() const { return stuckBox_; }
 
     // ---- snapshots, the message history and skipping
     // The story's folder: its snapshot slots and the messages read in it
@@ -202,6 +211,16 @@ private:
     void SettingsChanged();
     void ShowKeysBox();
     void ShowAuthorTitle();
+    // After each pump step: whether the story is stuck, shown (author_mode.cpp).
+    void ShowStoryPlace();
+    void ShowStuckBox();
+    // $VISUAL, $EDITOR or ZANTERA_EDITOR at the line (0-based) of a story's
+    // file; a box says so when no editor starts.
+    void OpenEditorAt(const std::string& fileName, std::int32_t line);
+    // What a reload did, said in the title bar for a few seconds (it blocks
+    // nothing, and the author's eyes are on the window after Ctrl+R).
+    QString ReloadNote(const ReloadPlace& place) const;
+    void ShowAuthorNote(const QString& note);
     template <typename Handler>
     void Guarded(Handler&& handler);
     void ShowSlotList(bool saving);
@@ -234,6 +253,18 @@ private:
     QImage heldPortrait_;
     SkipControl skip_;
     bool authorMode_ = false;
+    // Where the story stuck, once told: the file, the line and its bytes (a
+    // reload that leaves another text there tells again).
+    struct StuckPlace {
+        std::string file;
+        std::int32_t line = 0;
+        std::string text;
+        bool operator==(const StuckPlace&) const = default;
+    };
+    std::optional<StuckPlace> stuckAt_;
+    QPointer<QMessageBox> stuckBox_;
+    QString authorNote_;
+    QTimer* authorNoteTimer_ = nullptr;
     Story story_;
 };
 

@@ -5,6 +5,7 @@
 add_library(zantera_window STATIC
   access_key_label.cpp
   author_mode.cpp
+  editor_command.cpp
   client_area.cpp
   command_line.cpp
   error_box.cpp
@@ -27,6 +28,7 @@ add_library(zantera_window STATIC
 # sound libraries when it first makes a sound, the tests link them as usual.
 target_link_libraries(zantera_window
   PUBLIC Qt6::Widgets zantera_layout zantera_core zantera_archive zantera_assets
+  PRIVATE zantera_lint
   PRIVATE zantera_warnings)
 # The Qt headers nearly every file of the window reads, parsed once.
 target_precompile_headers(zantera_window PRIVATE <QApplication> <QWidget> <QImage> <QPainter> <QString> <string>

@@ -14,6 +14,12 @@ namespace {
 
 class AuthorStart : public StoryFixture {};
 
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
+
 // The story, before and after the author's edit: line numbers up to the
 // sub's end stay where they were; the text and the lines after it change.
 const std::string kBefore = Lines({
@@ -91,6 +97,65 @@ TEST_F(AuthorStart, ReloadKeepsEveryPartOfTheStateAndGoesOnAtTheSameLine) {
     Steps(100);
     EXPECT_EQ(host.message, "\nnew text\n");
     EXPECT_EQ(story.State().Calls.ReturnDepth(), 0);
+}
+
+// Lines moved: the story follows its place from the nearest label above,
+// so it never lands on a text line of a message.
+TEST_F(AuthorStart, ReloadAfterLinesMovedGoesOnFromTheNearestLabelAbove) {
+    const std::vector<std::string> before = {
+        "@TAG start",    // 0
+        "@FON 01",       // 1
+        "@TXT 0000001",  // 2
+        "first",         // 3
+        "@END",          // 4
+        "@TXT 0000002",  // 5: waiting here, after the first message
+        "second",        // 6
+        "@END",          // 7
+        "@TAG stay",     // 8
+        "@JMP stay",     // 9
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> after;
+        std::int32_t line;  // where it goes on
+        bool moved;
+        std::string label;
+        std::int32_t offset;
+        const char* next;  // the message after the click
+    };
+    auto with = [&](std::vector<std::string> lines, std::size_t at, std::vector<std::string> added) {
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), added.begin(), added.end());
+        return lines;
+    };
+    std::vector<std::string> rewritten = before;
+    rewritten[5] = "@TXT 0000003";  // the place mended where it stands
+    std::vector<std::string> edited = with(before, 4, {"more", "lines"});
+    edited[7] = "@TXT 0000003";  // lines above, and the place rewritten as well
+    const std::vector<Case> cases = {
+        {"nothing moved", before, 5, false, "", 0, "\nsecond\n"},
+        {"lines added after the place", with(before, 10, {"@REM more"}), 5, false, "", 0, "\nsecond\n"},
+        {"two lines above the label", with(before, 0, {"@REM a", "@REM b"}), 7, true, "start", 5, "\nsecond\n"},
+        {"two lines inside the message above", with(before, 4, {"more", "lines"}), 7, true, "start", 7, "\nsecond\n"},
+        {"the place's line rewritten in place", rewritten, 5, false, "", 0, "\nsecond\n"},
+        {"lines above, and the place's line rewritten", edited, 0, true, "start", 0, "\nfirst\nmore\nlines\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(Joined(before));
+        Steps(100);
+        ASSERT_EQ(story.State().CurrentLine, 5);
+        Write("Sinario00.txt", Joined(c.after));
+        const ReloadPlace place = story.ReloadScenario();
+        EXPECT_EQ(story.State().CurrentLine, c.line);
+        EXPECT_EQ(place.line, c.line);
+        EXPECT_EQ(place.moved, c.moved);
+        EXPECT_EQ(place.label, c.label);
+        EXPECT_EQ(place.offset, c.offset);
+        EXPECT_EQ(story.State().ClickReceived, 0) << "still waiting for the click";
+        Click();
+        Steps(100);
+        EXPECT_EQ(host.message, c.next);
+    }
 }
 
 TEST_F(AuthorStart, ReloadOfAShorterFileGoesOnAtItsLastLine) {

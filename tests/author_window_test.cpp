@@ -2,14 +2,18 @@
 // in place, keeping what the screen and the speakers hold; the title bar
 // names the file and line; a game begins at a file and a label; and the
 // command line that asks for these.
+#include <QFile>
 #include <QImage>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 
 #include "probe/audio_probe.h"
 #include "screen/access_key_label.h"
 #include "screen/command_line.h"
+#include "screen/editor_command.h"
 #include "screen/picture_view.h"
 #include "tests/support/sjis.h"
 #include "tests/window_support.h"
@@ -76,6 +80,7 @@ TEST_F(AuthorMode, CtrlRReloadsInPlaceKeepingWhatIsShownAndPlayed) {
     WriteLines("Sinario00.txt", edited);
     Reload();
 
+    EXPECT_EQ(f.windowTitle(), U("ザンテラ  [Sinario00.txt:17]  — reloaded Sinario00.txt, on at line 17"));
     const Story& s = f.story();
     EXPECT_EQ(s.State().Scenario->LineAt(8), "the new ending");
     EXPECT_EQ(s.State().CurrentLine, 16);
@@ -91,7 +96,8 @@ TEST_F(AuthorMode, CtrlRReloadsInPlaceKeepingWhatIsShownAndPlayed) {
     PressAt({100, 100});
     ASSERT_TRUE(RunUntilWaiting());
     EXPECT_EQ(f.Label1->text(), U("\nthe new ending\n"));
-    EXPECT_EQ(f.windowTitle(), U("ザンテラ  [Sinario00.txt:11]"));
+    EXPECT_EQ(f.windowTitle(), U("ザンテラ  [Sinario00.txt:11]  — reloaded Sinario00.txt, on at line 17"))
+        << "the reload's note stays a few seconds";
 }
 
 TEST_F(AuthorMode, AFileThatNoLongerLoadsIsRefusedWithTheErrorBox) {
@@ -162,6 +168,100 @@ TEST_F(AuthorMode, ABeginningThatIsNotThereLeavesTheTitleScreen) {
     EXPECT_TRUE(form_->Image3->isVisible());
     EXPECT_TRUE(form_->N1->isVisible());
     EXPECT_FALSE(form_->story().State().Scenario.has_value());
+}
+
+// A line that is no command: the story stays on it, and the author is told
+// where, why and what to do; the player only sees that the game stopped.
+TEST_F(AuthorMode, AStuckStoryIsToldInABoxThatOpensTheEditorAndReloads) {
+    struct Case {
+        const char* what;
+        std::string line;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"a misspelt command", "@TXX 0000001", "'@TXX' is no command; did you mean '@TXT'?"},
+        {"a byte-order mark", "\xEF\xBB\xBF@TXT 0000001", "UTF-8 byte-order mark"},
+        {"a stray text line", "hello there", "text stands only inside a block such as @TXT"},
+    };
+    form_->SetAuthorMode(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start({"@STE", "@FON 01", c.line, "@TXT 0000001", "on", "@END"});
+        ASSERT_TRUE(RunUntil([&] { return form_->StuckBox() && form_->StuckBox()->isVisible(); }));
+        const QString text = form_->StuckBox()->text();
+        EXPECT_TRUE(text.contains(U("Sinario00.txt, line 3"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(U(c.reason))) << text.toStdString();
+        EXPECT_TRUE(text.contains(U("Ctrl+R"))) << text.toStdString();
+        // (After the case before, the title still holds its reload's note.)
+        EXPECT_TRUE(form_->windowTitle().startsWith(U("ザンテラ  [Sinario00.txt:3]  (the story has stopped)")))
+            << form_->windowTitle().toStdString();
+        EXPECT_TRUE(form_->Timer2->isActive()) << "the story stays there, the window goes on";
+        EXPECT_EQ(form_->story().State().Flags[1], 1);
+
+        // Open in editor: the configured command, at the file and the line.
+        const std::string argsFile = gameDir_.path().toStdString() + "/editor-args";
+        const std::string script = gameDir_.path().toStdString() + "/editor.sh";
+        Write("editor.sh", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + argsFile + "'\n");
+        QFile::setPermissions(QString::fromStdString(script), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_EQ(setenv("ZANTERA_EDITOR", (script + " --line={line} {file}").c_str(), 1), 0);
+        QTest::mouseClick(form_->StuckBox()->findChild<QPushButton*>(QStringLiteral("openInEditor")), Qt::LeftButton);
+        QFile args(QString::fromStdString(argsFile));
+        ASSERT_TRUE(RunUntil([&] { return args.size() > 0; }));
+        ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(args.readAll()), U("--line=3\n") + gameDir_.path() + U("/Sinario00.txt\n"));
+        args.close();
+        QFile::remove(QString::fromStdString(argsFile));
+        unsetenv("ZANTERA_EDITOR");
+
+        // Mended and reloaded from the box: the box goes, the story goes on.
+        WriteLines("Sinario00.txt", {"@STE", "@FON 01", "@REM", "@TXT 0000001", "on", "@END"});
+        QTest::mouseClick(form_->StuckBox()->findChild<QPushButton*>(QStringLiteral("reload")), Qt::LeftButton);
+        ASSERT_TRUE(RunUntilWaiting());
+        EXPECT_EQ(form_->Label1->text(), U("\non\n"));
+        EXPECT_TRUE(RunUntil([&] { return !form_->StuckBox() || !form_->StuckBox()->isVisible(); }));
+        EXPECT_TRUE(form_->windowTitle().startsWith(U("ザンテラ  [Sinario00.txt:7]  — reloaded Sinario00.txt")))
+            << form_->windowTitle().toStdString();
+    }
+}
+
+TEST_F(AuthorMode, InPlayAStuckStoryOnlyNamesItselfStoppedInTheTitle) {
+    Start({"@STE", "@TXT 0000001", "shown", "@END", "the end, on purpose"});
+    ASSERT_TRUE(RunUntilWaiting());
+    EXPECT_EQ(form_->windowTitle(), U("ザンテラ"));
+    PressAt({100, 100});
+    ASSERT_TRUE(RunUntil([&] { return form_->windowTitle() != U("ザンテラ"); }));
+    EXPECT_EQ(form_->windowTitle(), U("ザンテラ  (the story has stopped)"));
+    EXPECT_EQ(form_->StuckBox(), nullptr) << "nothing for the player to close";
+    for (QWidget* shown : QApplication::topLevelWidgets()) {
+        EXPECT_FALSE(shown->isVisible() && qobject_cast<QMessageBox*>(shown)) << "no box blocks the player";
+    }
+}
+
+TEST(AuthorEditor, TheCommandComesFromTheEnvironment) {
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> environment;
+        QStringList expected;  // program first; empty: no editor
+    };
+    const std::vector<Case> cases = {
+        {{}, {}},
+        {{{"EDITOR", "vi"}}, {"vi", "+12", "/s/a b.txt"}},
+        {{{"EDITOR", "vi"}, {"VISUAL", "emacsclient -n"}}, {"emacsclient", "-n", "+12", "/s/a b.txt"}},
+        {{{"EDITOR", "vi"}, {"ZANTERA_EDITOR", "code -g {file}:{line}"}}, {"code", "-g", "/s/a b.txt:12"}},
+        {{{"ZANTERA_EDITOR", "kate"}}, {"kate", "+12", "/s/a b.txt"}},
+        {{{"VISUAL", "  "}}, {}},
+    };
+    for (const Case& c : cases) {
+        QProcessEnvironment environment;
+        for (const auto& [name, value] : c.environment)
+            environment.insert(QString::fromUtf8(name), QString::fromUtf8(value));
+        const std::optional<EditorCommand> command = EditorCommandFor(U("/s/a b.txt"), 12, environment);
+        if (c.expected.isEmpty()) {
+            EXPECT_FALSE(command.has_value()) << environment.toStringList().join(' ').toStdString();
+            continue;
+        }
+        ASSERT_TRUE(command.has_value()) << environment.toStringList().join(' ').toStdString();
+        EXPECT_EQ(QStringList{command->program} + command->arguments, c.expected);
+    }
 }
 
 TEST(AuthorCommandLine, OptionsAndTheEnvironment) {

@@ -21,7 +21,8 @@ add_library(zantera_lint STATIC
   lint/source_text.cpp
   lint/sound_format_checks.cpp
   lint/story_graph.cpp
-  lint/story_model.cpp)
+  lint/story_model.cpp
+  lint/stuck_line.cpp)
 target_link_libraries(zantera_lint PUBLIC zantera_core PRIVATE zantera_warnings)
 # The game's own header checks for pictures and music, where the media
 # library is built: they need no Qt.

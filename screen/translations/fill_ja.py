@@ -3,7 +3,7 @@
 program's own texts:
 
     /usr/lib/qt6/bin/lupdate -no-obsolete screen/player_language.cpp screen/form1.cpp screen/command_line.cpp screen/slot_list.cpp \
-        screen/game_keys.cpp \
+        screen/game_keys.cpp screen/author_mode.cpp \
         -target-language ja -ts screen/translations/zantera_ja.ts
     python3 screen/translations/fill_ja.py screen/translations/zantera_ja.ts
 
@@ -36,6 +36,7 @@ JA = {
     "zantera: no General MIDI sound font found; MIDI music plays silently":
         "zantera: General MIDI のサウンドフォントが見つかりません。MIDI の音楽は鳴りません",
     "(empty)": "（空き）",
+    "(the story has stopped)": "（物語は止まりました）",
     "(unreadable)": "（読めません）",
     "Save": "セーブ",
     "Load": "ロード",

@@ -143,7 +143,7 @@
         <translation>どのスロットからロードしますか？</translation>
     </message>
     <message>
-        <location filename="../command_line.cpp" line="120" />
+        <location filename="../command_line.cpp" line="123" />
         <source>usage: zantera [GAME_DIR]
 Plays the story in GAME_DIR (default: the current folder), a folder that holds
 Sinario00.txt with the story's pictures, music and sound effects.
@@ -173,12 +173,12 @@ GAME_DIR（省略時は今いるフォルダ）の物語を遊びます。GAME_D
 </translation>
     </message>
     <message>
-        <location filename="../command_line.cpp" line="134" />
+        <location filename="../command_line.cpp" line="137" />
         <source>Keys:</source>
         <translation>キー:</translation>
     </message>
     <message>
-        <location filename="../command_line.cpp" line="136" />
+        <location filename="../command_line.cpp" line="139" />
         <source>The progress file Zantel.ini is kept in the story's folder, or, when that
 folder cannot be written, in $XDG_DATA_HOME/zantera/ (~/.local/share/zantera/).
 </source>
@@ -305,6 +305,11 @@ $XDG_DATA_HOME/zantera/（~/.local/share/zantera/）に置かれます。
         <location filename="../game_keys.cpp" line="75" />
         <source>the scenario file again, at the same line</source>
         <translation>シナリオファイルを読み直し、同じ行から続ける</translation>
+    </message>
+    <message>
+        <location filename="../author_mode.cpp" line="37" />
+        <source>(the story has stopped)</source>
+        <translation>（物語は止まりました）</translation>
     </message>
 </context>
 </TS>
