@@ -206,6 +206,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::SetPlayerSettings(const PlayerSettings& settings, bool remember) {
     settings_ = settings;
     rememberSettings_ = remember;
+    ListBox1->SetHighlightMode(settings_.arrowsHighlight);
     ApplySoundLevel();
 }
 
@@ -240,6 +241,17 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == this) {
             auto* key = static_cast<QKeyEvent*>(event);
+            if (!keyboardUsed_) {
+                keyboardUsed_ = true;
+                ListBox1->SetNumbered(true);
+            }
+            const bool arrow = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_Home ||
+                               key->key() == Qt::Key_End;
+            if (arrow && settings_.arrowsHighlight && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+                CommandListTakesPick()) {
+                ListBox1->MoveHighlight(key->key());
+                return true;
+            }
             const KeyCommand command = KeyCommandFor(key->key(), key->modifiers());
             // Held down, a key stands for one press, not a stream of them.
             const bool press = command.action == KeyAction::Advance || command.action == KeyAction::PickRow ||
@@ -258,6 +270,13 @@ bool TForm1::KeyPressed(KeyCommand command) {
     switch (command.action) {
     case KeyAction::None: return false;
     case KeyAction::Advance: {
+        // Enter ends a row's number typed so far, or picks the highlighted
+        // row, at a choice.
+        if (commandNumberKeys_.Commit()) return true;
+        if (settings_.arrowsHighlight && CommandListTakesPick() && ListBox1->HighlightedRow() >= 0) {
+            PickCommandRow(ListBox1->HighlightedRow());
+            return true;
+        }
         // Only at a click wait, and only where a press on the scene
         // picture would reach the story: never over the title or a page.
         if (!story_.Scenario || story_.ClickReceived != 0 || waits_.Waiting()) return false;
@@ -270,15 +289,9 @@ bool TForm1::KeyPressed(KeyCommand command) {
         Pressed(scene, Qt::LeftButton);
         return true;
     }
-    case KeyAction::PickRow: {
-        if (!story_.Scenario || story_.ChoiceMade != 0 || waits_.Waiting()) return false;
-        if (!ListBox1->isVisibleTo(client_) || !ListBox1->isEnabled()) return false;
-        if (command.row < 0 || command.row >= ListBox1->count()) return false;
-        LeaveHistory();
-        // As a click on the row: the list's own selection runs the pick.
-        ListBox1->setCurrentRow(command.row);
-        return true;
-    }
+    case KeyAction::PickRow:
+        if (!CommandListTakesPick()) return false;
+        return commandNumberKeys_.Digit(command.digit, ListBox1->count(), [this](int row) { PickCommandRow(row); });
     case KeyAction::ToggleFullScreen:
         SetFullScreen(!FullScreen());
         settings_.fullScreen = FullScreen();
@@ -412,11 +425,23 @@ void TForm1::Label1MouseDown(MouseButton button) { StoryMouseDown(button); }
 void TForm1::Image1MouseDown(MouseButton button) { StoryMouseDown(button); }
 
 void TForm1::StoryMouseDown(MouseButton button) {
+    // A right press empties the message area at a click wait; a second one
+    // brings the message back, the wait unchanged.
+    const bool clickWait = story_.Scenario && story_.ClickReceived == 0;
+    if (button == MouseButton::Right && clickWait && hiddenMessage_) {
+        Label1->setText(*hiddenMessage_);
+        hiddenMessage_.reset();
+        return;
+    }
+    const QString shownBefore = Label1->text();
     const bool passes = button == MouseButton::Left && story_.Scenario && story_.ClickReceived == 0;
     const std::uint64_t digest = passes ? story_.ScenarioDigest() : 0;
     const std::int32_t line = story_.WaitLine;
     Guarded([&] { story_.MouseDown(button); });
     if (passes && read_) read_->Mark(digest, line);
+    if (button == MouseButton::Right && clickWait && !shownBefore.isEmpty() && Label1->text().isEmpty()) {
+        hiddenMessage_ = shownBefore;
+    }
 }
 
 void TForm1::ListBox1Click() {
@@ -440,6 +465,18 @@ void TForm1::Timer2Timer() {
 
 bool TForm1::Skipping() const {
     return skipToggled_ || (skipHeld_ && skipHeldFor_.isValid() && skipHeldFor_.elapsed() >= kSkipHoldMilliseconds);
+}
+
+bool TForm1::CommandListTakesPick() const {
+    return story_.Scenario && story_.ChoiceMade == 0 && !waits_.Waiting() && ListBox1->isVisibleTo(client_) &&
+           ListBox1->isEnabled();
+}
+
+void TForm1::PickCommandRow(int row) {
+    if (!CommandListTakesPick() || row < 0 || row >= ListBox1->count()) return;
+    LeaveHistory();
+    // As a click on the row: the list's own selection runs the pick.
+    ListBox1->setCurrentRow(row);
 }
 
 void TForm1::SkipStep() {
@@ -612,7 +649,10 @@ void TForm1::SetMenuEntryVisible(MenuEntry entry, bool visible) {
 
 // ---- Host: message text and the command list
 
-void TForm1::SetMessageText(const std::string& text) { Label1->setText(ShownText(text, kMessageAreaShows)); }
+void TForm1::SetMessageText(const std::string& text) {
+    hiddenMessage_.reset();
+    Label1->setText(ShownText(text, kMessageAreaShows));
+}
 
 void TForm1::SetCommandTitle(const std::string& text, bool enabled) {
     Label2->setText(ShownText(text, kOneLineShows));
@@ -720,6 +760,8 @@ std::optional<std::string> TForm1::ChooseItem(const std::vector<std::string>& ro
     TForm2 Form2(this);
     Form2.move(frameGeometry().topLeft() + QPoint(20, 20));
     Form2.SetRows(rows);
+    Form2.ListBox21->SetNumbered(keyboardUsed_);
+    Form2.ListBox21->SetHighlightMode(settings_.arrowsHighlight);
     waits_.Run(Form2);
     waits_.ThrowIfClosing();
     return Form2.Picked();

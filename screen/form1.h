@@ -25,6 +25,7 @@
 #include "screen/message_history.h"
 #include "screen/modal_waits.h"
 #include "screen/player_settings.h"
+#include "screen/row_number_keys.h"
 
 class QAction;
 class QMenu;
@@ -208,6 +209,9 @@ private:
     // Before a pump step while skipping: ends a click wait as a press on
     // the scene would, where skipping may pass it.
     void SkipStep();
+    // The command list takes a pick now (a choice wait, nothing open).
+    bool CommandListTakesPick() const;
+    void PickCommandRow(int row);
 
     ClientArea* client_ = nullptr;
     // Made on first use: neither is needed before a game begins, and
@@ -231,10 +235,15 @@ private:
     MessageHistory history_;
     QString heldMessage_;  // what the message area showed before looking back
     QImage heldPortrait_;
+    // The message a right press emptied, until a second one brings it back.
+    std::optional<QString> hiddenMessage_;
     bool skipHeld_ = false;
     QElapsedTimer skipHeldFor_;
     bool skipToggled_ = false;
     bool authorMode_ = false;
+    // The rows show their numbers once the player has used the keyboard.
+    bool keyboardUsed_ = false;
+    RowNumberKeys commandNumberKeys_{this};
     Story story_;
 };
 

@@ -31,7 +31,7 @@ KeyCommand KeyCommandFor(int key, Qt::KeyboardModifiers modifiers) {
     case Qt::Key_Tab: return {KeyAction::ToggleSkip};
     default: break;
     }
-    if (key >= Qt::Key_1 && key <= Qt::Key_9) return {KeyAction::PickRow, key - Qt::Key_1};
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return {KeyAction::PickRow, key - Qt::Key_1, key - Qt::Key_0};
     return {};
 }
 

@@ -11,7 +11,7 @@ namespace zantera {
 enum class KeyAction {
     None,
     Advance,           // Enter, keypad Enter, Space: a left press on the scene picture
-    PickRow,           // 1 to 9: that row of the command list
+    PickRow,           // 0 to 9: a digit of a row's number in the command list
     ToggleFullScreen,  // F11, Alt+Enter
     ToggleMute,        // M
     VolumeDown,        // minus
@@ -29,7 +29,8 @@ enum class KeyAction {
 
 struct KeyCommand {
     KeyAction action = KeyAction::None;
-    int row = -1;  // PickRow: from 0
+    int row = -1;    // PickRow: the row the digit alone stands for, from 0 (-1 for 0)
+    int digit = -1;  // PickRow: 0 to 9
 };
 
 KeyCommand KeyCommandFor(int key, Qt::KeyboardModifiers modifiers);

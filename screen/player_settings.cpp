@@ -15,6 +15,7 @@ PlayerSettings PlayerSettings::Load() {
     s.volume = std::clamp(store.value("sound/volume", 100).toInt(), 0, 100);
     s.muted = store.value("sound/muted", false).toBool();
     s.skipUnread = store.value("play/skipUnread", false).toBool();
+    s.arrowsHighlight = store.value("play/arrowsHighlight", false).toBool();
     return s;
 }
 
@@ -25,6 +26,7 @@ void PlayerSettings::Save() const {
     store.setValue("sound/volume", volume);
     store.setValue("sound/muted", muted);
     store.setValue("play/skipUnread", skipUnread);
+    store.setValue("play/arrowsHighlight", arrowsHighlight);
 }
 
 }  // namespace zantera

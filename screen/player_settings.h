@@ -12,6 +12,9 @@ struct PlayerSettings {
     // Skipping passes messages never read before, too (by default it stops
     // at the first one).
     bool skipUnread = false;
+    // The arrows move a highlight in the command list and the item dialog,
+    // and Enter picks it (by default a move picks at once, as it always has).
+    bool arrowsHighlight = false;
 
     static constexpr int kVolumeStep = 10;
 

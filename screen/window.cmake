@@ -15,6 +15,7 @@ add_library(zantera_window STATIC
   player_language.cpp
   message_history.cpp
   player_settings.cpp
+  row_number_keys.cpp
   scaled_view.cpp
   slot_list.cpp
   shown_text.cpp

@@ -35,7 +35,7 @@ TEST(KeyMap, KeysStandForTheirActions) {
         {Qt::Key_Space, Qt::NoModifier, KeyAction::Advance, -1},
         {Qt::Key_1, Qt::NoModifier, KeyAction::PickRow, 0},
         {Qt::Key_9, Qt::KeypadModifier, KeyAction::PickRow, 8},
-        {Qt::Key_0, Qt::NoModifier, KeyAction::None, -1},
+        {Qt::Key_0, Qt::NoModifier, KeyAction::PickRow, -1},  // a digit of row 10, 20, ...
         {Qt::Key_F11, Qt::NoModifier, KeyAction::ToggleFullScreen, -1},
         {Qt::Key_Return, Qt::AltModifier, KeyAction::ToggleFullScreen, -1},
         {Qt::Key_M, Qt::NoModifier, KeyAction::ToggleMute, -1},
