@@ -28,11 +28,13 @@
 #include "screen/game_layout.h"
 #include "screen/item_dialog.h"
 #include "screen/list_box.h"
+#include "screen/notice_overlay.h"
 #include "screen/picture_view.h"
 #include "screen/player_language.h"
 #include "screen/scaled_view.h"
 #include "screen/shown_text.h"
 #include "screen/slot_list.h"
+#include "screen/window_placement.h"
 
 namespace zantera {
 
@@ -134,6 +136,7 @@ void TForm1::BuildElements() {
     }
     ListBox1->hide();
     Image3->show();
+    notice_ = new NoticeOverlay(client_);  // over every element
 }
 
 void TForm1::BuildMenu() {
@@ -195,6 +198,10 @@ void TForm1::MENU12Click() {
 
 void TForm1::closeEvent(QCloseEvent* event) {
     waits_.BeginClosing();
+    if (!FullScreen() && ProgramPlacesWindows()) {
+        settings_.windowPosition = pos();
+        SettingsChanged();
+    }
     Timer1->stop();
     Timer2->stop();
     if (music_) music_->Stop();
@@ -330,7 +337,14 @@ bool TForm1::KeyPressed(KeyCommand command) {
         if (!skipHeld_) skipHeldFor_.start();
         skipHeld_ = true;
         return true;
-    case KeyAction::ToggleSkip: skipToggled_ = !skipToggled_; return true;
+    case KeyAction::ToggleSkip:
+        if (skipToggled_) {
+            StopSkipping();
+        } else {
+            skipToggled_ = true;
+            Notify(PlayerText(QT_TRANSLATE_NOOP("zantera", "Skipping on")));
+        }
+        return true;
     case KeyAction::Reload:
         if (!authorMode_) return false;
         ReloadScenario();
@@ -338,8 +352,12 @@ bool TForm1::KeyPressed(KeyCommand command) {
     }
     ApplySoundLevel();
     SettingsChanged();
+    Notify(settings_.muted ? PlayerText(QT_TRANSLATE_NOOP("zantera", "Sound off"))
+                           : PlayerText(QT_TRANSLATE_NOOP("zantera", "Volume %1%")).arg(settings_.volume));
     return true;
 }
+
+void TForm1::Notify(const QString& text) { notice_->Notify(text); }
 
 void TForm1::SetFullScreen(bool on) {
     if (on == FullScreen()) return;
@@ -479,18 +497,24 @@ void TForm1::PickCommandRow(int row) {
     ListBox1->setCurrentRow(row);
 }
 
+void TForm1::StopSkipping() {
+    if (!skipToggled_) return;
+    skipToggled_ = false;
+    Notify(PlayerText(QT_TRANSLATE_NOOP("zantera", "Skipping off")));
+}
+
 void TForm1::SkipStep() {
     if (!Skipping()) return;
     if (!story_.Scenario || waits_.Waiting() || history_.Browsing()) return;
     if (story_.ChoiceMade == 0) {
-        skipToggled_ = false;  // every choice is the player's
+        StopSkipping();  // every choice is the player's
         return;
     }
     if (story_.ClickReceived != 0) return;
     const QPoint scene = Image1->geometry().center();
     if (RouteAt(scene) == PressRoute::None) return;  // where no press reaches the story
     if (!settings_.skipUnread && !(read_ && read_->Contains(story_.ScenarioDigest(), story_.WaitLine))) {
-        skipToggled_ = false;  // a message not read before stops skipping
+        StopSkipping();  // a message not read before stops skipping
         return;
     }
     Pressed(scene, Qt::LeftButton);
@@ -531,6 +555,7 @@ bool TForm1::SaveSlot(int slot) {
         snapshot.storyId = storyId_;
         snapshot.savedAt = QDateTime::currentSecsSinceEpoch();
         WriteSlot(slotFolder_, slot, snapshot);
+        Notify(PlayerText(QT_TRANSLATE_NOOP("zantera", "Saved in slot %1")).arg(slot));
         return true;
     } catch (const std::exception& error) {
         ShowErrorBox(ErrorText(error));
@@ -558,6 +583,7 @@ bool TForm1::LoadSlot(int slot) {
         box.setTextFormat(Qt::PlainText);
         waits_.Run(box);
     }
+    Notify(PlayerText(QT_TRANSLATE_NOOP("zantera", "Loaded slot %1")).arg(slot));
     return true;
 }
 

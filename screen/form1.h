@@ -35,6 +35,7 @@ namespace zantera {
 
 class AccessKeyLabel;
 class ClientArea;
+class NoticeOverlay;
 class ListBox;
 class PictureView;
 class ScaledView;
@@ -90,6 +91,9 @@ public:
     // Does what the key stands for; false when it stands for nothing now.
     bool KeyPressed(KeyCommand command);
     void SetFullScreen(bool on);
+    // A short notice over the scene (screen/notice_overlay.h).
+    void Notify(const QString& text);
+    NoticeOverlay* Notice() const { return notice_; }
     bool FullScreen() const { return view_ != nullptr; }
     // The full-screen view, while full screen is on.
     ScaledView* View() const { return view_; }
@@ -209,11 +213,14 @@ private:
     // Before a pump step while skipping: ends a click wait as a press on
     // the scene would, where skipping may pass it.
     void SkipStep();
+    // Tab's skipping ends, with a notice.
+    void StopSkipping();
     // The command list takes a pick now (a choice wait, nothing open).
     bool CommandListTakesPick() const;
     void PickCommandRow(int row);
 
     ClientArea* client_ = nullptr;
+    NoticeOverlay* notice_ = nullptr;
     // Made on first use: neither is needed before a game begins, and
     // leaving them out of start-up puts the title on screen sooner.
     PictureArea& Pictures();

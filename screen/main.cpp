@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QScreen>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -18,6 +19,7 @@
 #include "screen/player_language.h"
 #include "screen/player_settings.h"
 #include "screen/window_icon.h"
+#include "screen/window_placement.h"
 
 namespace {
 
@@ -69,6 +71,19 @@ int main(int argc, char* argv[]) {
         return 2;
     }
 
+    // A scale at which the window would not fit the screen is lowered to
+    // the largest that fits, and that one is remembered.
+    std::optional<double> scaleAsked;
+    if (settings.scale > 1.0 && !settings.fullScreen) {
+        if (const std::optional<QSize> available = zantera::AvailableScreenSizeAhead(argc, argv)) {
+            const double fitting = zantera::FittingScale(settings.scale, zantera::NaturalWindowSize(), *available);
+            if (fitting < settings.scale) {
+                scaleAsked = settings.scale;
+                settings.scale = fitting;
+                settings.Save();
+            }
+        }
+    }
     // The toolkit draws every element, its text and its pictures at the
     // scale: sharp text, and presses land where they do at size 1.
     if (settings.scale != 1.0) {
@@ -93,7 +108,21 @@ int main(int argc, char* argv[]) {
         // or in the player's data folder when the story's folder is read-only.
         zantera::TForm1 form(openAudio, zantera::ProgressPlaceForStory(QDir::currentPath().toStdString()));
         form.SetPlayerSettings(settings, true);
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (screen && zantera::ProgramPlacesWindows()) {
+            form.move(zantera::PlaceOnScreen(form.frameGeometry().size(), screen->availableGeometry(),
+                                             settings.windowPosition));
+        }
         form.show();
+        if (scaleAsked) {
+            const QString notice =
+                zantera::PlayerText(
+                    QT_TRANSLATE_NOOP("zantera", "Scale %1 does not fit the screen: the window is at %2"))
+                    .arg(*scaleAsked)
+                    .arg(settings.scale);
+            std::fprintf(stderr, "zantera: %s\n", notice.toLocal8Bit().constData());
+            form.Notify(notice);
+        }
         zantera::SetIconAfterFirstPaint(form);
         if (settings.fullScreen) form.SetFullScreen(true);
         form.SetAuthorMode(options.author);

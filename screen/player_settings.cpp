@@ -12,6 +12,11 @@ PlayerSettings PlayerSettings::Load() {
     const double scale = store.value("window/scale", 1.0).toDouble(&ok);
     if (ok && scale >= 0.5 && scale <= 8.0) s.scale = scale;
     s.fullScreen = store.value("window/fullScreen", false).toBool();
+    bool xOk = false;
+    bool yOk = false;
+    const int x = store.value("window/x").toInt(&xOk);
+    const int y = store.value("window/y").toInt(&yOk);
+    if (xOk && yOk) s.windowPosition = QPoint(x, y);
     s.volume = std::clamp(store.value("sound/volume", 100).toInt(), 0, 100);
     s.muted = store.value("sound/muted", false).toBool();
     s.skipUnread = store.value("play/skipUnread", false).toBool();
@@ -23,6 +28,10 @@ void PlayerSettings::Save() const {
     QSettings store(QSettings::IniFormat, QSettings::UserScope, "zantera", "zantera");
     store.setValue("window/scale", scale);
     store.setValue("window/fullScreen", fullScreen);
+    if (windowPosition) {
+        store.setValue("window/x", windowPosition->x());
+        store.setValue("window/y", windowPosition->y());
+    }
     store.setValue("sound/volume", volume);
     store.setValue("sound/muted", muted);
     store.setValue("play/skipUnread", skipUnread);

@@ -2,11 +2,17 @@
 // user (in the XDG config folder), never in a story's folder.
 #pragma once
 
+#include <QPoint>
+#include <optional>
+
 namespace zantera {
 
 struct PlayerSettings {
     double scale = 1.0;  // the window's size over its natural size
     bool fullScreen = false;
+    // Where the player left the window (its frame's top left corner);
+    // nothing until the game has once been closed.
+    std::optional<QPoint> windowPosition;
     int volume = 100;  // per cent
     bool muted = false;
     // Skipping passes messages never read before, too (by default it stops

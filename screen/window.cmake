@@ -16,6 +16,8 @@ add_library(zantera_window STATIC
   message_history.cpp
   player_settings.cpp
   row_number_keys.cpp
+  notice_overlay.cpp
+  window_placement.cpp
   scaled_view.cpp
   slot_list.cpp
   shown_text.cpp

@@ -12,6 +12,7 @@
 #include "screen/client_area.h"
 #include "screen/list_box.h"
 #include "screen/modal_waits.h"
+#include "screen/notice_overlay.h"
 #include "screen/picture_view.h"
 #include "screen/slot_list.h"
 #include "tests/window_support.h"
@@ -53,6 +54,12 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return picked && !ModalWatcher::Current(); }));
     }
     void Click() { PressAt(form_->Image1->geometry().center()); }
+    // The game area without the passing notice over it (saved, loaded):
+    // what a slot keeps and restores.
+    QImage Game() const {
+        form_->Notice()->hide();
+        return Client();
+    }
     std::string Label1Text() const { return form_->Label1->text().toStdString(); }
 
     QTemporaryDir dataHome_;
@@ -69,22 +76,22 @@ TEST_F(Slots, ALoadedSlotShowsWhatTheWindowShowedPixelForPixel) {
            "@BG1 0",       "@CMD choose",    "one,a",          "two,b",  "@END",  // 7
            "@SUB a",       "@BGS scene.bmp", "@TXT 0000007",   "picked", "@END", "@ESB", "@SUB b", "@ESB"});
     ASSERT_TRUE(RunUntilWaiting());
-    const QImage atMessage = Client();
+    const QImage atMessage = Game();
     ThroughSlotList(Qt::Key_F5, Qt::NoModifier, 3);
     Click();
     ASSERT_TRUE(RunUntil([&] { return form_->story().ChoiceMade == 0; }));
-    const QImage atChoice = Client();
+    const QImage atChoice = Game();
     ThroughSlotList(Qt::Key_S, Qt::ControlModifier, 4);
     form_->ListBox1->setCurrentRow(0);
     ASSERT_TRUE(RunUntil([&] { return form_->story().ClickReceived == 0; }));
-    ASSERT_NE(Client(), atMessage);
+    ASSERT_NE(Game(), atMessage);
 
     ThroughSlotList(Qt::Key_F9, Qt::NoModifier, 3);
-    EXPECT_EQ(Client(), atMessage);
+    EXPECT_EQ(Game(), atMessage);
     EXPECT_EQ(form_->story().CurrentLine, 7);
     EXPECT_TRUE(form_->ClickPointerShown());
     ThroughSlotList(Qt::Key_L, Qt::ControlModifier, 4);
-    EXPECT_EQ(Client(), atChoice);
+    EXPECT_EQ(Game(), atChoice);
     EXPECT_FALSE(form_->ClickPointerShown());
     // The story goes on from the choice.
     form_->ListBox1->setCurrentRow(0);
@@ -98,12 +105,12 @@ TEST_F(Slots, ALoadedSlotShowsWhatTheWindowShowedPixelForPixel) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
     EXPECT_FALSE(form_->story().Scenario.has_value());
     ThroughSlotList(Qt::Key_F9, Qt::NoModifier, 3);
-    EXPECT_EQ(Client(), atMessage);
+    EXPECT_EQ(Game(), atMessage);
     EXPECT_FALSE(form_->N1->isVisible());
     EXPECT_FALSE(form_->CONTI->isVisible());
     Click();
     ASSERT_TRUE(RunUntil([&] { return form_->story().ChoiceMade == 0; }));
-    EXPECT_EQ(Client(), atChoice);
+    EXPECT_EQ(Game(), atChoice);
 }
 
 TEST_F(Slots, ARefusedSlotShowsTheErrorAndChangesNothing) {

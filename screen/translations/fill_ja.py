@@ -2,7 +2,7 @@
 """Writes the Japanese forms into zantera_ja.ts, after lupdate has listed the
 program's own texts:
 
-    /usr/lib/qt6/bin/lupdate -no-obsolete screen/player_language.cpp screen/form1.cpp screen/command_line.cpp screen/slot_list.cpp \
+    /usr/lib/qt6/bin/lupdate -no-obsolete screen/player_language.cpp screen/form1.cpp screen/command_line.cpp screen/slot_list.cpp screen/main.cpp \
         -target-language ja -ts screen/translations/zantera_ja.ts
     python3 screen/translations/fill_ja.py screen/translations/zantera_ja.ts
 
@@ -35,6 +35,13 @@ JA = {
     "zantera: no General MIDI sound font found; MIDI music plays silently":
         "zantera: General MIDI のサウンドフォントが見つかりません。MIDI の音楽は鳴りません",
     "(empty)": "（空き）",
+    "Skipping on": "スキップ オン",
+    "Skipping off": "スキップ オフ",
+    "Sound off": "消音",
+    "Volume %1%": "音量 %1%",
+    "Saved in slot %1": "スロット %1 にセーブしました",
+    "Loaded slot %1": "スロット %1 をロードしました",
+    "Scale %1 does not fit the screen: the window is at %2": "倍率 %1 では画面に収まりません。%2 倍で表示します",
     "(unreadable)": "（読めません）",
     "Save": "セーブ",
     "Load": "ロード",

@@ -98,7 +98,7 @@
         <translation>標準 MIDI ファイルではありません%1</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="141" />
+        <location filename="../player_language.cpp" line="142" />
         <source>zantera: no sound device (%1); playing silently</source>
         <translation>zantera: サウンドデバイスがありません（%1）。音を出さずに続けます</translation>
     </message>
@@ -113,7 +113,7 @@
         <translation>zantera: サウンドフォント %1 を読み込めません。MIDI の音楽は鳴りません</translation>
     </message>
     <message>
-        <location filename="../command_line.cpp" line="106" />
+        <location filename="../command_line.cpp" line="116" />
         <source>usage: zantera [GAME_DIR]
 Plays the story in GAME_DIR (default: the current folder), a folder that holds
 Sinario00.txt with the story's pictures, music and sound effects.
@@ -157,7 +157,22 @@ $XDG_DATA_HOME/zantera/（~/.local/share/zantera/）に置かれます。
 </translation>
     </message>
     <message>
-        <location filename="../form1.cpp" line="359" />
+        <location filename="../form1.cpp" line="344" />
+        <source>Skipping on</source>
+        <translation>スキップ オン</translation>
+    </message>
+    <message>
+        <location filename="../form1.cpp" line="354" />
+        <source>Sound off</source>
+        <translation>消音</translation>
+    </message>
+    <message>
+        <location filename="../form1.cpp" line="355" />
+        <source>Volume %1%</source>
+        <translation>音量 %1%</translation>
+    </message>
+    <message>
+        <location filename="../form1.cpp" line="389" />
         <source>Enter, Space: go on after a message
 1 to 9: pick that row of the command list
 F11, Alt+Enter: full screen on and off
@@ -180,6 +195,21 @@ F1: この一覧
 Ctrl+R（--author のとき）: シナリオファイルを読み直し、同じ行から続ける</translation>
     </message>
     <message>
+        <location filename="../form1.cpp" line="502" />
+        <source>Skipping off</source>
+        <translation>スキップ オフ</translation>
+    </message>
+    <message>
+        <location filename="../form1.cpp" line="557" />
+        <source>Saved in slot %1</source>
+        <translation>スロット %1 にセーブしました</translation>
+    </message>
+    <message>
+        <location filename="../form1.cpp" line="585" />
+        <source>Loaded slot %1</source>
+        <translation>スロット %1 をロードしました</translation>
+    </message>
+    <message>
         <location filename="../slot_list.cpp" line="18" />
         <source>(empty)</source>
         <translation>（空き）</translation>
@@ -195,19 +225,24 @@ Ctrl+R（--author のとき）: シナリオファイルを読み直し、同じ
         <translation>セーブ</translation>
     </message>
     <message>
-        <location filename="../slot_list.cpp" line="33" />
+        <location filename="../slot_list.cpp" line="34" />
         <source>Load</source>
         <translation>ロード</translation>
     </message>
     <message>
-        <location filename="../slot_list.cpp" line="35" />
+        <location filename="../slot_list.cpp" line="36" />
         <source>Save into which slot?</source>
         <translation>どのスロットにセーブしますか？</translation>
     </message>
     <message>
-        <location filename="../slot_list.cpp" line="36" />
+        <location filename="../slot_list.cpp" line="37" />
         <source>Load which slot?</source>
         <translation>どのスロットからロードしますか？</translation>
+    </message>
+    <message>
+        <location filename="../main.cpp" line="118" />
+        <source>Scale %1 does not fit the screen: the window is at %2</source>
+        <translation>倍率 %1 では画面に収まりません。%2 倍で表示します</translation>
     </message>
 </context>
 </TS>
