@@ -2,8 +2,8 @@
 //
 // Each limit lies far beyond what a story needs and keeps a stray name (a
 // huge file, a link to a device) from taking the memory or the time of the
-// game's one thread. The README lists them; a file over its limit is refused
-// with an error naming it.
+// game's one thread. docs/writing-stories.md lists them for authors; a file
+// over its limit is refused with an error naming it.
 #pragma once
 
 #include <cstddef>
@@ -41,7 +41,9 @@ inline bool HasMidiName(std::string_view fileName) {
 }
 // An effect is decoded whole into memory before it plays.
 inline constexpr FileRole kEffectFileRole{"the effect file", "an effect file", 32 * kMiB};
-// A picture or a picture sheet; the largest picture drawn needs 64 MiB.
-inline constexpr std::uint64_t kMaxPictureFileBytes = 256 * kMiB;
+// A picture or a picture sheet, read whole; the largest picture drawn
+// needs 64 MiB.
+inline constexpr FileRole kPictureFileRole{"picture file", "a picture file", 256 * kMiB};
+inline constexpr std::uint64_t kMaxPictureFileBytes = kPictureFileRole.maxBytes;
 
 }  // namespace zantera

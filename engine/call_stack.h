@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "base/game_sizes.h"
 #include "base/scenario_error.h"
 
 namespace zantera {
-
-inline constexpr std::size_t kReturnCapacity = 500;
 
 // Holds at most kReturnCapacity calls; its depth never leaves 0 to that.
 // Entries above the depth keep what they last held, as the story's authors

@@ -10,11 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "base/game_sizes.h"
 #include "base/scenario_error.h"
 
 namespace zantera {
-
-inline constexpr std::size_t kChoiceCapacity = 600;
 
 // Holds at most kChoiceCapacity rows. Rows count as offered only once the
 // whole block has been read: a block that fails half way offers none.

@@ -7,7 +7,8 @@
 // (code page 932), exactly as the scenario file holds them.
 //
 // The window's elements named below (Label1, ListBox1, Timer2, MENU01, ...)
-// are listed with their roles and files in docs/contributors-map.md.
+// are listed with their roles and files in docs/developing.md ("The window's
+// elements").
 #pragma once
 
 #include <cstdint>

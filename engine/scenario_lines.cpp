@@ -134,8 +134,12 @@ ScenarioLines ScenarioLines::FromBytes(std::string_view bytes, LabelLines* label
 }
 
 ScenarioLines ScenarioLines::FromFile(const std::string& fileName, LabelLines* labels) {
+    return FromFile(PlainFile(fileName, kScenarioFileRole), labels);
+}
+
+ScenarioLines ScenarioLines::FromFile(PlainFile file, LabelLines* labels) {
     static_assert(kScenarioFileRole.maxBytes == kMaxFileBytes);
-    PlainFile file(fileName, kScenarioFileRole);
+    file.NarrowTo(kScenarioFileRole);
     ScenarioLines lines;
     try {
         // One byte more than the file holds, so the read that finds its end

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/plain_file.h"
+
 namespace zantera {
 
 struct LabelEntry {
@@ -50,6 +52,8 @@ public:
     // when it cannot be opened or read, is no plain file or is over
     // kMaxFileBytes (a FileError, for the causes of PlainFile).
     static ScenarioLines FromFile(const std::string& fileName, LabelLines* labels = nullptr);
+    // The same for a file already open (see base/story_files.h).
+    static ScenarioLines FromFile(PlainFile file, LabelLines* labels = nullptr);
 
     std::size_t Count() const { return count_; }
     // Throws ScenarioError naming the line (as an editor counts it) when the

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/game_sizes.h"
 #include "engine/host.h"
 #include "progress/shown_state.h"
 
@@ -76,7 +77,7 @@ public:
     void ShowPortrait(int n) override {
         inner_.ShowPortrait(n);
         state.portraitArea = true;
-        if (n >= 0 && n < 24) state.portrait = n;
+        if (n >= 0 && n < kPortraitCount) state.portrait = n;
     }
     bool MusicIsPlaying() override { return inner_.MusicIsPlaying(); }
     void StopMusic() override {

@@ -9,9 +9,10 @@
 #include <utility>
 
 #include "base/digest.h"
-#include "base/name_resolver.h"
+#include "base/file_limits.h"
 #include "base/quoted.h"
 #include "base/scenario_error.h"
+#include "base/story_files.h"
 #include "engine/command_handlers.h"
 #include "engine/line_bytes.h"
 #include "engine/opcodes.h"
@@ -224,16 +225,7 @@ void Story::AdoptScenario(const std::string& fileName, ScenarioLines lines, cons
 ScenarioLines Story::ReadScenarioFile(const std::string& fileName, LabelLines& labels) {
     labels.tagLimit = kTagCapacity;
     labels.subLimit = kSubCapacity;
-    const ResolvedName resolved = ResolveName(fileName);
-    ScenarioLines lines = [&] {
-        try {
-            return ScenarioLines::FromFile(resolved.path, &labels);
-        } catch (const ScenarioError& e) {
-            // The error names the file as written; say what the search found.
-            if (resolved.match != NameMatch::Missing) throw;
-            throw ScenarioError(e.what() + MissingNameHint(fileName));
-        }
-    }();
+    ScenarioLines lines = ScenarioLines::FromFile(OpenStoryFile(fileName, kScenarioFileRole), &labels);
     if (labels.tagLines > kTagCapacity || labels.subLines > kSubCapacity) {
         const bool tagOver = labels.tagLines > kTagCapacity;
         throw ScenarioError(Quoted(fileName) + " has " + std::to_string(tagOver ? labels.tagLines : labels.subLines) +
@@ -317,8 +309,6 @@ void Story::StartAt(const std::string& fileName, std::string_view label) {
 }
 
 // ---- taking a snapshot of a game and putting one back
-
-static_assert(kSnapshotFlagCount == kFlagCount && kSnapshotItemCount == kItemCapacity);
 
 std::uint64_t Story::ScenarioDigest() const {
     if (!Scenario) return 0;

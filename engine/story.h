@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/game_sizes.h"
 #include "engine/call_stack.h"
 #include "engine/choice_menu.h"
 #include "engine/host.h"
@@ -27,10 +28,6 @@
 #include "progress/snapshot.h"
 
 namespace zantera {
-
-inline constexpr std::size_t kTagCapacity = 600;
-inline constexpr std::size_t kSubCapacity = 500;
-inline constexpr std::size_t kFlagCount = 100;
 
 enum class LabelKind { Tag, Sub };
 enum class MouseButton { Left, Right, Middle };

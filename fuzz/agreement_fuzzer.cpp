@@ -36,13 +36,13 @@
 #include "base/file_limits.h"
 #include "base/name_resolver.h"
 #include "base/scenario_error.h"
+#include "base/story_files.h"
 #include "engine/columns.h"
 #include "engine/line_bytes.h"
 #include "engine/null_host.h"
 #include "engine/opcodes.h"
 #include "engine/scenario_lines.h"
 #include "engine/story.h"
-#include "engine/story_file.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/player_actions.h"
 #include "fuzz/work_folder.h"
@@ -96,8 +96,8 @@ public:
     }
 
 private:
-    static constexpr FileRole kPictureRole{"picture file", "a picture file", kMaxPictureFileBytes};
-    static void Open(const std::string& name, const FileRole& role) { OpenStoryFile(ResolveName(name), name, role); }
+    static constexpr const FileRole& kPictureRole = kPictureFileRole;
+    static void Open(const std::string& name, const FileRole& role) { OpenStoryFile(name, role); }
     // The next action that is not a press; presses act as on the window.
     std::uint8_t Modal() {
         for (;;) {

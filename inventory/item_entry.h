@@ -4,10 +4,9 @@
 #include <cstddef>
 #include <string>
 
-namespace zantera {
+#include "base/game_sizes.h"
 
-// The size of the item table: a story holds at most this many items.
-inline constexpr std::size_t kItemCapacity = 100;
+namespace zantera {
 
 struct ItemEntry {
     std::string Name;

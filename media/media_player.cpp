@@ -18,7 +18,7 @@
 #include "base/name_resolver.h"
 #include "base/quoted.h"
 #include "base/scenario_error.h"
-#include "engine/story_file.h"
+#include "base/story_files.h"
 #include "media/audio_notice.h"
 #include "media/midi_length.h"
 #include "media/midi_synth.h"
@@ -257,13 +257,12 @@ void MediaPlayer::Open(const std::string& fileName) {
 
     // Found as Windows finds a name (letter case, "\\"); errors name the file
     // as the story wrote it.
-    const ResolvedName resolved = ResolveName(fileName);
-    PlainFile file = OpenStoryFile(resolved, fileName, kMusicFileRole);
+    PlainFile file = OpenStoryFile(fileName, kMusicFileRole);
     const bool midiByName = HasMidiName(fileName);
     const std::string head = ReadHead(file);
     if (!midiByName && !LooksLikeMidi(head)) {
         // Played from the file as it goes: its size costs no memory.
-        impl_->music = Mix_LoadMUS(resolved.path.c_str());
+        impl_->music = Mix_LoadMUS(CurrentStoryFiles().PathOf(fileName).c_str());
         if (impl_->music == nullptr) FailOpen(fileName, Mix_GetError());
         impl_->open = true;
         return;
@@ -330,7 +329,7 @@ bool EffectPlayer::Play(const std::string& fileName) {
     // cannot be played: the new line has taken the effect's place.
     impl_->Release();
     if (fileName.empty()) return false;
-    const std::string path = OpenablePath(fileName);
+    const std::string path = CurrentStoryFiles().PathOf(fileName);
     if (IsSomethingElseThanAFile(path)) return false;
     // A missing or broken effect is silence, but one too large to decode is
     // an error that names it: it would take the game's memory and thread.

@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/game_sizes.h"
+
 namespace zantera {
 
 namespace {
 
-constexpr int kCellWidth = 440;  // a sheet cell, and the picture area
-constexpr int kCellHeight = 280;
-constexpr int kPortraitWidth = 160;
-constexpr int kPortraitHeight = 170;
-constexpr int kPortraitCount = 24;
+constexpr int kCellWidth = kSceneWidth;  // a sheet cell, and the picture area
+constexpr int kCellHeight = kSceneHeight;
 constexpr int kPortraitsPerRow = 4;
 
 QImage BlankPicture(int width, int height) {

@@ -68,10 +68,18 @@ endforeach()
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${_pkg}/changelog @ONLY)
 zantera_gzip(${_pkg}/changelog ${_pkg}/changelog.gz)
-zantera_gzip(${PROJECT_SOURCE_DIR}/README.md ${_pkg}/README.md.gz)
-list(APPEND _generated ${_pkg}/changelog.gz ${_pkg}/README.md.gz)
+list(APPEND _generated ${_pkg}/changelog.gz)
+# The documents a player and a story author read: the README and the two
+# manuals. The developers' notes and the measurements stay in the sources.
+set(_docs)
+foreach(doc README.md docs/playing.md docs/writing-stories.md)
+  get_filename_component(_name ${doc} NAME)
+  zantera_gzip(${PROJECT_SOURCE_DIR}/${doc} ${_pkg}/doc/${_name}.gz)
+  list(APPEND _docs ${_pkg}/doc/${_name}.gz)
+endforeach()
+list(APPEND _generated ${_docs})
 configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright.in ${_pkg}/copyright @ONLY)
-install(FILES ${_pkg}/changelog.gz ${_pkg}/README.md.gz ${_pkg}/copyright
+install(FILES ${_pkg}/changelog.gz ${_docs} ${_pkg}/copyright
         DESTINATION share/doc/zantera ${_system})
 
 find_package(Qt6 REQUIRED COMPONENTS Gui)

@@ -10,14 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "base/game_sizes.h"
 #include "inventory/item_entry.h"
 #include "progress/scene_pixels.h"
 #include "progress/shown_state.h"
 
 namespace zantera {
-
-inline constexpr std::size_t kSnapshotFlagCount = 100;
-inline constexpr std::size_t kSnapshotItemCount = 100;
 
 struct Snapshot {
     // Filled in by whoever stores it: the story it belongs to and when.
@@ -30,11 +28,11 @@ struct Snapshot {
     std::uint8_t ClickReceived = 1;
     std::uint8_t ChoiceMade = 1;
     std::int32_t WaitLine = 0;
-    std::array<std::uint8_t, kSnapshotFlagCount> Flags{};
+    std::array<std::uint8_t, kFlagCount> Flags{};
     std::vector<std::int32_t> ReturnStack;   // the pending calls, oldest first
     std::vector<std::string> ChoiceTargets;  // one for each row offered now
     std::int32_t ChoiceBlockLine = 0;
-    std::array<ItemEntry, kSnapshotItemCount> Items;
+    std::array<ItemEntry, kItemCapacity> Items;
     ItemEntry SelectedItem;
     ShownState shown;                  // with the message history
     std::optional<ScenePixels> scene;  // from the host

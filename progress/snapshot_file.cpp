@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "base/digest.h"
+#include "base/game_sizes.h"
 #include "base/scenario_error.h"
 
 namespace zantera {
@@ -17,10 +18,14 @@ namespace zantera {
 namespace {
 
 constexpr std::string_view kMagic = "ZSAV";
-constexpr std::uint32_t kMaxCalls = 500;
-constexpr std::uint32_t kMaxChoices = 600;
-constexpr std::uint32_t kSceneWidth = 440;
-constexpr std::uint32_t kSceneHeight = 280;
+constexpr std::uint32_t kMaxCalls = kReturnCapacity;
+constexpr std::uint32_t kMaxChoices = kChoiceCapacity;
+constexpr std::uint32_t kMaxSceneWidth = kSceneWidth;
+constexpr std::uint32_t kMaxSceneHeight = kSceneHeight;
+// The format stores the flags and the items as tables of a fixed length
+// with no count before them (snapshot_file.h): a story with more of either
+// needs a new version of the format, not a silent misreading of old slots.
+static_assert(kFlagCount == 100 && kItemCapacity == 100, "the slot format holds exactly 100 flags and 100 items");
 // Far above any real snapshot (about half a megabyte): a bigger file is not
 // one of ours, and is not read into memory.
 constexpr off_t kLargestFile = 64 * 1024 * 1024;
@@ -287,7 +292,7 @@ Snapshot DecodeSnapshot(std::string_view bytes, std::string_view storyId) {
     if (r.Bool("the scene picture")) {
         const std::uint32_t width = r.U32();
         const std::uint32_t height = r.U32();
-        if (width < 1 || width > kSceneWidth || height < 1 || height > kSceneHeight) {
+        if (width < 1 || width > kMaxSceneWidth || height < 1 || height > kMaxSceneHeight) {
             throw ScenarioError("its scene picture of " + std::to_string(width) + " x " + std::to_string(height) +
                                 " does not fit the picture area");
         }

@@ -2,15 +2,14 @@
 
 #include <array>
 
+#include "base/game_sizes.h"
+
 namespace zantera {
 
 namespace {
 
-constexpr int kPortraitWidth = 160;
-constexpr int kPortraitHeight = 170;
 constexpr int kStripColumns = 4;
-constexpr int kSheetColumns = 6;
-constexpr int kPortraits = 24;
+constexpr int kContactColumns = 6;  // portraits to a row of the contact sheet
 constexpr int kMargin = 8;
 constexpr int kCaption = 26;  // the number's band under each portrait
 constexpr int kScale = 3;     // pixels of the sheet per pixel of a digit
@@ -56,15 +55,15 @@ void DrawNumber(QImage& sheet, int number, int centreX, int top) {
 }  // namespace
 
 QImage PortraitContactSheet(const QImage& strip) {
-    const int rows = kPortraits / kSheetColumns;
+    const int rows = kPortraitCount / kContactColumns;
     const int cellWidth = kPortraitWidth + kMargin;
     const int cellHeight = kPortraitHeight + kCaption + kMargin;
-    QImage sheet(kMargin + kSheetColumns * cellWidth, kMargin + rows * cellHeight, QImage::Format_RGB32);
+    QImage sheet(kMargin + kContactColumns * cellWidth, kMargin + rows * cellHeight, QImage::Format_RGB32);
     sheet.fill(qRgb(48, 48, 48));
     const QImage source = strip.convertToFormat(QImage::Format_RGB32);
-    for (int n = 0; n < kPortraits; ++n) {
-        const int left = kMargin + (n % kSheetColumns) * cellWidth;
-        const int top = kMargin + (n / kSheetColumns) * cellHeight;
+    for (int n = 0; n < kPortraitCount; ++n) {
+        const int left = kMargin + (n % kContactColumns) * cellWidth;
+        const int top = kMargin + (n / kContactColumns) * cellHeight;
         const int fromX = (n % kStripColumns) * kPortraitWidth;
         const int fromY = (n / kStripColumns) * kPortraitHeight;
         for (int y = 0; y < kPortraitHeight; ++y) {

@@ -7,16 +7,18 @@
 #include <QFont>
 #include <QRect>
 
+#include "base/game_sizes.h"
+
 namespace zantera::layout {
 
-inline constexpr int kClientWidth = 632;
-inline constexpr int kClientHeight = 426;
+inline constexpr int kClientWidth = zantera::kClientWidth;
+inline constexpr int kClientHeight = zantera::kClientHeight;
 
-inline constexpr QRect kImage1{8, 6, 440, 280};
+inline constexpr QRect kImage1{8, 6, kSceneWidth, kSceneHeight};
 inline constexpr QRect kLabel1{175, 280, 450, 139};
 inline constexpr QRect kLabel2{456, 8, 169, 25};
 inline constexpr QRect kLabel3{16, 176, 425, 41};
-inline constexpr QRect kImage2{8, 256, 160, 170};
+inline constexpr QRect kImage2{8, 256, kPortraitWidth, kPortraitHeight};
 inline constexpr QRect kLabel4{0, 0, kClientWidth, kClientHeight};
 inline constexpr QRect kImage3{0, 0, kClientWidth, kClientHeight};
 inline constexpr QRect kListBox1{456, 40, 169, 233};

@@ -117,8 +117,8 @@ TEST_F(PictureFiles, AMissingOrUnreadableFileIsAnErrorNamingIt) {
         const char* name;
         const char* says;
     };
-    for (const Case& c : {Case{"absent.bmp", "No such file"}, Case{"folder.bmp", "Is a directory"},
-                          Case{"nowhere/absent.png", "No such file"}, Case{"pipe.bmp", "not a regular file"}}) {
+    for (const Case& c : {Case{"absent.bmp", "No such file"}, Case{"folder.bmp", "it is a folder"},
+                          Case{"nowhere/absent.png", "No such file"}, Case{"pipe.bmp", "it is not a plain file"}}) {
         SCOPED_TRACE(c.name);
         const std::string error = ErrorOf([&] { LoadPictureFile(c.name); });
         EXPECT_THAT(error, HasSubstr(std::string("'") + c.name + "'"));
@@ -128,7 +128,7 @@ TEST_F(PictureFiles, AMissingOrUnreadableFileIsAnErrorNamingIt) {
     // A sheet's name is not checked for a kind, so an empty one is looked
     // for, and a device is refused before any byte is read.
     EXPECT_THAT(ErrorOf([] { LoadBitmapFile(""); }), HasSubstr("'': No such file"));
-    EXPECT_THAT(ErrorOf([] { LoadBitmapFile("/dev/zero"); }), HasSubstr("'/dev/zero': it is not a regular file"));
+    EXPECT_THAT(ErrorOf([] { LoadBitmapFile("/dev/zero"); }), HasSubstr("'/dev/zero': it is not a plain file"));
 }
 
 TEST_F(PictureFiles, BlanksAtTheEndOfANameArePartOfIt) {

@@ -64,6 +64,8 @@ def expected_files(appstream_id):
         "/usr/share/doc/zantera/copyright": 0o644,
         "/usr/share/doc/zantera/changelog.gz": 0o644,
         "/usr/share/doc/zantera/README.md.gz": 0o644,
+        "/usr/share/doc/zantera/playing.md.gz": 0o644,
+        "/usr/share/doc/zantera/writing-stories.md.gz": 0o644,
     }
     for size in (16, 24, 32, 48, 64, 128, 256):
         files[f"/usr/share/icons/hicolor/{size}x{size}/apps/zantera.png"] = 0o644

@@ -77,7 +77,7 @@ std::string MissingHint(const std::string& gameDir, std::string_view name) {
 
 // The largest file the game reads for the line.
 zantera::FileRole LimitOf(FileRole role, std::string_view name) {
-    constexpr zantera::FileRole kPicture{"picture file", "a picture file", kMaxPictureFileBytes};
+    constexpr const zantera::FileRole& kPicture = kPictureFileRole;
     switch (role) {
     case FileRole::Music: return HasMidiName(name) ? kMidiFileRole : kMusicFileRole;
     case FileRole::Effect: return kEffectFileRole;
