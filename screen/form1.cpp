@@ -26,6 +26,7 @@
 #include "screen/client_area.h"
 #include "screen/error_box.h"
 #include "screen/game_layout.h"
+#include "screen/history_view.h"
 #include "screen/item_dialog.h"
 #include "screen/list_box.h"
 #include "screen/notice_overlay.h"
@@ -136,6 +137,8 @@ void TForm1::BuildElements() {
     }
     ListBox1->hide();
     Image3->show();
+    historyView_ = new HistoryView(client_, [this](int portrait) { return Pictures().PortraitPicture(portrait); });
+    historyView_->SetLeaveHandler([this] { LeaveHistory(); });
     notice_ = new NoticeOverlay(client_);  // over every element
 }
 
@@ -254,6 +257,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             }
             const bool arrow = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_Home ||
                                key->key() == Qt::Key_End;
+            if (arrow && InHistory()) {
+                historyView_->ScrollKey(key->key());
+                return true;
+            }
             if (arrow && settings_.arrowsHighlight && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
                 CommandListTakesPick()) {
                 ListBox1->MoveHighlight(key->key());
@@ -287,7 +294,7 @@ bool TForm1::KeyPressed(KeyCommand command) {
         // Only at a click wait, and only where a press on the scene
         // picture would reach the story: never over the title or a page.
         if (!story_.Scenario || story_.ClickReceived != 0 || waits_.Waiting()) return false;
-        if (history_.Browsing()) {
+        if (InHistory()) {
             LeaveHistory();  // back to the game first, as a press does
             return true;
         }
@@ -330,7 +337,7 @@ bool TForm1::KeyPressed(KeyCommand command) {
     case KeyAction::HistoryBack: return HistoryStep(true);
     case KeyAction::HistoryForward: return HistoryStep(false);
     case KeyAction::HistoryLeave:
-        if (!history_.Browsing()) return false;
+        if (!InHistory()) return false;
         LeaveHistory();
         return true;
     case KeyAction::SkipWhileHeld:
@@ -423,7 +430,7 @@ void TForm1::Pressed(QPoint clientPoint, Qt::MouseButton qtButton) {
     const std::optional<MouseButton> button = ToMouseButton(qtButton);
     if (!button) return;
     const PressRoute route = RouteAt(clientPoint);
-    if (history_.Browsing() && route != PressRoute::None && route != PressRoute::ListBox1) {
+    if (InHistory() && route != PressRoute::None && route != PressRoute::ListBox1) {
         LeaveHistory();  // the press only returns to the game
         return;
     }
@@ -505,7 +512,7 @@ void TForm1::StopSkipping() {
 
 void TForm1::SkipStep() {
     if (!Skipping()) return;
-    if (!story_.Scenario || waits_.Waiting() || history_.Browsing()) return;
+    if (!story_.Scenario || waits_.Waiting() || InHistory()) return;
     if (story_.ChoiceMade == 0) {
         StopSkipping();  // every choice is the player's
         return;
@@ -587,38 +594,20 @@ bool TForm1::LoadSlot(int slot) {
     return true;
 }
 
+bool TForm1::InHistory() const { return historyView_->IsOpen(); }
+
 bool TForm1::HistoryStep(bool back) {
-    if (!story_.AtPlayerWait() || waits_.Waiting()) return false;
-    const std::deque<HistoryEntry>& history = story_.Shown().history;
-    if (!history_.Browsing()) {
-        if (!back) return false;
-        const bool newestShown = !history.empty() && story_.Shown().message == history.back().text;
-        if (!history_.Back(history.size(), newestShown)) return false;
-        heldMessage_ = Label1->text();
-        heldPortrait_ = Image2->Image();
-    } else if (back) {
-        history_.Back(history.size(), false);
-    } else if (!history_.Forward()) {
-        // Past the newest: the game as it was.
-        Label1->setText(heldMessage_);
-        Image2->SetImage(heldPortrait_);
-        Image2->repaint();
+    if (!InHistory()) {
+        if (!back || !story_.AtPlayerWait() || waits_.Waiting() || story_.Shown().history.empty()) return false;
+        historyView_->Open(story_.Shown().history);
         return true;
     }
-    const HistoryEntry& entry = history[*history_.At()];
-    Label1->setText(Shown(entry.text));
-    Image2->SetImage(Pictures().PortraitPicture(entry.portrait));
-    Image2->repaint();
+    // Past the newest: the game as it was.
+    if (!historyView_->Step(back)) LeaveHistory();
     return true;
 }
 
-void TForm1::LeaveHistory() {
-    if (!history_.Browsing()) return;
-    history_.Leave();
-    Label1->setText(heldMessage_);
-    Image2->SetImage(heldPortrait_);
-    Image2->repaint();
-}
+void TForm1::LeaveHistory() { historyView_->Close(); }
 
 // ---- Host: the pump, the pointer, the screens and the menu
 

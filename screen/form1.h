@@ -22,7 +22,6 @@
 #include "progress/read_messages.h"
 #include "screen/game_keys.h"
 #include "screen/game_layout.h"
-#include "screen/message_history.h"
 #include "screen/modal_waits.h"
 #include "screen/player_settings.h"
 #include "screen/row_number_keys.h"
@@ -35,6 +34,7 @@ namespace zantera {
 
 class AccessKeyLabel;
 class ClientArea;
+class HistoryView;
 class NoticeOverlay;
 class ListBox;
 class PictureView;
@@ -126,7 +126,8 @@ public:
     // box; false when nothing was saved or loaded.
     bool SaveSlot(int slot);
     bool LoadSlot(int slot);
-    bool InHistory() const { return history_.Browsing(); }
+    bool InHistory() const;
+    HistoryView* History() const { return historyView_; }
     // Skipping now: Ctrl held on its own for a moment (not as part of
     // Ctrl+S or Ctrl+L), or switched on by Tab.
     bool Skipping() const;
@@ -221,6 +222,7 @@ private:
 
     ClientArea* client_ = nullptr;
     NoticeOverlay* notice_ = nullptr;
+    HistoryView* historyView_ = nullptr;
     // Made on first use: neither is needed before a game begins, and
     // leaving them out of start-up puts the title on screen sooner.
     PictureArea& Pictures();
@@ -239,9 +241,6 @@ private:
     std::string storyId_;
     std::string slotFolder_;
     std::optional<ReadMessages> read_;
-    MessageHistory history_;
-    QString heldMessage_;  // what the message area showed before looking back
-    QImage heldPortrait_;
     // The message a right press emptied, until a second one brings it back.
     std::optional<QString> hiddenMessage_;
     bool skipHeld_ = false;

@@ -2,7 +2,7 @@
 """Writes the Japanese forms into zantera_ja.ts, after lupdate has listed the
 program's own texts:
 
-    /usr/lib/qt6/bin/lupdate -no-obsolete screen/player_language.cpp screen/form1.cpp screen/command_line.cpp screen/slot_list.cpp screen/main.cpp \
+    /usr/lib/qt6/bin/lupdate -no-obsolete screen/player_language.cpp screen/form1.cpp screen/command_line.cpp screen/slot_list.cpp screen/main.cpp screen/history_view.cpp \
         -target-language ja -ts screen/translations/zantera_ja.ts
     python3 screen/translations/fill_ja.py screen/translations/zantera_ja.ts
 
@@ -35,6 +35,8 @@ JA = {
     "zantera: no General MIDI sound font found; MIDI music plays silently":
         "zantera: General MIDI のサウンドフォントが見つかりません。MIDI の音楽は鳴りません",
     "(empty)": "（空き）",
+    "History: earlier messages": "履歴: これまでのメッセージ",
+    "Escape or right click: back to the game": "Escape か右クリック: ゲームに戻る",
     "Skipping on": "スキップ オン",
     "Skipping off": "スキップ オフ",
     "Sound off": "消音",

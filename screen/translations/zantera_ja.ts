@@ -157,22 +157,22 @@ $XDG_DATA_HOME/zantera/（~/.local/share/zantera/）に置かれます。
 </translation>
     </message>
     <message>
-        <location filename="../form1.cpp" line="344" />
+        <location filename="../form1.cpp" line="352" />
         <source>Skipping on</source>
         <translation>スキップ オン</translation>
     </message>
     <message>
-        <location filename="../form1.cpp" line="354" />
+        <location filename="../form1.cpp" line="362" />
         <source>Sound off</source>
         <translation>消音</translation>
     </message>
     <message>
-        <location filename="../form1.cpp" line="355" />
+        <location filename="../form1.cpp" line="363" />
         <source>Volume %1%</source>
         <translation>音量 %1%</translation>
     </message>
     <message>
-        <location filename="../form1.cpp" line="389" />
+        <location filename="../form1.cpp" line="397" />
         <source>Enter, Space: go on after a message
 1 to 9: pick that row of the command list
 F11, Alt+Enter: full screen on and off
@@ -195,17 +195,17 @@ F1: この一覧
 Ctrl+R（--author のとき）: シナリオファイルを読み直し、同じ行から続ける</translation>
     </message>
     <message>
-        <location filename="../form1.cpp" line="502" />
+        <location filename="../form1.cpp" line="510" />
         <source>Skipping off</source>
         <translation>スキップ オフ</translation>
     </message>
     <message>
-        <location filename="../form1.cpp" line="557" />
+        <location filename="../form1.cpp" line="565" />
         <source>Saved in slot %1</source>
         <translation>スロット %1 にセーブしました</translation>
     </message>
     <message>
-        <location filename="../form1.cpp" line="585" />
+        <location filename="../form1.cpp" line="593" />
         <source>Loaded slot %1</source>
         <translation>スロット %1 をロードしました</translation>
     </message>
@@ -240,9 +240,19 @@ Ctrl+R（--author のとき）: シナリオファイルを読み直し、同じ
         <translation>どのスロットからロードしますか？</translation>
     </message>
     <message>
-        <location filename="../main.cpp" line="118" />
+        <location filename="../main.cpp" line="120" />
         <source>Scale %1 does not fit the screen: the window is at %2</source>
         <translation>倍率 %1 では画面に収まりません。%2 倍で表示します</translation>
+    </message>
+    <message>
+        <location filename="../history_view.cpp" line="112" />
+        <source>History: earlier messages</source>
+        <translation>履歴: これまでのメッセージ</translation>
+    </message>
+    <message>
+        <location filename="../history_view.cpp" line="114" />
+        <source>Escape or right click: back to the game</source>
+        <translation>Escape か右クリック: ゲームに戻る</translation>
     </message>
 </context>
 </TS>
