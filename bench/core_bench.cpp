@@ -92,7 +92,10 @@ void RunLines(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < 1000; ++i) {
             if constexpr (kTick) {
-                story.Timer2Timer();
+                // The window's tick adds only its timer and pointer calls.
+                benchmark::DoNotOptimize(story.NextStep());
+                benchmark::DoNotOptimize(story.Step());
+                benchmark::DoNotOptimize(story.Waits());
             } else {
                 benchmark::DoNotOptimize(story.Step());
             }

@@ -55,7 +55,7 @@ struct Game {
         story->BeginGame("Sinario00.txt");
         // Run up to a click wait late in the file, with a full history.
         for (int waits = 0; waits < 2000;) {
-            if (story->Step().kind == StepKind::AwaitsClick) {
+            if (story->Step().wait == StoryWait::Click) {
                 story->MouseDown(MouseButton::Left);
                 ++waits;
             }

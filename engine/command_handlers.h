@@ -15,4 +15,9 @@ class Story;
 #include "engine/opcodes.def"
 #undef ZANTERA_OPCODE
 
+// The staff roll from CurrentLine on (the @STX line, or the line after a
+// page's "@END"): the next page shown, the story held at it (StoryWait::Page),
+// or nothing more when the roll closes there.
+void ShowNextRollPage(Story& story);
+
 }  // namespace zantera

@@ -24,10 +24,9 @@ void ChooseItem(Story& story, std::string_view) {
     story.SelectedItem = {"", "None", "None", ""};
     std::vector<std::string> rows = story.Items.HeldNames();
     if (rows.empty()) rows.emplace_back(texts::kNothingHeld);
-    if (const std::optional<std::string> picked = story.host.ChooseItem(rows)) {
-        PickItemRow(story, *picked);
-    }
-    ++story.CurrentLine;
+    // The pick and the next line come with the dialog's answer
+    // (Story::ItemChosen).
+    story.AwaitLine(StoryWait::ItemDialog, std::move(rows));
 }
 
 void ShowSelectedItem(Story& story, std::string_view line) {

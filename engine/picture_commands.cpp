@@ -21,11 +21,10 @@ void LoadSheet(Story& story, std::string_view line) {
 
 void ShowSheetCell(Story& story, std::string_view line) {
     const std::int32_t n = NumberColumn(line);
-    if (n < 0 || n > 8) {
-        throw ScenarioError("cell number " + std::to_string(n) + " is outside 0 to 8");
+    if (n < 0 || n >= kSheetCells) {
+        throw ScenarioError("cell number " + std::to_string(n) + " is outside 0 to " + std::to_string(kSheetCells - 1));
     }
-    story.host.CopySheetCell(story.SheetColumnX[static_cast<std::size_t>(n % 3)],
-                             story.SheetRowY[static_cast<std::size_t>(n / 3)]);
+    story.host.ShowSheetCell(n);
     ++story.CurrentLine;
 }
 

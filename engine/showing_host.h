@@ -21,12 +21,10 @@ public:
     Host& Inner() { return inner_; }
     ShownState state;
 
-    void SetTimer2Enabled(bool on) override { inner_.SetTimer2Enabled(on); }
-    void SetPointer(int number) override { inner_.SetPointer(number); }
-    void RegisterClickCursor() override { inner_.RegisterClickCursor(); }
-    void HideTitlePicture() override {
-        inner_.HideTitlePicture();
+    void GameBegun() override {
+        inner_.GameBegun();
         if (state.screen == ScreenShown::Title) state.screen = ScreenShown::Opening;
+        state.menuShown = false;
     }
     void ShowStaffRollScreen() override {
         inner_.ShowStaffRollScreen();
@@ -37,10 +35,6 @@ public:
         state.screen = ScreenShown::Game;
         state.rollText.clear();
         state.menuShown = true;
-    }
-    void SetMenuEntryVisible(MenuEntry entry, bool visible) override {
-        inner_.SetMenuEntryVisible(entry, visible);
-        if (entry == MenuEntry::MENU01) state.menuShown = visible;
     }
     void SetMessageText(const std::string& text) override {
         inner_.SetMessageText(text);
@@ -73,7 +67,7 @@ public:
         inner_.LoadSheet(fileName);
         state.sheet = fileName;
     }
-    void CopySheetCell(int x, int y) override { inner_.CopySheetCell(x, y); }
+    void ShowSheetCell(int cell) override { inner_.ShowSheetCell(cell); }
     void ShowPortrait(int n) override {
         inner_.ShowPortrait(n);
         state.portraitArea = true;
@@ -95,18 +89,11 @@ public:
         inner_.PlayMusic();
         state.musicPlaying = !state.music.empty();
     }
-    void SetTimer1Enabled(bool on) override { inner_.SetTimer1Enabled(on); }
+    void LoopMusic(bool on) override { inner_.LoopMusic(on); }
     void PlaySoundEffect(const std::string& fileName) override { inner_.PlaySoundEffect(fileName); }
     void SetStaffRollText(const std::string& text) override {
         inner_.SetStaffRollText(text);
         state.rollText = text;
-    }
-    void WaitPage() override { inner_.WaitPage(); }
-    void ShowFinishMessage(const std::string& caption, const std::string& text) override {
-        inner_.ShowFinishMessage(caption, text);
-    }
-    std::optional<std::string> ChooseItem(const std::vector<std::string>& rows) override {
-        return inner_.ChooseItem(rows);
     }
     void ProgressSaved(const std::string& next) override { inner_.ProgressSaved(next); }
     std::optional<ScenePixels> CaptureScene() override { return inner_.CaptureScene(); }

@@ -9,14 +9,14 @@ namespace zantera {
 
 void PlayMusic(Story& story, std::string_view line) {
     const std::string fileName(FileNameColumn(line));
-    // The loop timer stays off from the stop to the play request, so no loop
-    // tick can fall between them. When the open fails it stays off: the old
-    // piece is already stopped and the game is silent.
-    story.host.SetTimer1Enabled(false);
+    // The loop stays off from the stop to the play request, so no loop
+    // request can fall between them. When the open fails it stays off: the
+    // old piece is already stopped and the game is silent.
+    story.host.LoopMusic(false);
     if (story.host.MusicIsPlaying()) story.host.StopMusic();
     story.host.OpenMusic(fileName);
     story.host.PlayMusic();
-    story.host.SetTimer1Enabled(true);
+    story.host.LoopMusic(true);
     ++story.CurrentLine;
 }
 

@@ -14,6 +14,7 @@
 #include "base/scenario_error.h"
 #include "base/story_files.h"
 #include "engine/command_handlers.h"
+#include "engine/item_choice.h"
 #include "engine/line_bytes.h"
 #include "engine/opcodes.h"
 #include "progress/progress_file.h"
@@ -41,16 +42,23 @@ private:
 }  // namespace
 
 inline StepResult Story::RunStep() {
-    RefuseInStep("a step");
+    if (stepping_) [[unlikely]]
+        RefuseDuringStep("a step");
     const std::int32_t line = CurrentLine;
     // Both gates open in a running story: the common case, tested first.
-    if (ClickReceived == 1 && ChoiceMade == 1 && !stopError_ && Scenario) [[likely]] {
-        host.SetPointer(0);
-        const StepKind kind = ExecuteLine();
-        return {kind, line, kind == StepKind::Stopped ? &*stopError_ : nullptr};
+    if (ClickReceived == 1 && ChoiceMade == 1 && lineWait_ == StoryWait::Nothing && !stopError_ && Scenario)
+        [[likely]] {
+        return ResultOf(ExecuteLine(), line);
     }
-    const StepKind kind = NextStep();
-    return {kind, kind == StepKind::Stopped ? stopLine_ : line, kind == StepKind::Stopped ? &*stopError_ : nullptr};
+    return ResultOf(NextStep(), line);
+}
+
+StepResult Story::ResultOf(StepKind kind, std::int32_t line) const {
+    switch (kind) {
+    case StepKind::Stopped: return {kind, StoryWait::Nothing, stopLine_, &*stopError_};
+    case StepKind::Waits: return {kind, Waits(), lineWait_ != StoryWait::Nothing ? lineWaitLine_ : line, nullptr};
+    default: return {kind, StoryWait::Nothing, line, nullptr};
+    }
 }
 
 StepResult Story::Step() { return RunStep(); }
@@ -58,28 +66,38 @@ StepResult Story::Step() { return RunStep(); }
 StepKind Story::NextStep() const {
     if (!Scenario) return StepKind::Idle;
     if (stopError_) return StepKind::Stopped;
-    if (ChoiceMade != 1) return StepKind::AwaitsChoice;
-    if (ClickReceived != 1) return StepKind::AwaitsClick;
+    if (Waits() != StoryWait::Nothing) return StepKind::Waits;
     return IsStuck() ? StepKind::Stuck : StepKind::RanLine;
 }
 
-StepResult Story::Timer2Timer() {
-    host.SetTimer2Enabled(false);
-    const bool stoppedBefore = stopError_.has_value();
-    const StepResult result = RunStep();
-    if (result.kind == StepKind::Stopped) {
-        // Timer2 stays off: the story stops, the window goes on.
-        if (!stoppedBefore) throw ScenarioError(*result.error);
-        return result;
+StoryWait Story::Waits() const {
+    if (lineWait_ != StoryWait::Nothing) return lineWait_;
+    if (!Scenario) return StoryWait::Nothing;
+    if (ChoiceMade != 1) return StoryWait::Pick;
+    if (ClickReceived != 1) return StoryWait::Click;
+    return StoryWait::Nothing;
+}
+
+template <typename Part>
+StepKind Story::RunLinePart(std::int32_t started, Part&& part) {
+    lineStarted_ = started;
+    try {
+        const StepMark mark(stepping_);
+        part();
+    } catch (const std::bad_alloc&) {
+        return Stop(started, Where(started) + "there is not enough memory to run this line");
+    } catch (const std::exception& e) {
+        // The player (or the author) needs to know where: the file and the
+        // line as an editor counts it, then the cause.
+        return Stop(started, Where(started) + e.what());
     }
-    host.SetTimer2Enabled(true);
-    return result;
+    return lineWait_ != StoryWait::Nothing ? StepKind::Waits : StepKind::RanLine;
 }
 
 StepKind Story::ExecuteLine() {
     const std::int32_t startLine = CurrentLine;
-    try {
-        const StepMark mark(stepping_);
+    bool stuck = false;
+    const StepKind kind = RunLinePart(startLine, [&] {
         const std::string_view line = ReadLine(CurrentLine);
         if (const OpcodeInfo* info = FindOpcode(line)) {
             if (lineObserver_) [[unlikely]]
@@ -90,16 +108,44 @@ StepKind Story::ExecuteLine() {
         } else if (IsPassedOver(line)) {
             ++CurrentLine;
         } else {
-            return StepKind::Stuck;
+            stuck = true;
         }
-    } catch (const std::bad_alloc&) {
-        return Stop(startLine, Where(startLine) + "there is not enough memory to run this line");
-    } catch (const std::exception& e) {
-        // The player (or the author) needs to know where: the file and the
-        // line as an editor counts it, then the cause.
-        return Stop(startLine, Where(startLine) + e.what());
-    }
-    return StepKind::RanLine;
+    });
+    return stuck ? StepKind::Stuck : kind;
+}
+
+void Story::AwaitLine(StoryWait wait, std::vector<std::string> itemRows) {
+    lineWait_ = wait;
+    lineWaitLine_ = lineStarted_;
+    itemRows_ = std::move(itemRows);
+}
+
+StepResult Story::PageShown() {
+    if (stepping_) RefuseDuringStep("the end of a page");
+    if (lineWait_ != StoryWait::Page) throw ScenarioError("no page of the staff roll is waiting");
+    lineWait_ = StoryWait::Nothing;
+    const std::int32_t started = lineWaitLine_;
+    const StepKind kind = RunLinePart(started, [&] {
+        ++CurrentLine;
+        ShowNextRollPage(*this);
+    });
+    return ResultOf(kind, started);
+}
+
+void Story::ItemChosen(const std::optional<std::string>& rowText) {
+    if (stepping_) RefuseDuringStep("a pick of the item dialog");
+    if (lineWait_ != StoryWait::ItemDialog) throw ScenarioError("the item dialog is not open");
+    lineWait_ = StoryWait::Nothing;
+    itemRows_.clear();
+    if (rowText) PickItemRow(*this, *rowText);
+    ++CurrentLine;
+}
+
+void Story::FinishClosed() {
+    if (stepping_) RefuseDuringStep("closing the end-of-game box");
+    if (lineWait_ != StoryWait::FinishBox) throw ScenarioError("the end-of-game box is not open");
+    lineWait_ = StoryWait::Nothing;
+    ++CurrentLine;
 }
 
 StepKind Story::Stop(std::int32_t line, std::string error) {
@@ -131,21 +177,16 @@ void Story::BeginGame(const std::string& fileName) {
 
 void Story::BeginLoadedGame() {
     stopError_.reset();
+    lineWait_ = StoryWait::Nothing;
+    itemRows_.clear();
     host.CreateSheet();
     ClickReceived = 1;
     ChoiceMade = 1;
     host.EnableCommandList(false);
     host.SetCommandTitle("", false);
-    host.HideTitlePicture();
     CurrentLine = 0;
     Calls.Clear();
-    host.RegisterClickCursor();
-    host.SetTimer2Enabled(true);
-    host.SetMenuEntryVisible(MenuEntry::MENU01, false);
-    host.SetMenuEntryVisible(MenuEntry::N1, false);
-    host.SetMenuEntryVisible(MenuEntry::CONTI, false);
-    SheetColumnX = {0, 440, 880};
-    SheetRowY = {0, 280, 560};
+    host.GameBegun();
 }
 
 void Story::ContinueGame() {
@@ -165,20 +206,17 @@ void Story::ContinueGame() {
 
 // ---- the player
 
-void Story::AwaitClick() {
-    ClickReceived = 0;
-    host.SetPointer(1);
-}
+void Story::AwaitClick() { ClickReceived = 0; }
 
 bool Story::MouseDown(MouseButton button) {
-    if (stepping_) return false;
+    if (stepping_ || InLineWait()) return false;
     if (ClickReceived == 0) host.SetMessageText("");
     if (button == MouseButton::Left) ClickReceived = 1;
     return true;
 }
 
 bool Story::ListBox1Click(int row) {
-    if (stepping_) return false;
+    if (stepping_ || InLineWait()) return false;
     const std::string* target = Choices.Target(row);
     if (!target) return false;  // no row selected
     if (ChoiceMade == 0) host.SetMessageText("");
@@ -202,11 +240,6 @@ bool Story::ListBox1Click(int row) {
     ChoiceMade = 1;
     Choices.Withdraw();
     return true;
-}
-
-// The music loop: a play request whenever the music is not playing.
-void Story::Timer1Timer() {
-    if (!host.MusicIsPlaying()) host.PlayMusic();
 }
 
 void Story::LoadScenario(const std::string& fileName) {
@@ -320,7 +353,7 @@ std::uint64_t Story::ScenarioDigest() const {
     return *digest_;
 }
 
-bool Story::AtPlayerWait() const { return Scenario && (ClickReceived == 0 || ChoiceMade == 0); }
+bool Story::AtPlayerWait() const { return Scenario && !InLineWait() && (ClickReceived == 0 || ChoiceMade == 0); }
 
 Snapshot Story::CaptureSnapshot() {
     if (!AtPlayerWait()) {
@@ -362,6 +395,8 @@ std::vector<std::string> Story::RestoreSnapshot(const Snapshot& s) {
 
     std::vector<std::string> warnings;
     stopError_.reset();
+    lineWait_ = StoryWait::Nothing;
+    itemRows_.clear();
     AdoptScenario(s.scenarioName, std::move(lines), labels);
     if (ScenarioDigest() != s.scenarioDigest) {
         warnings.push_back(Quoted(s.scenarioName) +
@@ -377,14 +412,9 @@ std::vector<std::string> Story::RestoreSnapshot(const Snapshot& s) {
     Choices.Assign(s.ChoiceTargets, s.ChoiceBlockLine);
     Items.Assign(s.Items);
     SelectedItem = s.SelectedItem;
-    SheetColumnX = {0, 440, 880};
-    SheetRowY = {0, 280, 560};
 
     // The window as it was: a game begun, its screen, its elements.
-    out.HideTitlePicture();
-    out.RegisterClickCursor();
-    out.SetMenuEntryVisible(MenuEntry::N1, false);
-    out.SetMenuEntryVisible(MenuEntry::CONTI, false);
+    out.GameBegun();
     switch (s.shown.screen) {
     case ScreenShown::Title:  // a game has begun in every snapshot
     case ScreenShown::Opening: out.ShowOpeningScreen(); break;
@@ -392,7 +422,6 @@ std::vector<std::string> Story::RestoreSnapshot(const Snapshot& s) {
     case ScreenShown::StaffRoll: out.ShowStaffRollScreen(); break;
     }
     out.SetStaffRollText(s.shown.rollText);
-    out.SetMenuEntryVisible(MenuEntry::MENU01, s.shown.menuShown);
     out.SetMessageText(s.shown.message);
     out.SetCommandTitle(s.shown.title, s.shown.titleEnabled);
     out.SetCommandRows(s.shown.rows);
@@ -400,7 +429,6 @@ std::vector<std::string> Story::RestoreSnapshot(const Snapshot& s) {
     out.ClearPortrait();
     if (s.shown.portraitArea) out.ShowPortrait(s.shown.portrait);
     out.RestoreScene(s.scene);
-    out.SetPointer(ClickReceived == 0 ? 1 : 0);
 
     ShownState shown = s.shown;
     if (shown.screen == ScreenShown::Title) shown.screen = ScreenShown::Opening;
@@ -409,9 +437,9 @@ std::vector<std::string> Story::RestoreSnapshot(const Snapshot& s) {
     const ShownState& now = showing_.state;
     const bool samePiece = now.musicPlaying && now.music == s.shown.music && out.MusicIsPlaying();
     if (s.shown.musicPlaying && samePiece) {
-        out.SetTimer1Enabled(true);
+        out.LoopMusic(true);
     } else {
-        out.SetTimer1Enabled(false);
+        out.LoopMusic(false);
         if (out.MusicIsPlaying()) out.StopMusic();
         shown.music.clear();
         shown.musicPlaying = false;
@@ -419,7 +447,7 @@ std::vector<std::string> Story::RestoreSnapshot(const Snapshot& s) {
             try {
                 out.OpenMusic(s.shown.music);
                 out.PlayMusic();
-                out.SetTimer1Enabled(true);
+                out.LoopMusic(true);
                 shown.music = s.shown.music;
                 shown.musicPlaying = true;
             } catch (const std::exception& e) {
@@ -428,7 +456,6 @@ std::vector<std::string> Story::RestoreSnapshot(const Snapshot& s) {
         }
     }
     showing_.state = std::move(shown);
-    out.SetTimer2Enabled(true);
     return warnings;
 }
 

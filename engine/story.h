@@ -36,16 +36,18 @@ struct OpcodeInfo;
 
 // What one pump step found the story doing, or did with it.
 enum class StepKind {
-    RanLine,       // a line ran (a command, or a line passed over)
-    AwaitsClick,   // ClickReceived is 0: nothing ran
-    AwaitsChoice,  // ChoiceMade is 0: nothing ran
-    Stuck,         // the line is no command and is not passed over: nothing ran
-    Stopped,       // a line failed; nothing runs until a game begins again
-    Idle,          // no game has begun
+    RanLine,  // a line ran (a command, or a line passed over)
+    Waits,    // the story waits for the player or the host (StepResult::wait)
+    Stuck,    // the line is no command and is not passed over: nothing ran
+    Stopped,  // a line failed; nothing runs until a game begins again
+    Idle,     // no game has begun
 };
 
 struct StepResult {
     StepKind kind = StepKind::Idle;
+    // Waits: what for. A click or a pick ran nothing; a page or a dialog
+    // came from the line the step ran, which goes on once it is answered.
+    StoryWait wait = StoryWait::Nothing;
     // The line (0-based) the step ran, stuck on or waits at; for a stop, the
     // line that failed.
     std::int32_t line = 0;
@@ -83,31 +85,47 @@ public:
     ChoiceMenu Choices;  // ChoiceTargets, ChoiceCount and ChoiceBlockLine
     ItemTable Items;
     ItemEntry SelectedItem;
-    std::array<std::int32_t, 3> SheetColumnX{};
-    std::array<std::int32_t, 3> SheetRowY{};
     // The line of the command whose click wait is pending (or was last).
     std::int32_t WaitLine = 0;
 
     // ---- the pump
-    // One step, the only way a line runs: if both gates are 1, the default
-    // pointer and the line at CurrentLine. An error stops the story: the
-    // step returns it, and later steps return it again and run nothing until
-    // a game begins, a snapshot is restored or the file is reloaded. A step
-    // refuses to begin inside another (from a host call a line makes).
+    // One step, the only way any host moves the story: if both gates are 1
+    // and no page or dialog is pending, the line at CurrentLine. An error
+    // stops the story: the step returns it, and later steps return it again
+    // and run nothing until a game begins, a snapshot is restored or the
+    // file is reloaded. A step refuses to begin inside another (from a host
+    // call a line makes).
     StepResult Step();
     // What Step would find now, running nothing: RanLine when a line would
     // run. The error of a stop is left empty.
     StepKind NextStep() const;
-    // The window's tick, built on Step: Timer2 off, one step, Timer2 on. An
-    // error leaves Timer2 off and is thrown with the file and the line; a
-    // story already stopped leaves Timer2 off and throws nothing.
-    StepResult Timer2Timer();
+    // What the story waits for now: the one answer for every host. A story
+    // that an error stopped still says which gate it stopped behind.
+    StoryWait Waits() const;
+
+    // ---- the host's answers to a page or a dialog a step returned
+    // The page has been on screen for its time: the staff roll goes on, as
+    // the rest of the step that showed the page, and returns what it came
+    // to (the next page, the roll's end as RanLine, or a stop).
+    StepResult PageShown();
+    // The item dialog closed: the text of the row picked, or nothing for
+    // the close box. The line after @ITM runs next.
+    void ItemChosen(const std::optional<std::string>& rowText);
+    // The end-of-game box closed; the line after @LST runs next.
+    void FinishClosed();
+    // The rows the item dialog offers while it waits.
+    const std::vector<std::string>& ItemRows() const { return itemRows_; }
+    // The page time of the staff roll that a host waits before PageShown.
+    static constexpr int kPageMilliseconds = 4000;
     // Running, on a line that matches no opcode and is neither empty nor
     // indented by four spaces: every step re-examines it and changes nothing.
     bool IsStuck() const;
     // Whether a step is running now: the player's presses and picks, Start,
     // Continue, a reload and a restore are refused meanwhile.
     bool InStep() const { return stepping_; }
+    // Whether a page or a dialog of a line is pending: presses and picks
+    // are refused, as inside the step.
+    bool InLineWait() const { return lineWait_ != StoryWait::Nothing; }
     // Called as each command begins to run, with the line (0-based) and the
     // command; the file is ScenarioName. For the runner's trace.
     void SetLineObserver(std::function<void(std::int32_t line, const OpcodeInfo& command)> observer) {
@@ -151,13 +169,11 @@ public:
 
     // ---- the player (outside pump steps)
     // FormMouseDown, Label1MouseDown and Image1MouseDown alike. False when
-    // refused: a step is running.
+    // refused: a step is running, or a page or a dialog is pending.
     bool MouseDown(MouseButton button);
-    // A row of the command list was selected. False when refused: a step is
-    // running, or no row of the list now offered was selected.
+    // A row of the command list was selected. False when refused: as for a
+    // press, or no row of the list now offered was selected.
     bool ListBox1Click(int row);
-    // The music loop: a play request whenever the music is not playing.
-    void Timer1Timer();
 
     // ---- shared by the handlers
     // Loads a scenario file and indexes it; when the load fails or the file
@@ -174,6 +190,9 @@ public:
     // "FILE, line N: ": where an error arose, as an editor counts lines.
     std::string Where(std::int64_t lineIndex) const;
     void AwaitClick();
+    // A line holds the story at a page or a dialog (never Click or Pick):
+    // the step returns it, and the host's answer lets the line go on.
+    void AwaitLine(StoryWait wait, std::vector<std::string> itemRows = {});
     // Where the progress file is read and written.
     const ProgressPlace& Progress() const { return progress_; }
 
@@ -184,16 +203,22 @@ private:
     void AdoptScenario(const std::string& fileName, ScenarioLines lines, const LabelLines& labels);
     // Start's part after the file has loaded: the gates, the screen, the menu.
     void BeginLoadedGame();
-    // One step, shared by Step and Timer2Timer (defined inline in story.cpp,
-    // so the window's tick adds only its two timer calls to a step).
+    // One step (defined inline in story.cpp, so Step costs no call more).
     StepResult RunStep();
-    // Executes the line at CurrentLine: RanLine, Stuck, or Stopped with the
-    // error (naming the file and the line) kept in stopError_.
+    // Executes the line at CurrentLine: RanLine, Waits (a page or a dialog
+    // the line holds for), Stuck, or Stopped with the error (naming the
+    // file and the line) kept in stopError_.
     StepKind ExecuteLine();
+    // Runs part of a line, or the rest of one after its wait, as a step
+    // does: errors stop the story naming the line, started.
+    template <typename Part>
+    StepKind RunLinePart(std::int32_t started, Part&& part);
+    StepResult ResultOf(StepKind kind, std::int32_t line) const;
     StepKind Stop(std::int32_t line, std::string error);
-    // Throws when a step is running: what would change the story under it.
+    // Throws when a step is running, or a page or a dialog of a line is
+    // pending: what would change the story under the line.
     void RefuseInStep(std::string_view what) const {
-        if (stepping_) [[unlikely]]
+        if (stepping_ || lineWait_ != StoryWait::Nothing) [[unlikely]]
             RefuseDuringStep(what);
     }
     [[noreturn]] static void RefuseDuringStep(std::string_view what);
@@ -201,6 +226,12 @@ private:
     ProgressPlace progress_;
     mutable std::optional<std::uint64_t> digest_;
     bool stepping_ = false;
+    // A page or a dialog a line holds the story for, with the line.
+    StoryWait lineWait_ = StoryWait::Nothing;
+    std::int32_t lineWaitLine_ = 0;
+    // The line whose command runs now (errors and waits name it).
+    std::int32_t lineStarted_ = 0;
+    std::vector<std::string> itemRows_;
     // Set by a failed step, cleared when the story is put in place anew.
     std::optional<std::string> stopError_;
     std::int32_t stopLine_ = 0;

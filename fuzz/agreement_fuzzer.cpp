@@ -72,10 +72,8 @@ class AgreementHost final : public NullHost {
 public:
     explicit AgreementHost(Bytes& actions) : actions_(actions) {}
     Story* story = nullptr;
-    bool timer2 = true;
     std::vector<std::string> rows;
 
-    void SetTimer2Enabled(bool on) override { timer2 = on; }
     void SetCommandRows(const std::vector<std::string>& r) override { rows = r; }
     void LoadBackground(const std::string& f) override { Open(f, kPictureRole); }
     void LoadSheet(const std::string& f) override { Open(f, kPictureRole); }
@@ -85,14 +83,31 @@ public:
     void PlayMusic() override { playing_ = true; }
     // A missing effect plays as silence, as on the window.
     void PlaySoundEffect(const std::string&) override {}
-    void ShowFinishMessage(const std::string&, const std::string&) override {
-        // The box stays until OK; presses go on inside it.
-        while (Modal() % 2 == 0) {}
-    }
-    std::optional<std::string> ChooseItem(const std::vector<std::string>& r) override {
-        const std::uint8_t a = Modal();
-        if (a & 1 || r.empty()) return std::nullopt;
-        return r[(a >> 1) % r.size()];
+    // The page or dialog a line holds the story at, answered as the runner
+    // answers it.
+    StepResult Answer(StoryWait wait) {
+        switch (wait) {
+        case StoryWait::Page: return story->PageShown();
+        case StoryWait::FinishBox:
+            // The box stays until OK; presses go on inside it.
+            while (Modal() % 2 == 0) {}
+            story->FinishClosed();
+            break;
+        case StoryWait::ItemDialog: {
+            const std::vector<std::string>& r = story->ItemRows();
+            const std::uint8_t a = Modal();
+            if (a & 1 || r.empty()) {
+                story->ItemChosen(std::nullopt);
+            } else {
+                story->ItemChosen(r[(a >> 1) % r.size()]);
+            }
+            break;
+        }
+        case StoryWait::Nothing:
+        case StoryWait::Click:
+        case StoryWait::Pick: break;
+        }
+        return {StepKind::RanLine, StoryWait::Nothing, story->CurrentLine, nullptr};
     }
 
 private:
@@ -124,7 +139,7 @@ void Play(Bytes& actions, bool continueGame) {
         } catch (const std::exception& e) {
             throw box(e);
         }
-        for (long long steps = 0; steps < kMaxSteps && host.timer2;) {
+        for (long long steps = 0; steps < kMaxSteps;) {
             if (story.ClickReceived == 0 || story.ChoiceMade == 0) {
                 if (actions.Empty()) return;
                 const std::uint8_t a = actions.Next();
@@ -141,11 +156,9 @@ void Play(Bytes& actions, bool continueGame) {
             }
             if (story.IsStuck()) return;
             ++steps;
-            try {
-                story.Timer2Timer();
-            } catch (const std::exception& e) {
-                throw box(e);
-            }
+            StepResult result = story.Step();
+            while (result.kind == StepKind::Waits && HeldByLine(result.wait)) result = host.Answer(result.wait);
+            if (result.kind == StepKind::Stopped) throw ErrorBox{*result.error};
         }
     } catch (const OutOfActions&) {}
 }

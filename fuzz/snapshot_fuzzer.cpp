@@ -95,9 +95,9 @@ void Run(const std::uint8_t* data, std::size_t size) {
     // The story goes on from there without faults: a few presses and picks.
     for (int step = 0; step < 200; ++step) {
         const StepResult result = story.Step();
-        if (result.kind == StepKind::AwaitsClick) {
+        if (result.kind == StepKind::Waits && result.wait == StoryWait::Click) {
             story.MouseDown(MouseButton::Left);
-        } else if (result.kind == StepKind::AwaitsChoice) {
+        } else if (result.kind == StepKind::Waits && result.wait == StoryWait::Pick) {
             try {
                 story.ListBox1Click(step % 3);
             } catch (const ScenarioError&) {

@@ -33,27 +33,45 @@ public:
     // "loads" unless it is empty, which covers both paths of each command.
     void LoadBackground(const std::string& f) override { Check(f); }
     void LoadSheet(const std::string& f) override { Check(f); }
-    void CopySheetCell(int x, int y) override {
-        if (x < 0 || x > 880 || y < 0 || y > 560) std::abort();  // the core must keep cells in the sheet
+    void ShowSheetCell(int cell) override {
+        if (cell < 0 || cell >= kSheetCells) std::abort();  // the core must keep cells in the sheet
     }
     bool MusicIsPlaying() override { return playing_; }
     void StopMusic() override { playing_ = false; }
     void OpenMusic(const std::string& f) override { Check(f); }
     void PlayMusic() override { playing_ = true; }
     void SetStaffRollText(const std::string& t) override { text_ = t; }
-    void ShowFinishMessage(const std::string&, const std::string&) override { Modal(); }
-    std::optional<std::string> ChooseItem(const std::vector<std::string>& r) override {
-        const std::uint8_t a = Modal();
-        if (a & 1) return std::nullopt;
-        return r[(a >> 1) % r.size()];
+    // The page or dialog a line holds the story at, answered.
+    StepResult Answer(StoryWait wait) {
+        switch (wait) {
+        case StoryWait::Page: return story->PageShown();
+        case StoryWait::FinishBox:
+            Modal();
+            story->FinishClosed();
+            break;
+        case StoryWait::ItemDialog: {
+            const std::vector<std::string>& r = story->ItemRows();
+            const std::uint8_t a = Modal();
+            if (a & 1) {
+                story->ItemChosen(std::nullopt);
+            } else {
+                story->ItemChosen(r[(a >> 1) % r.size()]);
+            }
+            break;
+        }
+        case StoryWait::Nothing:
+        case StoryWait::Click:
+        case StoryWait::Pick: break;
+        }
+        return {StepKind::RanLine, StoryWait::Nothing, story->CurrentLine, nullptr};
     }
 
 private:
     static void Check(const std::string& f) {
         if (f.empty()) throw ScenarioError("empty file name");
     }
-    // Presses go on inside modal waits as they do on the window; the step
-    // is running, so the story must refuse them.
+    // Presses go on inside a line's waits as they do on the window; the
+    // line holds the story, so it must refuse them.
     std::uint8_t Modal() {
         for (;;) {
             if (actions_.Empty()) throw OutOfActions{};
@@ -87,8 +105,9 @@ void Run(const std::uint8_t* data, std::size_t size) {
     try {
         story.BeginGame("Sinario00.txt");
         for (int step = 0; step < 3000; ++step) {
-            const StepResult result = story.Step();
-            if (result.kind == StepKind::AwaitsClick || result.kind == StepKind::AwaitsChoice) {
+            StepResult result = story.Step();
+            while (result.kind == StepKind::Waits && HeldByLine(result.wait)) result = host.Answer(result.wait);
+            if (result.kind == StepKind::Waits) {
                 if (actions.Empty()) break;
                 const std::uint8_t a = actions.Next();
                 if (a & 1) {

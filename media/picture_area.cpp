@@ -61,6 +61,10 @@ void PictureArea::LoadSheet(const std::string& fileName) {
     sheet_ = std::move(sheet);
 }
 
+void PictureArea::ShowSheetCell(int cell) {
+    CopySheetCell(cell % kSheetColumns * kCellWidth, cell / kSheetColumns * kCellHeight);
+}
+
 void PictureArea::CopySheetCell(int x, int y) {
     if (!scene_) scene_ = BlankPicture(kCellWidth, kCellHeight);
     // The scene keeps its own size: a larger one changes only its top-left

@@ -44,6 +44,9 @@ public:
     // of the scene picture (a blank 440 x 280 one when there is none). Parts
     // outside the sheet copy black.
     void CopySheetCell(int x, int y);
+    // @BG1 by the cell's number: cells lie three to a row, each the size of
+    // the scene (base/game_sizes.h).
+    void ShowSheetCell(int cell);
     // Draws portrait n (0 to 23); other numbers draw nothing. Returns whether
     // it drew.
     bool ShowPortrait(int n);

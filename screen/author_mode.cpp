@@ -34,7 +34,7 @@ void TForm1::ReloadScenario() {
     const bool stopped = story_.NextStep() == StepKind::Stopped;
     try {
         story_.ReloadScenario();
-        if (stopped) SetTimer2Enabled(true);
+        if (stopped) StartPump();
     } catch (const std::exception& error) {
         ReportError(error);
     }

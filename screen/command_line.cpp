@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -13,6 +14,8 @@
 #include "base/cp932.h"
 #include "base/name_resolver.h"
 #include "engine/story.h"
+#include "screen/game_keys.h"
+#include "screen/player_language.h"
 
 namespace zantera {
 
@@ -112,28 +115,57 @@ GameOptions ParseGameOptions(int argc, char** argv, const char* authorVariable) 
     return options;
 }
 
-std::string GameUsage() {
-    return QT_TRANSLATE_NOOP("zantera",
-                             "usage: zantera [GAME_DIR]\n"
-                             "Plays the story in GAME_DIR (default: the current folder), a folder that holds\n"
-                             "Sinario00.txt with the story's pictures, music and sound effects.\n"
-                             "\n"
-                             "  --scale F      show the window F times its size (such as 1.5 or 2); remembered\n"
-                             "  --author       for the story's author: Ctrl+R reloads the scenario file and\n"
-                             "                 goes on at the same line; the title bar shows the file and line\n"
-                             "                 (ZANTERA_AUTHOR=1 does the same)\n"
-                             "  --start-at FILE[:LABEL]\n"
-                             "                 begin a game in FILE at its @TAG label LABEL (or its first line),\n"
-                             "                 with the game screen shown\n"
-                             "  -h, --help     show this help and exit\n"
-                             "  -v, --version  show the version and exit\n"
-                             "\n"
-                             "Keys: Enter or Space goes on after a message, 1 to 9 pick a row of the command\n"
-                             "list, F11 or Alt+Enter switches full screen, M turns the sound off and on,\n"
-                             "- and + make it softer and louder, F1 lists the keys.\n"
-                             "\n"
-                             "The progress file Zantel.ini is kept in the story's folder, or, when that\n"
-                             "folder cannot be written, in $XDG_DATA_HOME/zantera/ (~/.local/share/zantera/).\n");
+// --help around the key list, each part translated whole.
+constexpr const char* kUsageOptions =
+    QT_TRANSLATE_NOOP("zantera",
+                      "usage: zantera [GAME_DIR]\n"
+                      "Plays the story in GAME_DIR (default: the current folder), a folder that holds\n"
+                      "Sinario00.txt with the story's pictures, music and sound effects.\n"
+                      "\n"
+                      "  --scale F      show the window F times its size (such as 1.5 or 2); remembered\n"
+                      "  --author       for the story's author: Ctrl+R reloads the scenario file and\n"
+                      "                 goes on at the same line; the title bar shows the file and line\n"
+                      "                 (ZANTERA_AUTHOR=1 does the same)\n"
+                      "  --start-at FILE[:LABEL]\n"
+                      "                 begin a game in FILE at its @TAG label LABEL (or its first line),\n"
+                      "                 with the game screen shown\n"
+                      "  -h, --help     show this help and exit\n"
+                      "  -v, --version  show the version and exit\n");
+constexpr const char* kUsageKeys = QT_TRANSLATE_NOOP("zantera", "Keys:");
+constexpr const char* kUsageFiles =
+    QT_TRANSLATE_NOOP("zantera",
+                      "The progress file Zantel.ini is kept in the story's folder, or, when that\n"
+                      "folder cannot be written, in $XDG_DATA_HOME/zantera/ (~/.local/share/zantera/).\n");
+
+namespace {
+
+// Columns a text takes in a terminal: East Asian wide and full-width
+// characters take two.
+qsizetype TerminalColumns(const QString& text) {
+    qsizetype columns = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool wide = (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0xA4CF) ||
+                          (u >= 0xAC00 && u <= 0xD7A3) || (u >= 0xF900 && u <= 0xFAFF) ||
+                          (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFF60) || (u >= 0xFFE0 && u <= 0xFFE6);
+        columns += wide ? 2 : 1;
+    }
+    return columns;
+}
+
+}  // namespace
+
+QString GameUsage() {
+    // The keys as F1 lists them, in two columns.
+    qsizetype width = 0;
+    for (const KeyListRow& row : KeyList()) width = std::max(width, TerminalColumns(PlayerText(row.keys)));
+    QString keys;
+    for (const KeyListRow& row : KeyList()) {
+        const QString shown = PlayerText(row.keys);
+        keys += QStringLiteral("  ") + shown + QString(width + 2 - TerminalColumns(shown), ' ') + PlayerText(row.what) +
+                '\n';
+    }
+    return PlayerText(kUsageOptions) + '\n' + PlayerText(kUsageKeys) + '\n' + keys + '\n' + PlayerText(kUsageFiles);
 }
 
 void EnterGameFolder(const GameOptions& options) {

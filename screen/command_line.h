@@ -2,6 +2,8 @@
 // so --help and --version answer on a machine without a display.
 #pragma once
 
+#include <QString>
+
 #include <optional>
 #include <string>
 
@@ -33,8 +35,9 @@ struct CommandLineError {
 // authorVariable: the value of ZANTERA_AUTHOR, if set.
 GameOptions ParseGameOptions(int argc, char** argv, const char* authorVariable = nullptr);
 
-// The text --help prints.
-std::string GameUsage();
+// The text --help prints, in the player's language: the options, then the
+// keys as F1 lists them.
+QString GameUsage();
 
 // Enters the story's folder and checks that it holds the first scenario file
 // in some letter case. Throws CommandLineError saying what is wrong.

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStringList>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
@@ -19,6 +20,8 @@
 #include <memory>
 
 #include "base/cp932.h"
+#include "base/scenario_error.h"
+#include "engine/game_texts.h"
 #include "media/built_in_portraits.h"
 #include "progress/snapshot_file.h"
 #include "resources/assets.h"
@@ -155,7 +158,7 @@ void TForm1::BuildMenu() {
 void TForm1::FormDestroy() {
     Timer1->stop();
     Timer2->stop();
-    SetPointer(0);
+    ShowClickPointer(false);
 }
 
 template <typename Handler>
@@ -393,19 +396,10 @@ void TForm1::SetFullScreen(bool on) {
 
 void TForm1::ShowKeysBox() {
     if (waits_.Closing() || waits_.DialogOpen()) return;
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf16(kGameTitle),
-                    PlayerText(QT_TRANSLATE_NOOP("zantera",
-                                                 "Enter, Space: go on after a message\n"
-                                                 "1 to 9: pick that row of the command list\n"
-                                                 "F11, Alt+Enter: full screen on and off\n"
-                                                 "M: sound off and on\n"
-                                                 "- and +: sound softer and louder\n"
-                                                 "F5, Ctrl+S: save into a slot; F9, Ctrl+L: load a slot\n"
-                                                 "Page Up, Page Down, the wheel: earlier messages; Escape: back\n"
-                                                 "Ctrl held, Tab: skip messages already read\n"
-                                                 "F1: this list\n"
-                                                 "Ctrl+R (with --author): the scenario file again, at the same line")),
-                    QMessageBox::Ok, this);
+    QStringList lines;
+    for (const KeyListRow& row : KeyList()) lines << PlayerText(row.keys) + QStringLiteral(": ") + PlayerText(row.what);
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf16(kGameTitle), lines.join(QLatin1Char('\n')), QMessageBox::Ok,
+                    this);
     box.setTextFormat(Qt::PlainText);
     waits_.Run(box);
 }
@@ -477,15 +471,56 @@ void TForm1::ListBox1Click() {
 
 // ---- timers
 
+// The music loop: a play request whenever the music is not playing.
 void TForm1::Timer1Timer() {
-    Guarded([this] { story_.Timer1Timer(); });
+    Guarded([this] {
+        if (!MusicIsPlaying()) PlayMusic();
+    });
 }
 
 void TForm1::Timer2Timer() {
     if (skipToggled_ || skipHeld_) SkipStep();
     // An error leaves Timer2 off: the story stops, the window goes on.
-    Guarded([this] { story_.Timer2Timer(); });
+    Guarded([this] { Step(); });
     if (authorMode_) ShowAuthorTitle();
+}
+
+void TForm1::Step() {
+    Timer2->stop();
+    const bool stoppedBefore = story_.NextStep() == StepKind::Stopped;
+    if (story_.NextStep() == StepKind::RanLine) ShowClickPointer(false);
+    StepResult result = story_.Step();
+    while (result.kind == StepKind::Waits && HeldByLine(result.wait)) result = AnswerLineWait(result.wait);
+    if (story_.Waits() == StoryWait::Click) ShowClickPointer(true);
+    if (result.kind == StepKind::Stopped) {
+        // Timer2 stays off: the story stops, the window goes on.
+        if (!stoppedBefore) throw ScenarioError(*result.error);
+        return;
+    }
+    StartPump();
+}
+
+void TForm1::StartPump() {
+    if (!waits_.Closing()) Timer2->start();
+}
+
+StepResult TForm1::AnswerLineWait(StoryWait wait) {
+    switch (wait) {
+    case StoryWait::Page:
+        // The window's events go on meanwhile; closing ends the wait with
+        // StoryInterrupted, leaving the page unanswered.
+        WaitPage();
+        return story_.PageShown();
+    case StoryWait::FinishBox:
+        ShowFinishBox();
+        story_.FinishClosed();
+        break;
+    case StoryWait::ItemDialog: story_.ItemChosen(RunItemDialog(story_.ItemRows())); break;
+    case StoryWait::Nothing:
+    case StoryWait::Click:
+    case StoryWait::Pick: break;
+    }
+    return {StepKind::RanLine, StoryWait::Nothing, story_.CurrentLine, nullptr};
 }
 
 bool TForm1::Skipping() const {
@@ -578,6 +613,9 @@ bool TForm1::LoadSlot(int slot) {
         // Read and checked whole first: a refused file changes nothing.
         const Snapshot snapshot = ReadSlot(slotFolder_, slot, storyId_);
         warnings = story_.RestoreSnapshot(snapshot);
+        // The game's menu and the pointer as the snapshot left them.
+        MENU01->menuAction()->setVisible(story_.Shown().menuShown);
+        ShowClickPointer(story_.Waits() == StoryWait::Click);
     } catch (const StoryInterrupted&) {
         return false;
     } catch (const std::exception& error) {
@@ -609,18 +647,10 @@ bool TForm1::HistoryStep(bool back) {
 
 void TForm1::LeaveHistory() { historyView_->Close(); }
 
-// ---- Host: the pump, the pointer, the screens and the menu
+// ---- the pointer
 
-void TForm1::SetTimer2Enabled(bool on) {
-    if (on && !waits_.Closing()) {
-        Timer2->start();  // a fresh period from now
-    } else {
-        Timer2->stop();
-    }
-}
-
-void TForm1::SetPointer(int number) {
-    const bool click = number == 1 && clickCursor_.has_value();
+void TForm1::ShowClickPointer(bool on) {
+    const bool click = on && clickCursor_.has_value();
     if (click == clickPointerShown_) return;
     // One pointer for the whole application, as over every window of it.
     if (click) {
@@ -631,9 +661,16 @@ void TForm1::SetPointer(int number) {
     clickPointerShown_ = click;
 }
 
-void TForm1::RegisterClickCursor() { clickCursor_ = assets::ClickCursor(); }
+// ---- Host: the screens
 
-void TForm1::HideTitlePicture() { Image3->hide(); }
+void TForm1::GameBegun() {
+    Image3->hide();
+    clickCursor_ = assets::ClickCursor();
+    StartPump();
+    MENU01->menuAction()->setVisible(false);
+    N1->setVisible(false);
+    CONTI->setVisible(false);
+}
 
 void TForm1::ShowStaffRollScreen() {
     for (QWidget* control : std::initializer_list<QWidget*>{Image1, Image2, Label1, Label2, Label3, ListBox1}) {
@@ -652,14 +689,6 @@ void TForm1::ShowGameScreen() {
     Label4->hide();
     Label4->setText(QString());
     MENU01->menuAction()->setVisible(true);
-}
-
-void TForm1::SetMenuEntryVisible(MenuEntry entry, bool visible) {
-    switch (entry) {
-    case MenuEntry::MENU01: MENU01->menuAction()->setVisible(visible); break;
-    case MenuEntry::N1: N1->setVisible(visible); break;
-    case MenuEntry::CONTI: CONTI->setVisible(visible); break;
-    }
 }
 
 // ---- Host: message text and the command list
@@ -704,8 +733,8 @@ void TForm1::CreateSheet() { Pictures().CreateSheet(); }
 
 void TForm1::LoadSheet(const std::string& fileName) { Pictures().LoadSheet(fileName); }
 
-void TForm1::CopySheetCell(int x, int y) {
-    Pictures().CopySheetCell(x, y);
+void TForm1::ShowSheetCell(int cell) {
+    Pictures().ShowSheetCell(cell);
     ShowScene();
 }
 
@@ -741,7 +770,7 @@ void TForm1::PlayMusic() {
     if (music_) music_->Play();
 }
 
-void TForm1::SetTimer1Enabled(bool on) {
+void TForm1::LoopMusic(bool on) {
     if (on && !waits_.Closing()) {
         Timer1->start();  // a fresh period from now
     } else {
@@ -760,16 +789,17 @@ void TForm1::SetStaffRollText(const std::string& text) { Label4->setText(ShownTe
 
 void TForm1::WaitPage() { waits_.Wait(kPageMilliseconds); }
 
-void TForm1::ShowFinishMessage(const std::string& caption, const std::string& text) {
+void TForm1::ShowFinishBox() {
     waits_.ThrowIfClosing();
     skipToggled_ = false;
-    QMessageBox box(QMessageBox::NoIcon, Shown(caption), Shown(text), QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::NoIcon, Shown(std::string(texts::kFinishCaption)),
+                    Shown(std::string(texts::kFinishText)), QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     waits_.Run(box);
     waits_.ThrowIfClosing();
 }
 
-std::optional<std::string> TForm1::ChooseItem(const std::vector<std::string>& rows) {
+std::optional<std::string> TForm1::RunItemDialog(const std::vector<std::string>& rows) {
     waits_.ThrowIfClosing();
     skipToggled_ = false;
     TForm2 Form2(this);

@@ -44,7 +44,7 @@ class TForm1 : public QMainWindow, public Host {
 public:
     static constexpr int kClientWidth = layout::kClientWidth;
     static constexpr int kClientHeight = layout::kClientHeight;
-    static constexpr int kPageMilliseconds = 4000;
+    static constexpr int kPageMilliseconds = Story::kPageMilliseconds;
 
     // Opens the sound output, the first time it is asked; the window asks
     // only when the story first plays something.
@@ -74,6 +74,9 @@ public:
     // ---- the timers
     void Timer1Timer();
     void Timer2Timer();
+    // A page of the staff roll: its time passes with the window's events
+    // going on. Throws StoryInterrupted when the window began closing.
+    void WaitPage();
 
     // Which handler a press at a client-area point belongs to: the topmost
     // shown element there takes it; hidden and disabled ones let it through.
@@ -150,13 +153,9 @@ public:
     QTimer* Timer2 = nullptr;
 
     // ---- Host
-    void SetTimer2Enabled(bool on) override;
-    void SetPointer(int number) override;
-    void RegisterClickCursor() override;
-    void HideTitlePicture() override;
+    void GameBegun() override;
     void ShowStaffRollScreen() override;
     void ShowGameScreen() override;
-    void SetMenuEntryVisible(MenuEntry entry, bool visible) override;
     void SetMessageText(const std::string& text) override;
     void SetCommandTitle(const std::string& text, bool enabled) override;
     void EnableCommandList(bool enabled) override;
@@ -164,18 +163,15 @@ public:
     void LoadBackground(const std::string& fileName) override;
     void CreateSheet() override;
     void LoadSheet(const std::string& fileName) override;
-    void CopySheetCell(int x, int y) override;
+    void ShowSheetCell(int cell) override;
     void ShowPortrait(int n) override;
     bool MusicIsPlaying() override;
     void StopMusic() override;
     void OpenMusic(const std::string& fileName) override;
     void PlayMusic() override;
-    void SetTimer1Enabled(bool on) override;
+    void LoopMusic(bool on) override;
     void PlaySoundEffect(const std::string& fileName) override;
     void SetStaffRollText(const std::string& text) override;
-    void WaitPage() override;
-    void ShowFinishMessage(const std::string& caption, const std::string& text) override;
-    std::optional<std::string> ChooseItem(const std::vector<std::string>& rows) override;
     std::optional<ScenePixels> CaptureScene() override;
     void RestoreScene(const std::optional<ScenePixels>& scene) override;
     void ClearPortrait() override;
@@ -189,6 +185,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The pump: one story step with Timer2 off around it, the page or dialog
+    // the line holds the story at answered here. An error that stops the
+    // story leaves Timer2 off and is thrown with the file and the line.
+    void Step();
+    StepResult AnswerLineWait(StoryWait wait);
+    // Timer2 on, a fresh period from now, unless the window is closing.
+    void StartPump();
+    // The click pointer while the story waits for a click (once a game has
+    // begun), the system's arrow otherwise.
+    void ShowClickPointer(bool on);
+    void ShowFinishBox();
+    std::optional<std::string> RunItemDialog(const std::vector<std::string>& rows);
     void BuildElements();
     void BuildMenu();
     void FormDestroy();

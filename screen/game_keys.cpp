@@ -1,5 +1,7 @@
 #include "screen/game_keys.h"
 
+#include <QtGlobal>
+
 namespace zantera {
 
 KeyCommand KeyCommandFor(int key, Qt::KeyboardModifiers modifiers) {
@@ -33,6 +35,46 @@ KeyCommand KeyCommandFor(int key, Qt::KeyboardModifiers modifiers) {
     }
     if (key >= Qt::Key_0 && key <= Qt::Key_9) return {KeyAction::PickRow, key - Qt::Key_1, key - Qt::Key_0};
     return {};
+}
+
+std::span<const KeyListRow> KeyList() {
+    // The order the player reads them in: the story's keys, the window's,
+    // then the comforts and the author's.
+    static constexpr KeyListRow kRows[] = {
+        {{KeyAction::Advance},
+         QT_TRANSLATE_NOOP("zantera", "Enter, Space"),
+         QT_TRANSLATE_NOOP("zantera", "go on after a message")},
+        {{KeyAction::PickRow},
+         QT_TRANSLATE_NOOP("zantera", "1 to 9"),
+         QT_TRANSLATE_NOOP("zantera", "pick that row of the command list")},
+        {{KeyAction::ToggleFullScreen},
+         QT_TRANSLATE_NOOP("zantera", "F11, Alt+Enter"),
+         QT_TRANSLATE_NOOP("zantera", "full screen on and off")},
+        {{KeyAction::ToggleMute}, QT_TRANSLATE_NOOP("zantera", "M"), QT_TRANSLATE_NOOP("zantera", "sound off and on")},
+        {{KeyAction::VolumeDown, KeyAction::VolumeUp},
+         QT_TRANSLATE_NOOP("zantera", "- and +"),
+         QT_TRANSLATE_NOOP("zantera", "sound softer and louder")},
+        {{KeyAction::SaveSlots},
+         QT_TRANSLATE_NOOP("zantera", "F5, Ctrl+S"),
+         QT_TRANSLATE_NOOP("zantera", "save into a slot")},
+        {{KeyAction::LoadSlots},
+         QT_TRANSLATE_NOOP("zantera", "F9, Ctrl+L"),
+         QT_TRANSLATE_NOOP("zantera", "load a slot")},
+        {{KeyAction::HistoryBack, KeyAction::HistoryForward},
+         QT_TRANSLATE_NOOP("zantera", "Page Up, Page Down, the mouse wheel"),
+         QT_TRANSLATE_NOOP("zantera", "earlier messages")},
+        {{KeyAction::HistoryLeave},
+         QT_TRANSLATE_NOOP("zantera", "Escape"),
+         QT_TRANSLATE_NOOP("zantera", "back to the game from the earlier messages")},
+        {{KeyAction::SkipWhileHeld, KeyAction::ToggleSkip},
+         QT_TRANSLATE_NOOP("zantera", "Ctrl (held), Tab"),
+         QT_TRANSLATE_NOOP("zantera", "skip messages already read")},
+        {{KeyAction::ShowKeys}, QT_TRANSLATE_NOOP("zantera", "F1"), QT_TRANSLATE_NOOP("zantera", "this list")},
+        {{KeyAction::Reload},
+         QT_TRANSLATE_NOOP("zantera", "Ctrl+R (with --author)"),
+         QT_TRANSLATE_NOOP("zantera", "the scenario file again, at the same line")},
+    };
+    return kRows;
 }
 
 }  // namespace zantera

@@ -6,6 +6,9 @@
 
 #include <Qt>
 
+#include <array>
+#include <span>
+
 namespace zantera {
 
 enum class KeyAction {
@@ -34,5 +37,18 @@ struct KeyCommand {
 };
 
 KeyCommand KeyCommandFor(int key, Qt::KeyboardModifiers modifiers);
+
+// One row of the key list the player reads (F1 and --help): keys and what
+// they do, in English, for PlayerText to give in the player's language. It
+// is the one written list of the keys: every action above has a row (the
+// keys tests check it), and the manual page and the player's manual are
+// checked against --help (ctest -L docs).
+struct KeyListRow {
+    std::array<KeyAction, 2> actions;  // the second None when the row has one
+    const char* keys;
+    const char* what;
+};
+
+std::span<const KeyListRow> KeyList();
 
 }  // namespace zantera

@@ -1,4 +1,4 @@
-// Form2: the item dialog of @ITM. The window's ChooseItem creates it, shows
+// Form2: the item dialog of @ITM. The window's RunItemDialog creates it, shows
 // it modally and frees it; the first row the player selects is the pick. A
 // row's number (1 to 9, or two digits past the ninth) picks it too; Enter
 // picks the row the keyboard stands on; Escape closes with no pick.

@@ -53,7 +53,7 @@ int main(int argc, char* argv[]) {
     try {
         options = zantera::ParseGameOptions(argc, argv, std::getenv("ZANTERA_AUTHOR"));
         if (options.help) {
-            std::fputs(zantera::PlayerText(zantera::GameUsage().c_str()).toLocal8Bit().constData(), stdout);
+            std::fputs(zantera::GameUsage().toLocal8Bit().constData(), stdout);
             return 0;
         }
         if (options.version) {
@@ -66,8 +66,7 @@ int main(int argc, char* argv[]) {
             settings.Save();
         }
     } catch (const zantera::CommandLineError& error) {
-        std::fprintf(stderr, "zantera: %s\n%s", error.message.c_str(),
-                     zantera::PlayerText(zantera::GameUsage().c_str()).toLocal8Bit().constData());
+        std::fprintf(stderr, "zantera: %s\n%s", error.message.c_str(), zantera::GameUsage().toLocal8Bit().constData());
         return 2;
     }
 

@@ -61,10 +61,8 @@ TEST_F(AuthorStart, ReloadKeepsEveryPartOfTheStateAndGoesOnAtTheSameLine) {
          }},
         {"line", [&] { return std::to_string(story.CurrentLine); }},
         {"waits", [&] { return std::to_string(story.ClickReceived) + std::to_string(story.ChoiceMade); }},
-        {"sheet origins",
-         [&] { return std::to_string(story.SheetColumnX[2]) + "," + std::to_string(story.SheetRowY[2]); }},
         {"the pump", [&] { return std::string(host.timer2 ? "on" : "off"); }},
-        {"the music loop", [&] { return std::string(host.timer1 ? "on" : "off") + host.openMusic; }},
+        {"the music loop", [&] { return std::string(host.looping ? "on" : "off") + host.openMusic; }},
         // Pictures, portrait, text and music go through the host: a reload
         // asks nothing of it.
         {"the screen and the speakers", [&] { return std::to_string(host.calls.size()) + host.message; }},
@@ -148,7 +146,7 @@ TEST_F(AuthorStart, StartAtAFileAndALabel) {
     EXPECT_EQ(story.ScenarioName, "Sinario02.txt");
     EXPECT_EQ(story.CurrentLine, 2);
     EXPECT_EQ(host.CallsStartingWith("screen:game").size(), 1u) << "the game's controls are shown";
-    EXPECT_EQ(host.CallsStartingWith("hide-title").size(), 1u);
+    EXPECT_EQ(host.CallsStartingWith("game-begun").size(), 1u);
     EXPECT_EQ(story.ClickReceived, 1);
     EXPECT_EQ(story.Calls.ReturnDepth(), 0);
     Steps(100);

@@ -25,7 +25,7 @@ TEST(OpcodeTable, HoldsTheThirtySixCommandsInDispatchOrder) {
 }
 
 TEST_F(Execution, NothingRunsBeforeAGameBegins) {
-    story.Timer2Timer();
+    Tick(story, host);
     EXPECT_TRUE(host.timer2);
     EXPECT_TRUE(host.calls.empty());
     EXPECT_EQ(story.CurrentLine, 0);
@@ -34,7 +34,7 @@ TEST_F(Execution, NothingRunsBeforeAGameBegins) {
 TEST_F(Execution, LinesThatOnlyAdvanceTakeOneStepEach) {
     Start(Lines({"", "    ", "    any text @JMP x", "@END", "@TAG x", "@SUB y", "@REM a remark", "@ENDx", "@TAGz"}));
     for (int i = 1; i <= 9; ++i) {
-        story.Timer2Timer();
+        Tick(story, host);
         EXPECT_EQ(story.CurrentLine, i);
     }
 }
@@ -45,7 +45,7 @@ TEST_F(Execution, ALineMatchingNoOpcodeHoldsTheStoryForGood) {
         host.calls.clear();
         Start(Lines({line, "@TXT 1", "never", "@END"}));
         EXPECT_TRUE(story.IsStuck()) << line;
-        for (int i = 0; i < 3; ++i) story.Timer2Timer();
+        for (int i = 0; i < 3; ++i) Tick(story, host);
         EXPECT_EQ(story.CurrentLine, 0) << line;
         EXPECT_TRUE(host.timer2) << "no error, the window stays usable";
         EXPECT_TRUE(host.CallsStartingWith("text:").empty());
@@ -55,7 +55,7 @@ TEST_F(Execution, ALineMatchingNoOpcodeHoldsTheStoryForGood) {
 TEST_F(Execution, AnEmptyFileStopsAtTheFirstStepWithTheIndexError) {
     Start("");
     try {
-        story.Timer2Timer();
+        Tick(story, host);
         FAIL() << "no error";
     } catch (const ScenarioError& e) {
         EXPECT_STREQ(e.what(), "Sinario00.txt, line 1: line 1 is past the end of the file (0 lines)");
@@ -73,14 +73,14 @@ TEST_F(Execution, RunningOffTheEndStopsTheStoryNamingTheLine) {
 
 TEST_F(Execution, WhileAGateIsClosedStepsDoNothing) {
     Start(Lines({"@TXT 0", "hello", "@END", "@FON 03"}));
-    story.Timer2Timer();
+    Tick(story, host);
     EXPECT_EQ(story.ClickReceived, 0);
     EXPECT_EQ(host.pointer, 1) << "the ClickCursor while the story waits";
-    for (int i = 0; i < 3; ++i) story.Timer2Timer();
+    for (int i = 0; i < 3; ++i) Tick(story, host);
     EXPECT_EQ(story.CurrentLine, 3);
     EXPECT_EQ(host.pointer, 1) << "idle steps leave the pointer alone";
     Click();
-    story.Timer2Timer();
+    Tick(story, host);
     EXPECT_EQ(host.pointer, 0) << "the pump shows the arrow before it runs a line";
     EXPECT_EQ(story.Flags[3], 1);
 }
@@ -136,9 +136,9 @@ TEST_F(Execution, LabelsAreIndexedEverywhereAndTheEarliestWins) {
     EXPECT_EQ(story.TagTable[1].Name, "start");
     EXPECT_EQ(story.TagTable[2].Name, "other");
     EXPECT_EQ(story.SubTable[0].Line, 8);
-    story.Timer2Timer();
+    Tick(story, host);
     EXPECT_EQ(story.CurrentLine, 2) << "the jump lands on the label line itself";
-    story.Timer2Timer();
+    Tick(story, host);
     EXPECT_EQ(story.CurrentLine, 3);
     EXPECT_FALSE(story.FindLabel(LabelKind::Tag, "nope"));
 }
@@ -186,11 +186,13 @@ TEST_F(Execution, EachStepSaysWhatTheStoryNowDoes) {
         StepKind kind;
         std::int32_t line;  // reported, and CurrentLine after the step
         std::int32_t after;
+        StoryWait wait = StoryWait::Nothing;
     };
     auto expect = [&](Expected e, const char* when) {
         const std::size_t callsBefore = host.calls.size();
         const StepResult r = story.Step();
         EXPECT_EQ(r.kind, e.kind) << when;
+        EXPECT_EQ(r.wait, e.wait) << when;
         EXPECT_EQ(r.line, e.line) << when;
         EXPECT_EQ(r.error, nullptr) << when;
         EXPECT_EQ(story.CurrentLine, e.after) << when;
@@ -199,11 +201,13 @@ TEST_F(Execution, EachStepSaysWhatTheStoryNowDoes) {
         }
     };
     expect({StepKind::RanLine, 0, 3}, "the message");
-    expect({StepKind::AwaitsClick, 3, 3}, "its wait");
-    EXPECT_EQ(story.NextStep(), StepKind::AwaitsClick);
+    expect({StepKind::Waits, 3, 3, StoryWait::Click}, "its wait");
+    EXPECT_EQ(story.NextStep(), StepKind::Waits);
+    EXPECT_EQ(story.Waits(), StoryWait::Click);
     Click();
     expect({StepKind::RanLine, 3, 6}, "the command list");
-    expect({StepKind::AwaitsChoice, 6, 6}, "its wait");
+    expect({StepKind::Waits, 6, 6, StoryWait::Pick}, "its wait");
+    EXPECT_EQ(story.Waits(), StoryWait::Pick);
     ASSERT_TRUE(story.ListBox1Click(0));
     expect({StepKind::RanLine, 7, 8}, "the sub's label");
     expect({StepKind::RanLine, 8, 9}, "an empty line passed over");
@@ -230,7 +234,7 @@ TEST_F(Execution, AStoppedStoryRunsNothingUntilAGameBegins) {
     EXPECT_EQ(story.NextStep(), StepKind::Stopped);
     EXPECT_EQ(story.Flags[2], 0) << "nothing ran after the stop";
     host.timer2 = true;
-    EXPECT_NO_THROW(story.Timer2Timer()) << "the window's tick reports a stop once";
+    EXPECT_NO_THROW(Tick(story, host)) << "the window's tick reports a stop once";
     EXPECT_FALSE(host.timer2);
 
     story.BeginGame("Sinario00.txt");
@@ -238,9 +242,9 @@ TEST_F(Execution, AStoppedStoryRunsNothingUntilAGameBegins) {
     EXPECT_EQ(story.Flags[1], 1);
 }
 
-// Everything that would change the story, tried from inside a host call
-// that a running line makes (the item dialog): each is refused, and the
-// story and the screen are as they were.
+// Everything that would change the story, tried while a line holds it at a
+// dialog (the item dialog): each is refused, and the story and the screen
+// are as they were.
 TEST_F(Execution, WhileALineRunsTheStoryRefusesToBeEntered) {
     Write("other.txt", Lines({"@REM", "@FON 09"}));
     Start(Lines({"@FON 01", "@ITM", "@FON 02", "@SUB s", "@ESB"}));
@@ -275,11 +279,11 @@ TEST_F(Execution, WhileALineRunsTheStoryRefusesToBeEntered) {
         {"a start at a label", throws([&] { story.StartAt("other.txt", ""); })},
         {"a reload", throws([&] { story.ReloadScenario(); })},
         {"a snapshot loaded", throws([&] { story.RestoreSnapshot(atRest); })},
-        {"a step", throws([&] { story.Step(); })},
+        {"a step", [&] { return story.Step().wait == StoryWait::ItemDialog; }},
     };
     int tried = 0;
     host.insideWait = [&] {
-        EXPECT_TRUE(story.InStep());
+        EXPECT_TRUE(story.InLineWait());
         // A pick would be taken here if the story did not refuse it.
         story.Choices.SetTarget(0, "s");
         story.Choices.Offer(1, 0);
@@ -297,11 +301,12 @@ TEST_F(Execution, WhileALineRunsTheStoryRefusesToBeEntered) {
         }
         story.Choices.Withdraw();
     };
-    const StepResult r = story.Step();
+    const StepResult r = StepAnswered(story, host);
     EXPECT_EQ(tried, static_cast<int>(std::size(ways)));
     EXPECT_EQ(r.kind, StepKind::RanLine) << (r.error ? *r.error : "");
     EXPECT_EQ(story.CurrentLine, 2) << "the line itself went on as ever";
     EXPECT_FALSE(story.InStep());
+    EXPECT_FALSE(story.InLineWait());
     host.insideWait = nullptr;
     EXPECT_TRUE(story.MouseDown(MouseButton::Left)) << "after the step, presses are taken again";
 }

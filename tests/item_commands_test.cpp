@@ -71,7 +71,7 @@ TEST_F(Items, ABlockOfMoreThanAHundredLinesIsAnError) {
     for (int i = 0; i < 101; ++i) script += "I" + std::to_string(i) + ",Get,None,\r\n";
     Start(script + "@END\r\n");
     try {
-        story.Timer2Timer();
+        Tick(story, host);
         FAIL() << "no error";
     } catch (const ScenarioError& e) {
         EXPECT_STREQ(e.what(), "Sinario00.txt, line 1: the @IIZ block has more than 100 item lines");
@@ -92,7 +92,7 @@ TEST_F(Items, ClearLeavesTheLastEntry) {
 
 TEST_F(Items, TheInventoryTextIsExact) {
     Start(Lines({"@IVW 2", "@IIZ", key + ",Get,Used,", "X,None,None,", lamp + ",Get,None,", "@END", "@IVW 0000002"}));
-    story.Timer2Timer();
+    Tick(story, host);
     EXPECT_EQ(host.message, Sj("今もっているアイテムは、\n何も無い・・・。"));
     EXPECT_EQ(story.ClickReceived, 0);
     EXPECT_EQ(host.pointer, 1);

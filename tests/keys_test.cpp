@@ -5,7 +5,11 @@
 #include <QCoreApplication>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QStringList>
 #include <QTest>
+
+#include <set>
+#include <vector>
 
 #include "screen/access_key_label.h"
 #include "screen/game_keys.h"
@@ -65,6 +69,34 @@ TEST(KeyMap, KeysStandForTheirActions) {
             EXPECT_EQ(command.row, c.row) << c.key;
         }
     }
+}
+
+// The key list the player reads (F1, --help, and through --help the manual
+// page) must name every action a key can take, and nothing no key takes.
+TEST(KeyMap, TheKeyListNamesEveryActionAKeyTakes) {
+    std::set<KeyAction> taken;
+    std::vector<int> keys;
+    for (int key = Qt::Key_Space; key <= Qt::Key_AsciiTilde; ++key) keys.push_back(key);
+    for (int key = Qt::Key_Escape; key <= Qt::Key_F35; ++key) keys.push_back(key);
+    for (const Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ControlModifier),
+          Qt::KeyboardModifiers(Qt::AltModifier), Qt::KeyboardModifiers(Qt::ShiftModifier),
+          Qt::KeyboardModifiers(Qt::KeypadModifier), Qt::ControlModifier | Qt::AltModifier}) {
+        for (const int key : keys) {
+            const KeyAction action = KeyCommandFor(key, modifiers).action;
+            if (action != KeyAction::None) taken.insert(action);
+        }
+    }
+    std::set<KeyAction> listed;
+    for (const KeyListRow& row : KeyList()) {
+        EXPECT_NE(row.actions[0], KeyAction::None) << row.keys;
+        for (const KeyAction action : row.actions) {
+            if (action != KeyAction::None) listed.insert(action);
+        }
+        EXPECT_STRNE(row.keys, "");
+        EXPECT_STRNE(row.what, "");
+    }
+    EXPECT_EQ(listed, taken);
 }
 
 class Keys : public WindowTest {
@@ -177,7 +209,10 @@ TEST_F(Keys, F1ListsTheKeysInABoxOfTheGame) {
     ModalWatcher watcher([](QWidget* box) { Press(box, QMessageBox::Ok); });
     Key(Qt::Key_F1);
     ASSERT_TRUE(RunUntil([&] { return watcher.Seen().size() == 1 && !ModalWatcher::Current(); }));
-    EXPECT_TRUE(watcher.Seen()[0].text.contains(U("F11, Alt+Enter")));
+    QStringList lines;
+    for (const KeyListRow& row : KeyList()) lines << QString::fromUtf8(row.keys) + ": " + QString::fromUtf8(row.what);
+    EXPECT_EQ(watcher.Seen()[0].text, lines.join('\n'));
+    EXPECT_TRUE(watcher.Seen()[0].text.contains(U("F11, Alt+Enter: full screen on and off")));
     EXPECT_EQ(watcher.Seen()[0].title, U("ザンテラ"));
 }
 
@@ -260,6 +295,16 @@ TEST_F(PlayerLanguage, ErrorsAreWordedInJapaneseKeepingFileLineAndCause) {
 
     InstallPlayerLanguage(*QCoreApplication::instance(), QLocale(QLocale::English));
     EXPECT_EQ(PlayerErrorText(cases[0].english), QString::fromStdString(cases[0].english));
+}
+
+TEST_F(PlayerLanguage, TheKeyListIsInJapanese) {
+    InstallPlayerLanguage(*QCoreApplication::instance(), QLocale(QLocale::Japanese, QLocale::Japan));
+    for (const KeyListRow& row : KeyList()) EXPECT_NE(PlayerText(row.what), QString::fromUtf8(row.what)) << row.what;
+    ModalWatcher watcher([](QWidget* box) { Press(box, QMessageBox::Ok); });
+    QTest::keyClick(form_.get(), Qt::Key_F1);
+    ASSERT_TRUE(RunUntil([&] { return watcher.Seen().size() == 1 && !ModalWatcher::Current(); }));
+    EXPECT_TRUE(watcher.Seen()[0].text.contains(U("F11、Alt+Enter: 全画面の切り替え")))
+        << watcher.Seen()[0].text.toStdString();
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ TEST_F(Messages, TextBlocksBeginWithALineFeedAndKeepEveryByte) {
         for (const auto& l : c.block) script += l + "\r\n";
         script += "@END\r\n@REM after\r\n";
         Start(script);
-        story.Timer2Timer();
+        Tick(story, host);
         EXPECT_EQ(host.message, c.shown);
         EXPECT_EQ(host.calls.back(), "text:" + c.shown) << "the text is set once per command";
         EXPECT_EQ(story.ClickReceived, 0);
@@ -34,7 +34,7 @@ TEST_F(Messages, TextBlocksBeginWithALineFeedAndKeepEveryByte) {
 
 TEST_F(Messages, ABadPortraitNumberFailsBeforeAnythingShows) {
     Start(Lines({"@TXT 3 x", "text", "@END"}));
-    EXPECT_THROW(story.Timer2Timer(), ScenarioError);
+    EXPECT_THROW(Tick(story, host), ScenarioError);
     EXPECT_TRUE(host.CallsStartingWith("text:").empty());
     EXPECT_TRUE(host.CallsStartingWith("portrait:").empty());
     EXPECT_EQ(story.CurrentLine, 0);
@@ -42,18 +42,18 @@ TEST_F(Messages, ABadPortraitNumberFailsBeforeAnythingShows) {
 
 TEST_F(Messages, ABlockWithoutItsEndLeavesWhatWasReadOnScreen) {
     Start(Lines({"@TXT 1", "first", "second"}));
-    EXPECT_THROW(story.Timer2Timer(), ScenarioError);
+    EXPECT_THROW(Tick(story, host), ScenarioError);
     EXPECT_EQ(host.message, "\nfirst\nsecond\n");
     EXPECT_EQ(story.CurrentLine, 3);
 }
 
 TEST_F(Messages, ATextOnTheLastLineFailsWithTheAreaAsItWas) {
     Start(Lines({"@TXT 1", "shown before", "@END", "@TXT 2"}));
-    story.Timer2Timer();
+    Tick(story, host);
     story.MouseDown(MouseButton::Left);
     host.message = "\nshown before\n";  // as a right press would not have emptied it
     host.calls.clear();
-    EXPECT_THROW(story.Timer2Timer(), ScenarioError);
+    EXPECT_THROW(Tick(story, host), ScenarioError);
     EXPECT_TRUE(host.CallsStartingWith("text:").empty()) << "the line is read before the area changes";
     EXPECT_EQ(host.message, "\nshown before\n");
     EXPECT_EQ(story.CurrentLine, 4);
@@ -63,7 +63,7 @@ TEST_F(Messages, PressesEndOnlyAClickWaitAndOnlyTheLeftButtonGoesOn) {
     Start(Lines({"@TXT 0", "hello", "@END", "@FON 01"}));
     story.MouseDown(MouseButton::Left);
     EXPECT_TRUE(host.CallsStartingWith("text:").empty()) << "no wait: nothing changes, not even the text";
-    story.Timer2Timer();
+    Tick(story, host);
     host.calls.clear();
     story.MouseDown(MouseButton::Right);
     EXPECT_EQ(host.calls, std::vector<std::string>{"text:"}) << "a right press empties the text";
@@ -72,13 +72,13 @@ TEST_F(Messages, PressesEndOnlyAClickWaitAndOnlyTheLeftButtonGoesOn) {
     EXPECT_EQ(story.ClickReceived, 0);
     story.MouseDown(MouseButton::Left);
     EXPECT_EQ(story.ClickReceived, 1);
-    story.Timer2Timer();
+    Tick(story, host);
     EXPECT_EQ(story.Flags[1], 1);
 }
 
 TEST_F(Messages, CommandEntriesSplitAtTheFirstComma) {
     Start(Lines({"@CMD   Title  ", "Look,look", " Talk , talk", "Go,a,b", "no comma", "", "@END ", "@REM"}));
-    story.Timer2Timer();
+    Tick(story, host);
     EXPECT_EQ(host.title, "Title");
     EXPECT_TRUE(host.titleEnabled);
     EXPECT_TRUE(host.listEnabled);
@@ -94,7 +94,7 @@ TEST_F(Messages, CommandEntriesSplitAtTheFirstComma) {
 TEST_F(Messages, APickCallsTheSubAndReturnsAfterTheBlock) {
     Start(Lines({"@CMD Menu", "A,sa", "B,sb", "@END", "@TXT 0", "after", "@END", "@SUB sa", "@FON 01", "@ESB",
                  "@SUB sb", "@FON 02", "@ESB"}));
-    story.Timer2Timer();
+    Tick(story, host);
     story.ListBox1Click(1);
     EXPECT_EQ(story.ChoiceMade, 1);
     EXPECT_EQ(story.Calls.ReturnDepth(), 1);
@@ -112,7 +112,7 @@ TEST_F(Messages, APickCallsTheSubAndReturnsAfterTheBlock) {
 
 TEST_F(Messages, APickOfAnUnknownTargetIsAnErrorAndTheChoiceStays) {
     Start(Lines({"@CMD Menu", "Bad, sa", "Good,sa", "@END", "@SUB sa", "@ESB"}));
-    story.Timer2Timer();
+    Tick(story, host);
     try {
         story.ListBox1Click(0);
         FAIL() << "no error";
@@ -130,7 +130,7 @@ TEST_F(Messages, APickOfAnUnknownTargetIsAnErrorAndTheChoiceStays) {
 
 TEST_F(Messages, AnEmptyCommandListWaitsForever) {
     Start(Lines({"@CMD Nothing", "@END", "@FON 01"}));
-    story.Timer2Timer();
+    Tick(story, host);
     EXPECT_TRUE(host.listEnabled);
     story.ListBox1Click(0);  // there is no row to select
     EXPECT_EQ(story.ChoiceMade, 0);
@@ -143,7 +143,7 @@ TEST_F(Messages, MoreThanSixHundredEntriesIsAnError) {
     script += "@END\r\n";
     Start(script);
     try {
-        story.Timer2Timer();
+        Tick(story, host);
         FAIL() << "no error";
     } catch (const ScenarioError& e) {
         EXPECT_STREQ(e.what(), "Sinario00.txt, line 1: the command list has more than 600 entries");

@@ -36,11 +36,11 @@ class PageWait : public WindowTest {};
 
 TEST_F(PageWait, LastsAFullPageWhileEventsGoOnAndTheProcessorRests) {
     TForm1& f = *form_;
-    f.HideTitlePicture();
+    f.GameBegun();
     f.ShowStaffRollScreen();
-    // As inside a pump step: the pump is off, the music loop is on.
-    f.SetTimer2Enabled(false);
-    f.SetTimer1Enabled(true);
+    // As when a step has shown a page: the pump is off, the music loop is on.
+    f.Timer2->stop();
+    f.LoopMusic(true);
     int loopTicks = 0;
     QObject::connect(f.Timer1, &QTimer::timeout, [&] { ++loopTicks; });
     int otherTicks = 0;
@@ -64,7 +64,7 @@ TEST_F(PageWait, LastsAFullPageWhileEventsGoOnAndTheProcessorRests) {
     EXPECT_GE(loopTicks, 3) << "the music loop goes on";
     EXPECT_GE(otherTicks, 35);
     EXPECT_LT(cpu, 0.05 * static_cast<double>(waited)) << cpu << " ms of processor time in " << waited << " ms";
-    f.SetTimer1Enabled(false);
+    f.LoopMusic(false);
 }
 
 TEST_F(PageWait, EveryPageOfARollStaysItsTimeEvenWhenTheMenuIsUsed) {

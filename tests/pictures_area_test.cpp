@@ -59,7 +59,7 @@ TEST_F(PictureAreaTest, CellsAreCopiedFromTheirPlaceInTheSheet) {
     ASSERT_EQ(area_.Sheet().size(), QSize(1320, 840));
     for (int n : {0, 4, 8, 5, 3}) {
         SCOPED_TRACE(n);
-        area_.CopySheetCell(kColumnX[n % 3], kRowY[n / 3]);
+        area_.ShowSheetCell(n);
         ASSERT_NE(area_.Scene(), nullptr);
         EXPECT_TRUE(*area_.Scene() == ExpectedCell(kColumnX[n % 3], kRowY[n / 3], 1320, 840));
     }

@@ -97,8 +97,7 @@ TEST_F(Progress, SaveWritesTheNameByteForByteAndContinueBeginsThere) {
     EXPECT_EQ(continued.ScenarioName, next);
     EXPECT_EQ(continued.CurrentLine, 1) << "line 0 never runs on Continue";
     EXPECT_EQ(host2.CallsStartingWith("screen:"), std::vector<std::string>{"screen:game"});
-    EXPECT_EQ(host2.CallsStartingWith("menu:"),
-              (std::vector<std::string>{"menu:MENU01=hidden", "menu:N1=hidden", "menu:CONTI=hidden"}));
+    EXPECT_EQ(host2.CallsStartingWith("game-begun").size(), 1u) << "the title, Start and Continue go";
 }
 
 TEST_F(Progress, ContinueWithAnEmptyNameFailsLikeAFailedStart) {

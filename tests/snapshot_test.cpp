@@ -33,14 +33,14 @@ struct StateView {
     std::string message, title, rollText;
     std::vector<std::string> rows;
     bool listEnabled, titleEnabled;
-    int pointer;
+    int waits;  // StoryWait: the click pointer and the pumping follow it
     bool operator==(const StateView&) const = default;
 };
 
 void PrintTo(const StateView& v, std::ostream* os) {
     *os << v.scenario << " line " << v.line << " gates " << v.click << v.choice << " depth " << v.depth << " message '"
         << v.message << "' title '" << v.title << "' roll '" << v.rollText << "' rows " << v.rows.size() << " list "
-        << v.listEnabled << v.titleEnabled << " pointer " << v.pointer << " shown: screen " << int(v.shown.screen)
+        << v.listEnabled << v.titleEnabled << " waits " << v.waits << " shown: screen " << int(v.shown.screen)
         << " menu " << v.shown.menuShown << " message '" << v.shown.message << "' portrait " << v.shown.portraitArea
         << "/" << v.shown.portrait << " sheet '" << v.shown.sheet << "' music '" << v.shown.music << "' "
         << v.shown.musicPlaying << " history " << v.shown.history.size() << " rows " << v.shown.rows.size()
@@ -48,11 +48,23 @@ void PrintTo(const StateView& v, std::ostream* os) {
 }
 
 StateView View(const Story& story, const RecordingHost& host) {
-    return {
-        story.ScenarioName,    story.CurrentLine, story.ClickReceived,   story.ChoiceMade,   story.Calls.ReturnDepth(),
-        story.Calls.Pending(), story.Flags,       story.Items.Entries(), story.SelectedItem, story.Shown(),
-        host.message,          host.title,        host.rollText,         host.rows,          host.listEnabled,
-        host.titleEnabled,     host.pointer};
+    return {story.ScenarioName,
+            story.CurrentLine,
+            story.ClickReceived,
+            story.ChoiceMade,
+            story.Calls.ReturnDepth(),
+            story.Calls.Pending(),
+            story.Flags,
+            story.Items.Entries(),
+            story.SelectedItem,
+            story.Shown(),
+            host.message,
+            host.title,
+            host.rollText,
+            host.rows,
+            host.listEnabled,
+            host.titleEnabled,
+            static_cast<int>(story.Waits())};
 }
 
 class Snapshots : public StoryFixture {
@@ -134,7 +146,7 @@ TEST_F(Snapshots, ARoundTripBringsBackEveryKindOfState) {
         Story s(host, dir_.string());
         auto steps = [&] {
             for (int i = 0; i < 500 && host.timer2 && s.ClickReceived == 1 && s.ChoiceMade == 1 && !s.IsStuck(); ++i)
-                s.Timer2Timer();
+                Tick(s, host);
         };
         auto goOn = [&] {
             if (s.ClickReceived == 0) s.MouseDown(MouseButton::Left);
@@ -182,13 +194,13 @@ TEST_F(Snapshots, LoadsFromTheTitleScreenIntoAStoryThatNeverBegan) {
     RecordingHost otherHost;
     Story other(otherHost, dir_.string());
     EXPECT_TRUE(other.RestoreSnapshot(DecodeSnapshot(bytes, kStoryId)).empty());
-    EXPECT_EQ(otherHost.CallsStartingWith("hide-title").size(), 1u);
+    EXPECT_EQ(otherHost.CallsStartingWith("game-begun").size(), 1u);
     EXPECT_EQ(otherHost.CallsStartingWith("screen:game").size(), 1u);
     EXPECT_EQ(otherHost.CallsStartingWith("portrait:7").size(), 1u);
     EXPECT_EQ(View(other, otherHost), before);
     EXPECT_TRUE(otherHost.timer2);
     other.MouseDown(MouseButton::Left);
-    for (int i = 0; i < 10 && other.ClickReceived == 1; ++i) other.Timer2Timer();
+    for (int i = 0; i < 10 && other.ClickReceived == 1; ++i) Tick(other, otherHost);
     EXPECT_EQ(otherHost.message, "\nnext\n");
 }
 

@@ -51,7 +51,7 @@ TEST_F(StaffRoll, PagesFollowTheLayout) {
         {"a @BGM right after @STX is page text", {"@STX", "@BGM a.mid", "@END", "@LST"}, {"page:@BGM a.mid\n"}, 3},
         {"@BGM then @SEM before a page",
          {"@STX", "p1", "@END", "@BGM b.mid", "@SEM s.wav", "header", "p2", "@END", "@STE"},
-         {"page:p1\n", "music-open:b.mid timer1=off", "music-play timer1=off", "effect:s.wav", "page:p2\n"},
+         {"page:p1\n", "music-open:b.mid loop=off", "music-play loop=off", "effect:s.wav", "page:p2\n"},
          8},
         {"@SEM then @BGM: the @BGM is the header",
          {"@STX", "p1", "@END", "@SEM s.wav", "@BGM b.mid", "p2", "@END", "@STE"},
@@ -59,7 +59,7 @@ TEST_F(StaffRoll, PagesFollowTheLayout) {
          7},
         {"two @BGM lines: the second is the header",
          {"@STX", "p1", "@END", "@BGM b.mid", "@BGM c.mid", "p2", "@END", "@STE"},
-         {"page:p1\n", "music-open:b.mid timer1=off", "music-play timer1=off", "page:p2\n"},
+         {"page:p1\n", "music-open:b.mid loop=off", "music-play loop=off", "page:p2\n"},
          7},
         {"a closing line with a trailing blank is a header",
          {"@STX", "p1", "@END", "@STE ", "p2", "@END", "@LST"},
@@ -76,7 +76,7 @@ TEST_F(StaffRoll, PagesFollowTheLayout) {
     };
     for (const auto& c : cases) {
         StartAtRoll(c.lines);
-        story.Timer2Timer();
+        Tick(story, host);
         EXPECT_EQ(RollEvents(host.calls), c.events) << c.name;
         EXPECT_EQ(story.CurrentLine, 1 + c.stopsAt) << c.name;
         EXPECT_TRUE(host.timer2) << c.name;
@@ -85,7 +85,7 @@ TEST_F(StaffRoll, PagesFollowTheLayout) {
 
 TEST_F(StaffRoll, ARollThatRunsOutOfLinesStopsTheStory) {
     Start(Lines({"@STX", "p1", "@END", "h", "p2"}));
-    EXPECT_THROW(story.Timer2Timer(), ScenarioError);
+    EXPECT_THROW(Tick(story, host), ScenarioError);
     EXPECT_EQ(host.pages, std::vector<std::string>{"p1\n"});
     EXPECT_EQ(host.rollText, "p2\n") << "the page label keeps what it had";
     EXPECT_FALSE(host.timer2);
@@ -107,7 +107,7 @@ TEST_F(StaffRoll, WhereverTheFileRunsOutTheRollStopsPastItsEnd) {
         {"after a page", {"@STX", "p1", "@END"}, {"page:p1\n"}, "p1\n"},
         {"after the music of a page",
          {"@STX", "p1", "@END", "@BGM b.mid"},
-         {"page:p1\n", "music-open:b.mid timer1=off", "music-play timer1=off"},
+         {"page:p1\n", "music-open:b.mid loop=off", "music-play loop=off"},
          "p1\n"},
         {"after the effect of a page", {"@STX", "p1", "@END", "@SEM s.wav"}, {"page:p1\n", "effect:s.wav"}, "p1\n"},
         {"after a header", {"@STX", "p1", "@END", "h"}, {"page:p1\n"}, "p1\n"},
@@ -120,7 +120,7 @@ TEST_F(StaffRoll, WhereverTheFileRunsOutTheRollStopsPastItsEnd) {
         StartAtRoll(c.lines);
         const std::string count = std::to_string(c.lines.size() + 1);
         try {
-            story.Timer2Timer();
+            Tick(story, host);
             ADD_FAILURE() << c.name << ": no error";
         } catch (const ScenarioError& e) {
             EXPECT_EQ(std::string(e.what()), "Sinario00.txt, line 2: line " + std::to_string(c.lines.size() + 2) +
@@ -142,12 +142,25 @@ TEST_F(StaffRoll, WithoutStrThePagesStillTakeTheirTime) {
     EXPECT_EQ(host.pages.size(), 1u);
 }
 
-TEST_F(StaffRoll, FinishGameHidesStartShowsTheBoxAndGoesOn) {
+// Start is hidden from the moment a game begins, so the box is all @LST shows.
+TEST_F(StaffRoll, FinishGameShowsTheBoxAndGoesOn) {
+    Start(Lines({"@LST", "@FON 01"}));
+    host.calls.clear();
+    const StepResult held = story.Step();
+    EXPECT_EQ(held.kind, StepKind::Waits);
+    EXPECT_EQ(held.wait, StoryWait::FinishBox);
+    EXPECT_EQ(story.Step().wait, StoryWait::FinishBox) << "the box holds the story until it is closed";
+    EXPECT_EQ(story.CurrentLine, 0);
+    story.FinishClosed();
+    Steps(1);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{}));
+    EXPECT_EQ(story.Flags[1], 1);
+    host.calls.clear();
     Start(Lines({"@LST", "@FON 01"}));
     host.calls.clear();
     Steps(2);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"menu:N1=hidden", "finish:" + std::string(texts::kFinishCaption) +
-                                                                          "|" + std::string(texts::kFinishText)}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"finish:" + std::string(texts::kFinishCaption) + "|" +
+                                                    std::string(texts::kFinishText)}));
     EXPECT_EQ(story.Flags[1], 1);
     EXPECT_EQ(Cp932ToUtf8(texts::kFinishCaption), "ゲームオーバー");
     EXPECT_EQ(Cp932ToUtf8(texts::kFinishText),

@@ -2,7 +2,8 @@
 """Writes the Japanese forms into zantera_ja.ts, after lupdate has listed the
 program's own texts:
 
-    /usr/lib/qt6/bin/lupdate -no-obsolete screen/player_language.cpp screen/form1.cpp screen/command_line.cpp screen/slot_list.cpp screen/main.cpp screen/history_view.cpp \
+    /usr/lib/qt6/bin/lupdate -no-obsolete screen/player_language.cpp screen/form1.cpp screen/command_line.cpp screen/slot_list.cpp \
+        screen/game_keys.cpp screen/main.cpp screen/history_view.cpp \
         -target-language ja -ts screen/translations/zantera_ja.ts
     python3 screen/translations/fill_ja.py screen/translations/zantera_ja.ts
 
@@ -53,19 +54,37 @@ JA = {
         "zantera: サウンドフォント %1 を読み込めません。MIDI の音楽は鳴りません",
 }
 
+# The key list (screen/game_keys.cpp), a row at a time.
+JA.update({
+    "Keys:": "キー:",
+    "Enter, Space": "Enter、スペース",
+    "go on after a message": "メッセージの先へ進む",
+    "1 to 9": "1 から 9",
+    "pick that row of the command list": "コマンド一覧のその行を選ぶ",
+    "F11, Alt+Enter": "F11、Alt+Enter",
+    "full screen on and off": "全画面の切り替え",
+    "M": "M",
+    "sound off and on": "音を消す・戻す",
+    "- and +": "- と +",
+    "sound softer and louder": "音を小さく・大きく",
+    "F5, Ctrl+S": "F5、Ctrl+S",
+    "save into a slot": "スロットにセーブ",
+    "F9, Ctrl+L": "F9、Ctrl+L",
+    "load a slot": "スロットからロード",
+    "Page Up, Page Down, the mouse wheel": "Page Up、Page Down、マウスのホイール",
+    "earlier messages": "前のメッセージ",
+    "Escape": "Escape",
+    "back to the game from the earlier messages": "前のメッセージからゲームに戻る",
+    "Ctrl (held), Tab": "Ctrl を押したまま、Tab",
+    "skip messages already read": "読んだメッセージをスキップ",
+    "F1": "F1",
+    "this list": "この一覧",
+    "Ctrl+R (with --author)": "Ctrl+R（--author のとき）",
+    "the scenario file again, at the same line": "シナリオファイルを読み直し、同じ行から続ける",
+})
+
 # The long texts, known by how they begin (their English stays in the code).
 JA_BY_BEGINNING = {
-    "Enter, Space:":
-        "Enter、スペース: メッセージの先へ進む\n"
-        "1 から 9: コマンド一覧のその行を選ぶ\n"
-        "F11、Alt+Enter: 全画面の切り替え\n"
-        "M: 音を消す・戻す\n"
-        "- と +: 音を小さく・大きく\n"
-        "F5、Ctrl+S: スロットにセーブ　F9、Ctrl+L: スロットからロード\n"
-        "Page Up、Page Down、ホイール: 前のメッセージ　Escape: 戻る\n"
-        "Ctrl を押したまま、Tab: 読んだメッセージをスキップ\n"
-                "F1: この一覧\n"
-        "Ctrl+R（--author のとき）: シナリオファイルを読み直し、同じ行から続ける",
     "usage: zantera [GAME_DIR]":
         "使い方: zantera [GAME_DIR]\n"
         "GAME_DIR（省略時は今いるフォルダ）の物語を遊びます。GAME_DIR は Sinario00.txt と\n"
@@ -78,12 +97,8 @@ JA_BY_BEGINNING = {
         "                 FILE の @TAG ラベル LABEL（省略時は最初の行）からゲームを始め、\n"
         "                 ゲーム画面を表示する\n"
         "  -h, --help     この説明を表示して終わる\n"
-        "  -v, --version  版を表示して終わる\n"
-        "\n"
-        "キー: Enter かスペースでメッセージの先へ、1 から 9 でコマンド一覧の行を選び、\n"
-        "F11 か Alt+Enter で全画面を切り替え、M で音を消す・戻す、\n"
-        "- と + で音を小さく・大きく、F1 でキーの一覧。\n"
-        "\n"
+        "  -v, --version  版を表示して終わる\n",
+    "The progress file Zantel.ini":
         "進行ファイル Zantel.ini は物語のフォルダに置かれます。そのフォルダに書き込めないときは\n"
         "$XDG_DATA_HOME/zantera/（~/.local/share/zantera/）に置かれます。\n",
 }

@@ -113,103 +113,6 @@
         <translation>zantera: サウンドフォント %1 を読み込めません。MIDI の音楽は鳴りません</translation>
     </message>
     <message>
-        <location filename="../command_line.cpp" line="116" />
-        <source>usage: zantera [GAME_DIR]
-Plays the story in GAME_DIR (default: the current folder), a folder that holds
-Sinario00.txt with the story's pictures, music and sound effects.
-
-  --scale F      show the window F times its size (such as 1.5 or 2); remembered
-  --author       for the story's author: Ctrl+R reloads the scenario file and
-                 goes on at the same line; the title bar shows the file and line
-                 (ZANTERA_AUTHOR=1 does the same)
-  --start-at FILE[:LABEL]
-                 begin a game in FILE at its @TAG label LABEL (or its first line),
-                 with the game screen shown
-  -h, --help     show this help and exit
-  -v, --version  show the version and exit
-
-Keys: Enter or Space goes on after a message, 1 to 9 pick a row of the command
-list, F11 or Alt+Enter switches full screen, M turns the sound off and on,
-- and + make it softer and louder, F1 lists the keys.
-
-The progress file Zantel.ini is kept in the story's folder, or, when that
-folder cannot be written, in $XDG_DATA_HOME/zantera/ (~/.local/share/zantera/).
-</source>
-        <translation>使い方: zantera [GAME_DIR]
-GAME_DIR（省略時は今いるフォルダ）の物語を遊びます。GAME_DIR は Sinario00.txt と
-物語の画像・音楽・効果音が入ったフォルダです。
-
-  --scale F      ウィンドウを F 倍の大きさで表示する（1.5 や 2 など。次回も使われます）
-  --author       物語の作者向け: Ctrl+R でシナリオファイルを読み直して同じ行から続け、
-                 タイトルバーにファイル名と行を表示する（ZANTERA_AUTHOR=1 でも同じ）
-  --start-at FILE[:LABEL]
-                 FILE の @TAG ラベル LABEL（省略時は最初の行）からゲームを始め、
-                 ゲーム画面を表示する
-  -h, --help     この説明を表示して終わる
-  -v, --version  版を表示して終わる
-
-キー: Enter かスペースでメッセージの先へ、1 から 9 でコマンド一覧の行を選び、
-F11 か Alt+Enter で全画面を切り替え、M で音を消す・戻す、
-- と + で音を小さく・大きく、F1 でキーの一覧。
-
-進行ファイル Zantel.ini は物語のフォルダに置かれます。そのフォルダに書き込めないときは
-$XDG_DATA_HOME/zantera/（~/.local/share/zantera/）に置かれます。
-</translation>
-    </message>
-    <message>
-        <location filename="../form1.cpp" line="352" />
-        <source>Skipping on</source>
-        <translation>スキップ オン</translation>
-    </message>
-    <message>
-        <location filename="../form1.cpp" line="362" />
-        <source>Sound off</source>
-        <translation>消音</translation>
-    </message>
-    <message>
-        <location filename="../form1.cpp" line="363" />
-        <source>Volume %1%</source>
-        <translation>音量 %1%</translation>
-    </message>
-    <message>
-        <location filename="../form1.cpp" line="397" />
-        <source>Enter, Space: go on after a message
-1 to 9: pick that row of the command list
-F11, Alt+Enter: full screen on and off
-M: sound off and on
-- and +: sound softer and louder
-F5, Ctrl+S: save into a slot; F9, Ctrl+L: load a slot
-Page Up, Page Down, the wheel: earlier messages; Escape: back
-Ctrl held, Tab: skip messages already read
-F1: this list
-Ctrl+R (with --author): the scenario file again, at the same line</source>
-        <translation>Enter、スペース: メッセージの先へ進む
-1 から 9: コマンド一覧のその行を選ぶ
-F11、Alt+Enter: 全画面の切り替え
-M: 音を消す・戻す
-- と +: 音を小さく・大きく
-F5、Ctrl+S: スロットにセーブ　F9、Ctrl+L: スロットからロード
-Page Up、Page Down、ホイール: 前のメッセージ　Escape: 戻る
-Ctrl を押したまま、Tab: 読んだメッセージをスキップ
-F1: この一覧
-Ctrl+R（--author のとき）: シナリオファイルを読み直し、同じ行から続ける</translation>
-    </message>
-    <message>
-        <location filename="../form1.cpp" line="510" />
-        <source>Skipping off</source>
-        <translation>スキップ オフ</translation>
-    </message>
-    <message>
-        <location filename="../form1.cpp" line="565" />
-        <source>Saved in slot %1</source>
-        <translation>スロット %1 にセーブしました</translation>
-    </message>
-    <message>
-        <location filename="../form1.cpp" line="593" />
-        <source>Loaded slot %1</source>
-        <translation>スロット %1 をロードしました</translation>
-    </message>
-    <message>
         <location filename="../slot_list.cpp" line="18" />
         <source>(empty)</source>
         <translation>（空き）</translation>
@@ -240,17 +143,211 @@ Ctrl+R（--author のとき）: シナリオファイルを読み直し、同じ
         <translation>どのスロットからロードしますか？</translation>
     </message>
     <message>
-        <location filename="../main.cpp" line="120" />
+        <location filename="../command_line.cpp" line="120" />
+        <source>usage: zantera [GAME_DIR]
+Plays the story in GAME_DIR (default: the current folder), a folder that holds
+Sinario00.txt with the story's pictures, music and sound effects.
+
+  --scale F      show the window F times its size (such as 1.5 or 2); remembered
+  --author       for the story's author: Ctrl+R reloads the scenario file and
+                 goes on at the same line; the title bar shows the file and line
+                 (ZANTERA_AUTHOR=1 does the same)
+  --start-at FILE[:LABEL]
+                 begin a game in FILE at its @TAG label LABEL (or its first line),
+                 with the game screen shown
+  -h, --help     show this help and exit
+  -v, --version  show the version and exit
+</source>
+        <translation>使い方: zantera [GAME_DIR]
+GAME_DIR（省略時は今いるフォルダ）の物語を遊びます。GAME_DIR は Sinario00.txt と
+物語の画像・音楽・効果音が入ったフォルダです。
+
+  --scale F      ウィンドウを F 倍の大きさで表示する（1.5 や 2 など。次回も使われます）
+  --author       物語の作者向け: Ctrl+R でシナリオファイルを読み直して同じ行から続け、
+                 タイトルバーにファイル名と行を表示する（ZANTERA_AUTHOR=1 でも同じ）
+  --start-at FILE[:LABEL]
+                 FILE の @TAG ラベル LABEL（省略時は最初の行）からゲームを始め、
+                 ゲーム画面を表示する
+  -h, --help     この説明を表示して終わる
+  -v, --version  版を表示して終わる
+</translation>
+    </message>
+    <message>
+        <location filename="../command_line.cpp" line="134" />
+        <source>Keys:</source>
+        <translation>キー:</translation>
+    </message>
+    <message>
+        <location filename="../command_line.cpp" line="136" />
+        <source>The progress file Zantel.ini is kept in the story's folder, or, when that
+folder cannot be written, in $XDG_DATA_HOME/zantera/ (~/.local/share/zantera/).
+</source>
+        <translation>進行ファイル Zantel.ini は物語のフォルダに置かれます。そのフォルダに書き込めないときは
+$XDG_DATA_HOME/zantera/（~/.local/share/zantera/）に置かれます。
+</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="45" />
+        <source>Enter, Space</source>
+        <translation>Enter、スペース</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="46" />
+        <source>go on after a message</source>
+        <translation>メッセージの先へ進む</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="48" />
+        <source>1 to 9</source>
+        <translation>1 から 9</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="49" />
+        <source>pick that row of the command list</source>
+        <translation>コマンド一覧のその行を選ぶ</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="51" />
+        <source>F11, Alt+Enter</source>
+        <translation>F11、Alt+Enter</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="52" />
+        <source>full screen on and off</source>
+        <translation>全画面の切り替え</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="53" />
+        <source>M</source>
+        <translation>M</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="53" />
+        <source>sound off and on</source>
+        <translation>音を消す・戻す</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="55" />
+        <source>- and +</source>
+        <translation>- と +</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="56" />
+        <source>sound softer and louder</source>
+        <translation>音を小さく・大きく</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="58" />
+        <source>F5, Ctrl+S</source>
+        <translation>F5、Ctrl+S</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="59" />
+        <source>save into a slot</source>
+        <translation>スロットにセーブ</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="61" />
+        <source>F9, Ctrl+L</source>
+        <translation>F9、Ctrl+L</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="62" />
+        <source>load a slot</source>
+        <translation>スロットからロード</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="64" />
+        <source>Page Up, Page Down, the mouse wheel</source>
+        <translation>Page Up、Page Down、マウスのホイール</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="65" />
+        <source>earlier messages</source>
+        <translation>前のメッセージ</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="67" />
+        <source>Escape</source>
+        <translation>Escape</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="68" />
+        <source>back to the game from the earlier messages</source>
+        <translation>前のメッセージからゲームに戻る</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="70" />
+        <source>Ctrl (held), Tab</source>
+        <translation>Ctrl を押したまま、Tab</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="71" />
+        <source>skip messages already read</source>
+        <translation>読んだメッセージをスキップ</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="72" />
+        <source>F1</source>
+        <translation>F1</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="72" />
+        <source>this list</source>
+        <translation>この一覧</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="74" />
+        <source>Ctrl+R (with --author)</source>
+        <translation>Ctrl+R（--author のとき）</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="75" />
+        <source>the scenario file again, at the same line</source>
+        <translation>シナリオファイルを読み直し、同じ行から続ける</translation>
+    </message>
+    <message>
+        <location filename="../form1.cpp" line="355" />
+        <source>Skipping on</source>
+        <translation>スキップ オン</translation>
+    </message>
+    <message>
+        <location filename="../form1.cpp" line="365" />
+        <source>Sound off</source>
+        <translation>消音</translation>
+    </message>
+    <message>
+        <location filename="../form1.cpp" line="366" />
+        <source>Volume %1%</source>
+        <translation>音量 %1%</translation>
+    </message>
+    <message>
+        <location filename="../form1.cpp" line="545" />
+        <source>Skipping off</source>
+        <translation>スキップ オフ</translation>
+    </message>
+    <message>
+        <location filename="../form1.cpp" line="600" />
+        <source>Saved in slot %1</source>
+        <translation>スロット %1 にセーブしました</translation>
+    </message>
+    <message>
+        <location filename="../form1.cpp" line="631" />
+        <source>Loaded slot %1</source>
+        <translation>スロット %1 をロードしました</translation>
+    </message>
+    <message>
+        <location filename="../main.cpp" line="119" />
         <source>Scale %1 does not fit the screen: the window is at %2</source>
         <translation>倍率 %1 では画面に収まりません。%2 倍で表示します</translation>
     </message>
     <message>
-        <location filename="../history_view.cpp" line="112" />
+        <location filename="../history_view.cpp" line="113" />
         <source>History: earlier messages</source>
         <translation>履歴: これまでのメッセージ</translation>
     </message>
     <message>
-        <location filename="../history_view.cpp" line="114" />
+        <location filename="../history_view.cpp" line="115" />
         <source>Escape or right click: back to the game</source>
         <translation>Escape か右クリック: ゲームに戻る</translation>
     </message>

@@ -444,6 +444,23 @@ HOSTILE = [
 ]
 CASES += HOSTILE
 
+# Input lines that are no action, as the table of actions is read: each is a
+# usage error before anything runs, naming the line.
+MALFORMED_ACTIONS = [
+    ("click ", "unknown action"),  # a word that takes nothing takes no blank
+    ("Click", "unknown action"),
+    ("ok 1", "unknown action"),
+    ("item", "unknown action"),  # an item needs its text
+    ("pick", "pick needs a row number from 0"),
+    ("pick -1", "pick needs a row number from 0"),
+    ("pick  1", "pick needs a row number from 0"),
+    ("save-slot 0", "save-slot needs a slot number from 1 to 10"),
+    ("load-slot 11", "load-slot needs a slot number from 1 to 10"),
+]
+CASES += [dict(name=f"the input line {line!r} is no action", files={"Sinario00.txt": story("@TXT 0", "a", "@END")},
+               input=[line], events=[], status=2, stderr=f"input.txt:1: {message}: {line}\n")
+          for line, message in MALFORMED_ACTIONS]
+
 
 def write_files(folder, files):
     for name, data in files.items():

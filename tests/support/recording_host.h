@@ -1,4 +1,5 @@
-// A host that records what the story asked of it, for tests of the core.
+// A host that records what the story asked of it, for tests of the core,
+// and answers the story's waits as a window would (Tick).
 #pragma once
 
 #include <deque>
@@ -8,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "base/scenario_error.h"
+#include "engine/game_texts.h"
 #include "engine/host.h"
+#include "engine/story.h"
 
 namespace zantera::testing {
 
@@ -16,9 +20,10 @@ class RecordingHost : public Host {
 public:
     // Every call, in order, as "name" or "name:argument".
     std::vector<std::string> calls;
-    // State a window would hold.
-    bool timer2 = true;
-    bool timer1 = false;
+    // State a window would hold, derived as the window derives it (Tick).
+    bool timer2 = true;  // the pump
+    bool looping = false;
+    bool cursorRegistered = false;
     int pointer = 0;
     std::string message;
     std::string title;
@@ -35,8 +40,8 @@ public:
     std::deque<std::optional<std::string>> itemAnswers;
     std::vector<std::vector<std::string>> dialogs;
     int finishBoxes = 0;
-    // Run inside each modal wait (a page, the end-of-game box, the item
-    // dialog), while the step that opened it is still running.
+    // Run inside each wait a line holds the story at (a page, the
+    // end-of-game box, the item dialog), before the host answers it.
     std::function<void()> insideWait;
 
     std::vector<std::string> CallsStartingWith(const std::string& prefix) const {
@@ -47,21 +52,16 @@ public:
         return out;
     }
 
-    void SetTimer2Enabled(bool on) override { timer2 = on; }
-    void SetPointer(int n) override { pointer = n; }
-    void RegisterClickCursor() override { calls.push_back("cursor"); }
-    void HideTitlePicture() override { calls.push_back("hide-title"); }
+    void GameBegun() override {
+        calls.push_back("game-begun");
+        cursorRegistered = true;
+        timer2 = true;
+    }
+    void ShowOpeningScreen() override {}
     void ShowStaffRollScreen() override { calls.push_back("screen:staffroll"); }
     void ShowGameScreen() override {
         calls.push_back("screen:game");
         rollText.clear();
-    }
-    void SetMenuEntryVisible(MenuEntry e, bool v) override {
-        calls.push_back(std::string("menu:") +
-                        (e == MenuEntry::MENU01 ? "MENU01"
-                         : e == MenuEntry::N1   ? "N1"
-                                                : "CONTI") +
-                        (v ? "=shown" : "=hidden"));
     }
     void SetMessageText(const std::string& text) override {
         message = text;
@@ -73,6 +73,7 @@ public:
     }
     void EnableCommandList(bool enabled) override { listEnabled = enabled; }
     void SetCommandRows(const std::vector<std::string>& r) override { rows = r; }
+    void SetStaffRollText(const std::string& text) override { rollText = text; }
     void LoadBackground(const std::string& f) override {
         if (!fileExists(f)) throw std::runtime_error("Cannot open picture '" + f + "'");
         calls.push_back("picture:" + f);
@@ -82,47 +83,83 @@ public:
         if (!fileExists(f)) throw std::runtime_error("Cannot open sheet '" + f + "'");
         calls.push_back("sheet:" + f);
     }
-    void CopySheetCell(int x, int y) override {
-        calls.push_back("cell:" + std::to_string(x) + "," + std::to_string(y));
-    }
+    void ShowSheetCell(int cell) override { calls.push_back("cell:" + std::to_string(cell)); }
     void ShowPortrait(int n) override { calls.push_back("portrait:" + std::to_string(n)); }
+    void ClearPortrait() override {}
     bool MusicIsPlaying() override { return musicPlaying; }
     void StopMusic() override {
-        calls.push_back(std::string("music-stop timer1=") + (timer1 ? "on" : "off"));
+        calls.push_back(std::string("music-stop loop=") + (looping ? "on" : "off"));
         musicPlaying = false;
     }
     void OpenMusic(const std::string& f) override {
-        calls.push_back(std::string("music-open:") + f + " timer1=" + (timer1 ? "on" : "off"));
+        calls.push_back(std::string("music-open:") + f + " loop=" + (looping ? "on" : "off"));
         openMusic.clear();
         if (!fileExists(f)) throw std::runtime_error("Cannot open music '" + f + "'");
         openMusic = f;
     }
     void PlayMusic() override {
-        calls.push_back(std::string("music-play timer1=") + (timer1 ? "on" : "off"));
+        calls.push_back(std::string("music-play loop=") + (looping ? "on" : "off"));
         if (!openMusic.empty()) musicPlaying = true;
     }
-    void SetTimer1Enabled(bool on) override { timer1 = on; }
+    void LoopMusic(bool on) override { looping = on; }
     void PlaySoundEffect(const std::string& f) override { calls.push_back("effect:" + f); }
-    void SetStaffRollText(const std::string& text) override { rollText = text; }
-    void WaitPage() override {
-        if (insideWait) insideWait();
-        pages.push_back(rollText);
-        calls.push_back("page:" + rollText);
-    }
-    void ShowFinishMessage(const std::string& caption, const std::string& text) override {
-        if (insideWait) insideWait();
-        ++finishBoxes;
-        calls.push_back("finish:" + caption + "|" + text);
-    }
-    std::optional<std::string> ChooseItem(const std::vector<std::string>& r) override {
-        if (insideWait) insideWait();
-        dialogs.push_back(r);
-        if (itemAnswers.empty()) return std::nullopt;
-        auto a = itemAnswers.front();
-        itemAnswers.pop_front();
-        return a;
-    }
     void ProgressSaved(const std::string& next) override { calls.push_back("save:" + next); }
+
+    // A line holds the story at a page or a dialog: answered as the window
+    // answers it, after insideWait.
+    StepResult Answer(Story& story, StoryWait wait) {
+        if (insideWait) insideWait();
+        switch (wait) {
+        case StoryWait::Page:
+            pages.push_back(rollText);
+            calls.push_back("page:" + rollText);
+            return story.PageShown();
+        case StoryWait::FinishBox:
+            ++finishBoxes;
+            calls.push_back("finish:" + std::string(texts::kFinishCaption) + "|" + std::string(texts::kFinishText));
+            story.FinishClosed();
+            break;
+        case StoryWait::ItemDialog: {
+            dialogs.push_back(story.ItemRows());
+            std::optional<std::string> answer;
+            if (!itemAnswers.empty()) {
+                answer = itemAnswers.front();
+                itemAnswers.pop_front();
+            }
+            story.ItemChosen(answer);
+            break;
+        }
+        case StoryWait::Nothing:
+        case StoryWait::Click:
+        case StoryWait::Pick: break;
+        }
+        return {StepKind::RanLine, StoryWait::Nothing, story.CurrentLine, nullptr};
+    }
 };
+
+// One step of the story with every page and dialog of its line answered, as
+// the hosts drive it.
+inline StepResult StepAnswered(Story& story, RecordingHost& host) {
+    StepResult result = story.Step();
+    while (result.kind == StepKind::Waits && HeldByLine(result.wait)) result = host.Answer(story, result.wait);
+    return result;
+}
+
+// The window's tick: the pump off, the arrow before a line runs, one step
+// with its waits answered, the click pointer at a click wait; a new stop
+// leaves the pump off and is thrown, an old one leaves it off quietly.
+inline StepResult Tick(Story& story, RecordingHost& host) {
+    host.timer2 = false;
+    const bool stoppedBefore = story.NextStep() == StepKind::Stopped;
+    if (story.NextStep() == StepKind::RanLine) host.pointer = 0;
+    const StepResult result = StepAnswered(story, host);
+    if (story.Waits() == StoryWait::Click && host.cursorRegistered) host.pointer = 1;
+    if (result.kind == StepKind::Stopped) {
+        if (!stoppedBefore) throw ScenarioError(*result.error);
+        return result;
+    }
+    host.timer2 = true;
+    return result;
+}
 
 }  // namespace zantera::testing

@@ -47,7 +47,7 @@ public:
     // sticks or stops, at most n. A step that fails throws its error.
     int Steps(int n) {
         int done = 0;
-        for (; done < n && story.NextStep() == StepKind::RanLine; ++done) story.Timer2Timer();
+        for (; done < n && story.NextStep() == StepKind::RanLine; ++done) Tick(story, host);
         return done;
     }
     void Click() { story.MouseDown(MouseButton::Left); }

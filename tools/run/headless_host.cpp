@@ -1,8 +1,10 @@
 #include "tools/run/headless_host.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "base/scenario_error.h"
+#include "engine/game_texts.h"
 #include "progress/snapshot_file.h"
 #include "tools/run/json_lines.h"
 
@@ -25,7 +27,7 @@ void HeadlessHost::Press(Action::Kind kind) {
     story_->MouseDown(kind == Action::Kind::Click ? MouseButton::Left : MouseButton::Right);
 }
 
-bool HeadlessHost::TakeWaitAction(StepKind wait) {
+bool HeadlessHost::TakeWaitAction(StoryWait wait) {
     std::optional<Action> action = input_.Next();
     if (!action) return false;
     EmitInput(*action);
@@ -33,11 +35,11 @@ bool HeadlessHost::TakeWaitAction(StepKind wait) {
     case Action::Kind::Click:
     case Action::Kind::RClick: Press(action->kind); return true;
     case Action::Kind::Pick:
-        if (wait != StepKind::AwaitsChoice) {
+        if (wait != StoryWait::Pick) {
             throw UsageError("'" + action->line + "' while the story waits for a click, not a choice");
         }
-        if (static_cast<std::size_t>(action->row) >= rows_.size()) {
-            throw UsageError("'" + action->line + "': the command list has " + std::to_string(rows_.size()) + " rows");
+        if (const std::size_t rows = story_->Shown().rows.size(); static_cast<std::size_t>(action->row) >= rows) {
+            throw UsageError("'" + action->line + "': the command list has " + std::to_string(rows) + " rows");
         }
         try {
             story_->ListBox1Click(action->row);
@@ -76,10 +78,13 @@ void HeadlessHost::LoadSlot(int slot) {
     }
     Emit(JsonObject("slot-loaded").Number("slot", slot));
     for (const std::string& w : warnings) Emit(JsonObject("warning").Text("text", w));
-    if (story_->ChoiceMade == 0) ReportMenu();
+    if (story_->Waits() == StoryWait::Pick) ReportMenu();
 }
 
-void HeadlessHost::ReportMenu() const { Emit(JsonObject("menu").Text("title", title_).Texts("rows", rows_)); }
+void HeadlessHost::ReportMenu() const {
+    const ShownState& shown = story_->Shown();
+    Emit(JsonObject("menu").Text("title", shown.title).Texts("rows", shown.rows));
+}
 
 Action HeadlessHost::NextModalAction(Action::Kind wanted, Action::Kind alsoWanted, const char* waitName) {
     for (;;) {
@@ -101,8 +106,6 @@ void HeadlessHost::ShowOpeningScreen() { Emit(JsonObject("screen").Utf8("to", "o
 
 void HeadlessHost::SetMessageText(const std::string& text) { Emit(JsonObject("text").Text("text", text)); }
 
-void HeadlessHost::SetCommandTitle(const std::string& text, bool) { title_ = text; }
-
 void HeadlessHost::LoadBackground(const std::string& fileName) {
     pictures_.LoadBackground(fileName);
     const QImage* scene = pictures_.Scene();
@@ -117,9 +120,9 @@ void HeadlessHost::LoadSheet(const std::string& fileName) {
     Emit(JsonObject("sheet").Text("file", fileName));
 }
 
-void HeadlessHost::CopySheetCell(int x, int y) {
-    pictures_.CopySheetCell(x, y);
-    Emit(JsonObject("cell").Number("n", (y / 280) * 3 + x / 440));
+void HeadlessHost::ShowSheetCell(int cell) {
+    pictures_.ShowSheetCell(cell);
+    Emit(JsonObject("cell").Number("n", cell));
 }
 
 void HeadlessHost::ShowPortrait(int n) {
@@ -144,21 +147,35 @@ void HeadlessHost::PlaySoundEffect(const std::string& fileName) {
     if (effects_.Play(fileName)) Emit(JsonObject("effect").Text("file", fileName));
 }
 
-void HeadlessHost::WaitPage() { Emit(JsonObject("page").Text("text", rollText_)); }
-
-void HeadlessHost::ShowFinishMessage(const std::string& caption, const std::string& text) {
-    Emit(JsonObject("finish").Text("caption", caption).Text("text", text));
-    NextModalAction(Action::Kind::Ok, Action::Kind::Ok, "the end-of-game box");
-}
-
-std::optional<std::string> HeadlessHost::ChooseItem(const std::vector<std::string>& rows) {
-    Emit(JsonObject("dialog").Texts("rows", rows));
-    const Action action = NextModalAction(Action::Kind::Item, Action::Kind::ItemClose, "the item dialog");
-    if (action.kind == Action::Kind::ItemClose) return std::nullopt;
-    for (const std::string& row : rows) {
-        if (row == action.itemText) return row;
+StepResult HeadlessHost::AnswerLineWait(StoryWait wait) {
+    switch (wait) {
+    case StoryWait::Page: Emit(JsonObject("page").Text("text", story_->Shown().rollText)); return story_->PageShown();
+    case StoryWait::FinishBox:
+        Emit(JsonObject("finish")
+                 .Text("caption", std::string(texts::kFinishCaption))
+                 .Text("text", std::string(texts::kFinishText)));
+        NextModalAction(Action::Kind::Ok, Action::Kind::Ok, "the end-of-game box");
+        story_->FinishClosed();
+        break;
+    case StoryWait::ItemDialog: {
+        const std::vector<std::string>& rows = story_->ItemRows();
+        Emit(JsonObject("dialog").Texts("rows", rows));
+        const Action action = NextModalAction(Action::Kind::Item, Action::Kind::ItemClose, "the item dialog");
+        std::optional<std::string> picked;
+        if (action.kind == Action::Kind::Item) {
+            const auto row = std::find(rows.begin(), rows.end(), action.itemText);
+            if (row == rows.end()) throw UsageError("'" + action.line + "': the item dialog has no such row");
+            picked = *row;
+        }
+        story_->ItemChosen(picked);
+        break;
     }
-    throw UsageError("'" + action.line + "': the item dialog has no such row");
+    case StoryWait::Nothing:
+    case StoryWait::Click:
+    case StoryWait::Pick: break;
+    }
+    // The line that held the story has run.
+    return {StepKind::RanLine, StoryWait::Nothing, story_->CurrentLine, nullptr};
 }
 
 void HeadlessHost::ProgressSaved(const std::string& next) { Emit(JsonObject("save").Text("next", next)); }

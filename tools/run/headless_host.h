@@ -33,40 +33,38 @@ public:
     void ShowError(const std::string& message);
     void Emit(const class JsonObject& event) const;
 
-    // Between pump steps, while the story waits (AwaitsClick or
-    // AwaitsChoice): takes the next action. False when no input is left.
-    bool TakeWaitAction(StepKind wait);
+    // Between pump steps, while the story waits for a click or a pick:
+    // takes the next action. False when no input is left.
+    bool TakeWaitAction(StoryWait wait);
     // A step has begun a choice wait: the command list it offers.
     void ReportMenu() const;
+    // The waits a line holds the story at, answered in virtual time: the
+    // page is reported and its time has passed at once; the dialog and the
+    // box take the player's next actions (InputExhausted when none is left).
+    StepResult AnswerLineWait(StoryWait wait);
 
     // Host
-    // The runner steps the story itself: the pump needs no timer.
-    void SetTimer2Enabled(bool) override {}
-    void SetPointer(int) override {}
-    void RegisterClickCursor() override {}
-    void HideTitlePicture() override {}
+    // The runner steps the story itself: it needs no timer, pointer or menu.
+    void GameBegun() override {}
     void ShowStaffRollScreen() override;
     void ShowGameScreen() override;
-    void SetMenuEntryVisible(MenuEntry, bool) override {}
     void SetMessageText(const std::string& text) override;
-    void SetCommandTitle(const std::string& text, bool enabled) override;
+    void SetCommandTitle(const std::string&, bool) override {}
     void EnableCommandList(bool) override {}
-    void SetCommandRows(const std::vector<std::string>& rows) override { rows_ = rows; }
+    void SetCommandRows(const std::vector<std::string>&) override {}
     void LoadBackground(const std::string& fileName) override;
     void CreateSheet() override;
     void LoadSheet(const std::string& fileName) override;
-    void CopySheetCell(int x, int y) override;
+    void ShowSheetCell(int cell) override;
     void ShowPortrait(int n) override;
     bool MusicIsPlaying() override;
     void StopMusic() override;
     void OpenMusic(const std::string& fileName) override;
     void PlayMusic() override;
-    void SetTimer1Enabled(bool) override {}
+    // Virtual time never lets a piece end on its own: there is nothing to loop.
+    void LoopMusic(bool) override {}
     void PlaySoundEffect(const std::string& fileName) override;
-    void SetStaffRollText(const std::string& text) override { rollText_ = text; }
-    void WaitPage() override;
-    void ShowFinishMessage(const std::string& caption, const std::string& text) override;
-    std::optional<std::string> ChooseItem(const std::vector<std::string>& rows) override;
+    void SetStaffRollText(const std::string&) override {}
     void ProgressSaved(const std::string& next) override;
     std::optional<ScenePixels> CaptureScene() override { return pictures_.CaptureScene(); }
     void RestoreScene(const std::optional<ScenePixels>& scene) override { pictures_.RestoreScene(scene); }
@@ -89,9 +87,6 @@ private:
     EffectPlayer& effects_;
     Story* story_ = nullptr;
     bool errorShown_ = false;
-    std::string title_;
-    std::vector<std::string> rows_;
-    std::string rollText_;
     std::string musicFile_;
     std::string slotFolder_;
     std::string storyId_;

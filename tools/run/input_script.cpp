@@ -22,37 +22,59 @@ std::optional<Action> ParseAction(std::string raw, std::size_t number, const std
     const std::size_t space = raw.find(' ');
     const std::string word = raw.substr(0, space);
     const std::string rest = space == std::string::npos ? std::string() : raw.substr(space + 1);
-    if (word == "click" && space == std::string::npos) {
-        action.kind = Action::Kind::Click;
-    } else if (word == "rclick" && space == std::string::npos) {
-        action.kind = Action::Kind::RClick;
-    } else if (word == "item-close" && space == std::string::npos) {
-        action.kind = Action::Kind::ItemClose;
-    } else if (word == "ok" && space == std::string::npos) {
-        action.kind = Action::Kind::Ok;
-    } else if (word == "pick") {
+    const ActionWord* known = nullptr;
+    for (const ActionWord& candidate : ActionWords()) {
+        if (candidate.word == word) known = &candidate;
+    }
+    // A word that takes nothing takes no blank either; an item needs its text.
+    if (!known || (known->argument.empty() && space != std::string::npos) ||
+        (known->kind == Action::Kind::Item && space == std::string::npos)) {
+        throw bad("unknown action");
+    }
+    action.kind = known->kind;
+    switch (known->kind) {
+    case Action::Kind::Pick: {
         const auto n = ParseInteger(rest);
         if (!n || *n < 0 || rest.empty() || rest.front() == ' ') throw bad("pick needs a row number from 0");
-        action.kind = Action::Kind::Pick;
         action.row = *n;
-    } else if (word == "save-slot" || word == "load-slot") {
+        break;
+    }
+    case Action::Kind::SaveSlot:
+    case Action::Kind::LoadSlot: {
         const auto n = ParseInteger(rest);
         if (!n || *n < 1 || *n > 10 || rest.empty() || rest.front() == ' ') {
             throw bad(word + " needs a slot number from 1 to 10");
         }
-        action.kind = word == "save-slot" ? Action::Kind::SaveSlot : Action::Kind::LoadSlot;
         action.row = *n;
-    } else if (word == "item" && space != std::string::npos) {
-        action.kind = Action::Kind::Item;
+        break;
+    }
+    case Action::Kind::Item:
         if (!Utf8ToCp932(rest, action.itemText)) throw bad("the item text has no code page 932 form");
-    } else {
-        throw bad("unknown action");
+        break;
+    case Action::Kind::Click:
+    case Action::Kind::RClick:
+    case Action::Kind::ItemClose:
+    case Action::Kind::Ok: break;
     }
     action.line = std::move(raw);
     return action;
 }
 
 }  // namespace
+
+std::span<const ActionWord> ActionWords() {
+    static constexpr ActionWord kWords[] = {
+        {"click", Action::Kind::Click, "", "a left click on the scene: ends the wait after a message"},
+        {"rclick", Action::Kind::RClick, "", "a right click on the scene"},
+        {"pick", Action::Kind::Pick, "N", "pick row N (from 0) of the command list"},
+        {"item", Action::Kind::Item, "TEXT", "pick the row that reads TEXT in the item dialog"},
+        {"item-close", Action::Kind::ItemClose, "", "close the item dialog without a pick"},
+        {"ok", Action::Kind::Ok, "", "close the end-of-game box"},
+        {"save-slot", Action::Kind::SaveSlot, "N", "save a snapshot into slot N (1 to 10) of the story's data folder"},
+        {"load-slot", Action::Kind::LoadSlot, "N", "load the snapshot in slot N"},
+    };
+    return kWords;
+}
 
 // The file and what of it has been read but not yet cut into lines.
 struct InputScript::Reader {

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace zantera::run {
@@ -26,6 +28,18 @@ struct Action {
     std::string line;      // the input line as written (UTF-8)
     int number = 0;        // its line number in the input file, from 1
 };
+
+// The actions an input file may hold: the parser reads a line by this table
+// and --help lists it (the manual page zantera-run(1) is checked against
+// that list by ctest -L docs).
+struct ActionWord {
+    std::string_view word;
+    Action::Kind kind;
+    std::string_view argument;  // what follows the word after one blank; empty: nothing may
+    std::string_view what;
+};
+
+std::span<const ActionWord> ActionWords();
 
 class InputScript {
 public:

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -48,6 +49,22 @@ struct Options {
     std::string gameDir = ".";
 };
 
+// The usage line, then the actions an --input file may hold, from the
+// table the input's parser reads.
+void PrintHelp() {
+    std::string text = std::string(kUsage) + "\nActions:\n";
+    std::size_t width = 0;
+    for (const ActionWord& action : ActionWords()) {
+        width = std::max(width, action.word.size() + 1 + action.argument.size());
+    }
+    for (const ActionWord& action : ActionWords()) {
+        std::string left = std::string(action.word);
+        if (!action.argument.empty()) left += " " + std::string(action.argument);
+        text += "  " + left + std::string(width + 2 - left.size(), ' ') + std::string(action.what) + "\n";
+    }
+    std::fputs(text.c_str(), stdout);
+}
+
 long long ParseMaxSteps(const std::string& v) {
     const bool digitsOnly = !v.empty() && v.find_first_not_of("0123456789") == std::string::npos;
     if (!digitsOnly) throw UsageError("--max-steps needs a whole number of steps, not '" + v + "'");
@@ -82,7 +99,7 @@ Options ParseOptions(int argc, char** argv) {
         } else if (arg == "--max-steps") {
             o.maxSteps = ParseMaxSteps(value());
         } else if (arg == "-h" || arg == "--help") {
-            std::fputs(kUsage, stdout);
+            PrintHelp();
             std::exit(0);
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
             throw UsageError("unknown option " + arg);
@@ -141,15 +158,17 @@ const char* Pump(HeadlessHost& host, Story& story, long long maxSteps) {
         // The bound counts the lines run: a wait, a stuck line or a stop
         // that comes first is what the run ends on.
         if (steps >= maxSteps && story.NextStep() == StepKind::RanLine) return "steps";
-        const StepResult step = story.Step();
+        StepResult step = story.Step();
+        // A page or a dialog is part of the line that showed it: answered
+        // at once, and the line counts once it has run.
+        while (step.kind == StepKind::Waits && HeldByLine(step.wait)) step = host.AnswerLineWait(step.wait);
         switch (step.kind) {
         case StepKind::RanLine:
             ++steps;
-            if (story.ChoiceMade == 0) host.ReportMenu();  // the line began a choice wait
+            if (story.Waits() == StoryWait::Pick) host.ReportMenu();  // the line began a choice wait
             break;
-        case StepKind::AwaitsClick:
-        case StepKind::AwaitsChoice:
-            if (!host.TakeWaitAction(step.kind)) return "input";
+        case StepKind::Waits:
+            if (!host.TakeWaitAction(step.wait)) return "input";
             break;
         case StepKind::Stuck: return "stuck";
         case StepKind::Stopped: host.ShowError(*step.error); return "stopped";
