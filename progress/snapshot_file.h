@@ -36,6 +36,8 @@ namespace zantera {
 
 inline constexpr std::uint32_t kSnapshotVersion = 1;
 inline constexpr int kSlotCount = 10;  // slots 1 to 10
+// The quick slot (quick save and quick load), a slot of its own beside them.
+inline constexpr int kQuickSlot = 0;
 
 std::string EncodeSnapshot(const Snapshot& snapshot);
 // Throws ScenarioError saying what is wrong; storyId: the story reading it.

@@ -29,6 +29,7 @@
 #include "screen/client_area.h"
 #include "screen/error_box.h"
 #include "screen/game_layout.h"
+#include "screen/game_menu.h"
 #include "screen/history_view.h"
 #include "screen/item_dialog.h"
 #include "screen/list_box.h"
@@ -153,6 +154,9 @@ void TForm1::BuildMenu() {
     connect(N1, &QAction::triggered, this, [this] { N1Click(); });
     connect(CONTI, &QAction::triggered, this, [this] { CONTIClick(); });
     connect(MENU12, &QAction::triggered, this, [this] { MENU12Click(); });
+    gameMenu_ = new GameMenu(
+        MENU01, MENU12, [this](KeyAction action) { KeyPressed({action}); },
+        [this] { return story_.Scenario.has_value(); }, [this] { return Skipping(); });
 }
 
 void TForm1::FormDestroy() {
@@ -335,6 +339,25 @@ bool TForm1::KeyPressed(KeyCommand command) {
         LeaveHistory();
         QMetaObject::invokeMethod(
             this, [this, saving] { ShowSlotList(saving); }, Qt::QueuedConnection);
+        return true;
+    }
+    case KeyAction::QuickSave:
+    case KeyAction::QuickLoad: {
+        const bool saving = command.action == KeyAction::QuickSave;
+        if (waits_.Waiting() || waits_.Closing() || (saving && !story_.AtPlayerWait())) return false;
+        QMetaObject::invokeMethod(
+            this,
+            [this, saving] {
+                if (waits_.Waiting() || waits_.Closing() || story_.InStep()) return;
+                if (saving) {
+                    if (story_.AtPlayerWait()) SaveSlot(kQuickSlot);
+                } else if (!PeekSlot(slotFolder_, kQuickSlot).present) {
+                    Notify(PlayerText(QT_TRANSLATE_NOOP("zantera", "No quick save yet")));
+                } else {
+                    LoadSlot(kQuickSlot);
+                }
+            },
+            Qt::QueuedConnection);
         return true;
     }
     case KeyAction::HistoryBack: return HistoryStep(true);
@@ -597,7 +620,8 @@ bool TForm1::SaveSlot(int slot) {
         snapshot.storyId = storyId_;
         snapshot.savedAt = QDateTime::currentSecsSinceEpoch();
         WriteSlot(slotFolder_, slot, snapshot);
-        Notify(PlayerText(QT_TRANSLATE_NOOP("zantera", "Saved in slot %1")).arg(slot));
+        Notify(slot == kQuickSlot ? PlayerText(QT_TRANSLATE_NOOP("zantera", "Quick saved"))
+                                  : PlayerText(QT_TRANSLATE_NOOP("zantera", "Saved in slot %1")).arg(slot));
         return true;
     } catch (const std::exception& error) {
         ShowErrorBox(ErrorText(error));
@@ -628,7 +652,8 @@ bool TForm1::LoadSlot(int slot) {
         box.setTextFormat(Qt::PlainText);
         waits_.Run(box);
     }
-    Notify(PlayerText(QT_TRANSLATE_NOOP("zantera", "Loaded slot %1")).arg(slot));
+    Notify(slot == kQuickSlot ? PlayerText(QT_TRANSLATE_NOOP("zantera", "Quick loaded"))
+                              : PlayerText(QT_TRANSLATE_NOOP("zantera", "Loaded slot %1")).arg(slot));
     return true;
 }
 

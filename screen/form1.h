@@ -34,6 +34,7 @@ namespace zantera {
 
 class AccessKeyLabel;
 class ClientArea;
+class GameMenu;
 class HistoryView;
 class NoticeOverlay;
 class ListBox;
@@ -149,6 +150,8 @@ public:
     QAction* N1 = nullptr;
     QAction* CONTI = nullptr;
     QAction* MENU12 = nullptr;
+    // The entries besides these during play (screen/game_menu.h).
+    GameMenu* PlayMenu() const { return gameMenu_; }
     QTimer* Timer1 = nullptr;
     QTimer* Timer2 = nullptr;
 
@@ -231,6 +234,7 @@ private:
     ClientArea* client_ = nullptr;
     NoticeOverlay* notice_ = nullptr;
     HistoryView* historyView_ = nullptr;
+    GameMenu* gameMenu_ = nullptr;
     // Made on first use: neither is needed before a game begins, and
     // leaving them out of start-up puts the title on screen sooner.
     PictureArea& Pictures();

@@ -28,6 +28,8 @@ enum class KeyAction {
     SkipWhileHeld,     // Ctrl, while held: skip messages
     ToggleSkip,        // Tab: skip messages until a choice, a dialog or an unread message
     Reload,            // Ctrl+R, in author mode: the scenario file again, in place
+    QuickSave,         // F6: a snapshot into the quick slot
+    QuickLoad,         // F7: the quick slot back
 };
 
 struct KeyCommand {

@@ -17,6 +17,7 @@ add_library(zantera_window STATIC
   row_number_keys.cpp
   notice_overlay.cpp
   history_view.cpp
+  game_menu.cpp
   window_placement.cpp
   scaled_view.cpp
   slot_list.cpp

@@ -3,7 +3,7 @@
 program's own texts:
 
     /usr/lib/qt6/bin/lupdate -no-obsolete screen/player_language.cpp screen/form1.cpp screen/command_line.cpp screen/slot_list.cpp \
-        screen/game_keys.cpp screen/main.cpp screen/history_view.cpp \
+        screen/game_keys.cpp screen/main.cpp screen/history_view.cpp screen/game_menu.cpp \
         -target-language ja -ts screen/translations/zantera_ja.ts
     python3 screen/translations/fill_ja.py screen/translations/zantera_ja.ts
 
@@ -59,8 +59,20 @@ JA.update({
     "Keys:": "キー:",
     "Enter, Space": "Enter、スペース",
     "go on after a message": "メッセージの先へ進む",
-    "1 to 9": "1 から 9",
-    "pick that row of the command list": "コマンド一覧のその行を選ぶ",
+    "1 to 9 (two digits from 10)": "1 から 9（10 からは 2 桁）",
+    "pick that row of the command list or the item dialog": "コマンド一覧かアイテム選択のその行を選ぶ",
+    "F6, F7": "F6、F7",
+    "quick save and quick load": "クイックセーブとクイックロード",
+    "Save...": "セーブ...",
+    "Load...": "ロード...",
+    "Quick save": "クイックセーブ",
+    "Quick load": "クイックロード",
+    "Earlier messages": "これまでのメッセージ",
+    "Skip read messages": "読んだメッセージをスキップ",
+    "Keys": "キー一覧",
+    "No quick save yet": "クイックセーブはまだありません",
+    "Quick saved": "クイックセーブしました",
+    "Quick loaded": "クイックロードしました",
     "F11, Alt+Enter": "F11、Alt+Enter",
     "full screen on and off": "全画面の切り替え",
     "M": "M",

@@ -187,152 +187,177 @@ $XDG_DATA_HOME/zantera/（~/.local/share/zantera/）に置かれます。
 </translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="45" />
+        <location filename="../game_keys.cpp" line="47" />
         <source>Enter, Space</source>
         <translation>Enter、スペース</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="46" />
+        <location filename="../game_keys.cpp" line="48" />
         <source>go on after a message</source>
         <translation>メッセージの先へ進む</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="48" />
-        <source>1 to 9</source>
-        <translation>1 から 9</translation>
-    </message>
-    <message>
-        <location filename="../game_keys.cpp" line="49" />
-        <source>pick that row of the command list</source>
-        <translation>コマンド一覧のその行を選ぶ</translation>
+        <location filename="../game_keys.cpp" line="50" />
+        <source>1 to 9 (two digits from 10)</source>
+        <translation>1 から 9（10 からは 2 桁）</translation>
     </message>
     <message>
         <location filename="../game_keys.cpp" line="51" />
+        <source>pick that row of the command list or the item dialog</source>
+        <translation>コマンド一覧かアイテム選択のその行を選ぶ</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="53" />
         <source>F11, Alt+Enter</source>
         <translation>F11、Alt+Enter</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="52" />
+        <location filename="../game_keys.cpp" line="54" />
         <source>full screen on and off</source>
         <translation>全画面の切り替え</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="53" />
+        <location filename="../game_keys.cpp" line="55" />
         <source>M</source>
         <translation>M</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="53" />
+        <location filename="../game_keys.cpp" line="55" />
         <source>sound off and on</source>
         <translation>音を消す・戻す</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="55" />
+        <location filename="../game_keys.cpp" line="57" />
         <source>- and +</source>
         <translation>- と +</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="56" />
+        <location filename="../game_keys.cpp" line="58" />
         <source>sound softer and louder</source>
         <translation>音を小さく・大きく</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="58" />
+        <location filename="../game_keys.cpp" line="60" />
         <source>F5, Ctrl+S</source>
         <translation>F5、Ctrl+S</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="59" />
+        <location filename="../game_keys.cpp" line="61" />
         <source>save into a slot</source>
         <translation>スロットにセーブ</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="61" />
+        <location filename="../game_keys.cpp" line="63" />
         <source>F9, Ctrl+L</source>
         <translation>F9、Ctrl+L</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="62" />
+        <location filename="../game_keys.cpp" line="64" />
         <source>load a slot</source>
         <translation>スロットからロード</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="64" />
+        <location filename="../game_keys.cpp" line="66" />
+        <source>F6, F7</source>
+        <translation>F6、F7</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="67" />
+        <source>quick save and quick load</source>
+        <translation>クイックセーブとクイックロード</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="69" />
         <source>Page Up, Page Down, the mouse wheel</source>
         <translation>Page Up、Page Down、マウスのホイール</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="65" />
+        <location filename="../game_keys.cpp" line="70" />
         <source>earlier messages</source>
         <translation>前のメッセージ</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="67" />
+        <location filename="../game_keys.cpp" line="72" />
         <source>Escape</source>
         <translation>Escape</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="68" />
+        <location filename="../game_keys.cpp" line="73" />
         <source>back to the game from the earlier messages</source>
         <translation>前のメッセージからゲームに戻る</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="70" />
+        <location filename="../game_keys.cpp" line="75" />
         <source>Ctrl (held), Tab</source>
         <translation>Ctrl を押したまま、Tab</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="71" />
+        <location filename="../game_keys.cpp" line="76" />
         <source>skip messages already read</source>
         <translation>読んだメッセージをスキップ</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="72" />
+        <location filename="../game_keys.cpp" line="77" />
         <source>F1</source>
         <translation>F1</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="72" />
+        <location filename="../game_keys.cpp" line="77" />
         <source>this list</source>
         <translation>この一覧</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="74" />
+        <location filename="../game_keys.cpp" line="79" />
         <source>Ctrl+R (with --author)</source>
         <translation>Ctrl+R（--author のとき）</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="75" />
+        <location filename="../game_keys.cpp" line="80" />
         <source>the scenario file again, at the same line</source>
         <translation>シナリオファイルを読み直し、同じ行から続ける</translation>
     </message>
     <message>
         <location filename="../form1.cpp" line="355" />
+        <source>No quick save yet</source>
+        <translation>クイックセーブはまだありません</translation>
+    </message>
+    <message>
+        <location filename="../form1.cpp" line="378" />
         <source>Skipping on</source>
         <translation>スキップ オン</translation>
     </message>
     <message>
-        <location filename="../form1.cpp" line="365" />
+        <location filename="../form1.cpp" line="388" />
         <source>Sound off</source>
         <translation>消音</translation>
     </message>
     <message>
-        <location filename="../form1.cpp" line="366" />
+        <location filename="../form1.cpp" line="389" />
         <source>Volume %1%</source>
         <translation>音量 %1%</translation>
     </message>
     <message>
-        <location filename="../form1.cpp" line="545" />
+        <location filename="../form1.cpp" line="568" />
         <source>Skipping off</source>
         <translation>スキップ オフ</translation>
     </message>
     <message>
-        <location filename="../form1.cpp" line="600" />
+        <location filename="../form1.cpp" line="623" />
+        <source>Quick saved</source>
+        <translation>クイックセーブしました</translation>
+    </message>
+    <message>
+        <location filename="../form1.cpp" line="624" />
         <source>Saved in slot %1</source>
         <translation>スロット %1 にセーブしました</translation>
     </message>
     <message>
-        <location filename="../form1.cpp" line="631" />
+        <location filename="../form1.cpp" line="655" />
+        <source>Quick loaded</source>
+        <translation>クイックロードしました</translation>
+    </message>
+    <message>
+        <location filename="../form1.cpp" line="656" />
         <source>Loaded slot %1</source>
         <translation>スロット %1 をロードしました</translation>
     </message>
@@ -350,6 +375,41 @@ $XDG_DATA_HOME/zantera/（~/.local/share/zantera/）に置かれます。
         <location filename="../history_view.cpp" line="115" />
         <source>Escape or right click: back to the game</source>
         <translation>Escape か右クリック: ゲームに戻る</translation>
+    </message>
+    <message>
+        <location filename="../game_menu.cpp" line="32" />
+        <source>Save...</source>
+        <translation>セーブ...</translation>
+    </message>
+    <message>
+        <location filename="../game_menu.cpp" line="33" />
+        <source>Load...</source>
+        <translation>ロード...</translation>
+    </message>
+    <message>
+        <location filename="../game_menu.cpp" line="34" />
+        <source>Quick save</source>
+        <translation>クイックセーブ</translation>
+    </message>
+    <message>
+        <location filename="../game_menu.cpp" line="35" />
+        <source>Quick load</source>
+        <translation>クイックロード</translation>
+    </message>
+    <message>
+        <location filename="../game_menu.cpp" line="36" />
+        <source>Earlier messages</source>
+        <translation>これまでのメッセージ</translation>
+    </message>
+    <message>
+        <location filename="../game_menu.cpp" line="37" />
+        <source>Skip read messages</source>
+        <translation>読んだメッセージをスキップ</translation>
+    </message>
+    <message>
+        <location filename="../game_menu.cpp" line="38" />
+        <source>Keys</source>
+        <translation>キー一覧</translation>
     </message>
 </context>
 </TS>
