@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "base/cp932.h"
+#include "base/edit_distance.h"
 
 namespace zantera {
 
@@ -221,22 +222,6 @@ std::string ForDisplay(const std::string& entry) {
     std::string out;
     if (IsValidUtf8(entry) && Utf8ToCp932(entry, out)) return out;
     return entry;
-}
-
-std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t limit) {
-    if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > limit) return limit + 1;
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t up = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = up;
-        }
-    }
-    return row[b.size()];
 }
 
 std::string_view Stem(std::string_view name) {

@@ -59,16 +59,16 @@ void Load(benchmark::State& state, const std::string& path) {
     Story story(host, "/tmp");
     for (auto _ : state) {
         story.LoadScenario(path);
-        benchmark::DoNotOptimize(story.TagTable[0].Line);
+        benchmark::DoNotOptimize(story.State().TagTable[0].Line);
     }
-    state.counters["lines"] = static_cast<double>(story.Scenario->Count());
+    state.counters["lines"] = static_cast<double>(story.State().Scenario->Count());
     std::FILE* f = std::fopen(path.c_str(), "rb");
     std::fseek(f, 0, SEEK_END);
     const double bytes = static_cast<double>(std::ftell(f));
     std::fclose(f);
     state.counters["MB"] = bytes / 1e6;
     // What the loaded lines hold for each byte of the file.
-    state.counters["held/file"] = static_cast<double>(story.Scenario->HeldBytes()) / bytes;
+    state.counters["held/file"] = static_cast<double>(story.State().Scenario->HeldBytes()) / bytes;
 }
 
 void LoadAndIndex(benchmark::State& state) { Load(state, BigScenario()); }

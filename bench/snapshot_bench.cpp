@@ -78,7 +78,7 @@ void SaveSnapshot(benchmark::State& state) {
         s.storyId = "bench";
         WriteSlot(data, 1, s);
     }
-    state.counters["lines"] = static_cast<double>(game.story->Scenario->Count());
+    state.counters["lines"] = static_cast<double>(game.story->State().Scenario->Count());
     state.counters["history"] = static_cast<double>(game.story->Shown().history.size());
     state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(SlotPath(data, 1)));
 }
@@ -94,7 +94,7 @@ void LoadSnapshot(benchmark::State& state) {
         const Snapshot read = ReadSlot(data, 2, "bench");
         benchmark::DoNotOptimize(game.story->RestoreSnapshot(read));
     }
-    state.counters["line"] = static_cast<double>(game.story->CurrentLine);
+    state.counters["line"] = static_cast<double>(game.story->State().CurrentLine);
 }
 BENCHMARK(LoadSnapshot)->Unit(benchmark::kMillisecond);
 

@@ -11,12 +11,14 @@ namespace zantera {
 // Bytes 5 to the end, trimmed: labels, titles and item names.
 std::string_view NameColumn(std::string_view line);
 // Bytes 6 to 7 as an integer; throws ScenarioError when they do not convert.
+// KEPT: only two bytes, so "@FON 100" sets flag 10; stories rely on the width.
 std::int32_t FlagNumberColumn(std::string_view line);
 // Bytes 9 to the end, trimmed.
 std::string_view FlagLabelColumn(std::string_view line);
 // Bytes 6 to 12 as an integer; throws ScenarioError when they do not convert.
 std::int32_t NumberColumn(std::string_view line);
-// Bytes 6 to the end, nothing trimmed: trailing blanks are part of the name.
+// Bytes 6 to the end, nothing trimmed. KEPT: trailing blanks are part of the
+// name, as the files of the stories that have them are named.
 std::string_view FileNameColumn(std::string_view line);
 
 // A command-list entry, or an @ISJ line's name column: the text before the

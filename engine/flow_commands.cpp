@@ -15,19 +15,13 @@ std::size_t FlagIndex(std::int32_t n) {
     }
     return static_cast<std::size_t>(n);
 }
-
-void Call(Story& story, std::string_view label) {
-    const std::int32_t target = story.LabelLine(LabelKind::Sub, label);
-    story.Calls.Push(story.CurrentLine + 1);
-    story.CurrentLine = target;
-}
 }  // namespace
 
 void JumpToTag(Story& story, std::string_view line) {
     story.CurrentLine = story.LabelLine(LabelKind::Tag, NameColumn(line));
 }
 
-void CallSub(Story& story, std::string_view line) { Call(story, NameColumn(line)); }
+void CallSub(Story& story, std::string_view line) { story.CallSub(NameColumn(line)); }
 
 void ReturnFromSub(Story& story, std::string_view) { story.CurrentLine = story.Calls.Pop(); }
 
@@ -58,7 +52,7 @@ void JumpIfFlag(Story& story, std::string_view line) {
 void CallSubIfFlag(Story& story, std::string_view line) {
     const std::size_t n = FlagIndex(FlagNumberColumn(line));
     if (story.Flags[n] == 1) {
-        Call(story, FlagLabelColumn(line));
+        story.CallSub(FlagLabelColumn(line));
     } else {
         ++story.CurrentLine;
     }
@@ -72,8 +66,8 @@ void LoadNextScenario(Story& story, std::string_view line) {
     story.ChoiceMade = 1;
     story.host.EnableCommandList(false);
     story.host.SetCommandTitle("", false);
-    // The new file runs from its second line: stories written for this
-    // engine put a label or a remark on line 0, which is never executed.
+    // KEPT: the new file runs from its second line: stories written for
+    // this engine put a label or a remark on line 0, which is never executed.
     story.CurrentLine = 1;
     story.Calls.Clear();
 }

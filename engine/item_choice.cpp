@@ -49,9 +49,7 @@ void ShowSelectedItem(Story& story, std::string_view line) {
 void CallSubIfSelected(Story& story, std::string_view line) {
     const CommaSplit itemAndSub = SplitAtComma(NameColumn(line));
     if (story.SelectedItem.Name == itemAndSub.before) {
-        const std::int32_t target = story.LabelLine(LabelKind::Sub, itemAndSub.after);
-        story.Calls.Push(story.CurrentLine + 1);
-        story.CurrentLine = target;
+        story.CallSub(itemAndSub.after);
     } else {
         ++story.CurrentLine;
     }

@@ -15,9 +15,9 @@
 namespace zantera {
 
 namespace {
-ItemEntry& NamedItem(Story& story, std::string_view line) {
+ItemEntry& NamedItem(ItemTable& items, std::string_view line) {
     const std::string_view name = NameColumn(line);
-    if (auto i = story.Items.Find(name)) return story.Items[*i];
+    if (auto i = items.Find(name)) return items[*i];
     throw ScenarioError("there is no item " + Quoted(name) + " in the item table");
 }
 }  // namespace
@@ -37,22 +37,22 @@ void DefineItems(Story& story, std::string_view) {
 }
 
 void GainItem(Story& story, std::string_view line) {
-    NamedItem(story, line).Possession = "Get";
+    NamedItem(story.Items, line).Possession = "Get";
     ++story.CurrentLine;
 }
 
 void LoseItem(Story& story, std::string_view line) {
-    NamedItem(story, line).Possession = "None";
+    NamedItem(story.Items, line).Possession = "None";
     ++story.CurrentLine;
 }
 
 void MarkItemUsed(Story& story, std::string_view line) {
-    NamedItem(story, line).Usage = "Used";
+    NamedItem(story.Items, line).Usage = "Used";
     ++story.CurrentLine;
 }
 
 void MarkItemUnused(Story& story, std::string_view line) {
-    NamedItem(story, line).Usage = "None";
+    NamedItem(story.Items, line).Usage = "None";
     ++story.CurrentLine;
 }
 

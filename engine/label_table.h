@@ -28,8 +28,8 @@ public:
         count_ = std::min(labels.size(), Capacity);
     }
 
-    // The first of the current file's entries with that name: the earliest
-    // label wins.
+    // The first of the current file's entries with that name. KEPT: the
+    // earliest label wins; a later one of the same name is never reached.
     std::optional<std::size_t> Find(std::string_view name) const {
         for (std::size_t i = 0; i < count_; ++i) {
             if (entries_[i].Name == name) return i;

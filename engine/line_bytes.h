@@ -18,8 +18,8 @@ std::string_view BytesFrom(std::string_view line, std::size_t p);
 // Bytes 1 to 4, or the whole line when it is shorter.
 std::string_view Opcode(std::string_view line);
 // A line that is no command and moves play on to the next line: an empty
-// line, or one whose first four bytes are spaces. Any other line that is no
-// command stops play on it for good.
+// line, or one whose first four bytes are spaces. KEPT: any other line that
+// is no command stops play on it for good, without an error.
 bool IsPassedOver(std::string_view line);
 // Drops every byte of value 0x20 or less at both ends. A Shift_JIS trail
 // byte is never that low, so a double-byte character is never cut.

@@ -67,6 +67,7 @@ inline constexpr std::size_t kOpcodeCount = 36;
 // In the order of the comparisons.
 const std::array<OpcodeInfo, kOpcodeCount>& Opcodes();
 // The entry whose opcode equals the line's first four bytes, or null.
+// KEPT: only those four select, so "@ENDING" is @END and "@TXTx" is @TXT.
 const OpcodeInfo* FindOpcode(std::string_view line);
 
 }  // namespace zantera

@@ -210,6 +210,8 @@ void Story::AwaitClick() { ClickReceived = 0; }
 
 bool Story::MouseDown(MouseButton button) {
     if (stepping_ || InLineWait()) return false;
+    // KEPT: any button empties the message at a click wait; only the left
+    // one goes on.
     if (ClickReceived == 0) host.SetMessageText("");
     if (button == MouseButton::Left) ClickReceived = 1;
     return true;
@@ -299,6 +301,12 @@ std::string Story::Where(std::int64_t lineIndex) const {
 }
 
 void AdvanceLine(Story& story, std::string_view) { ++story.CurrentLine; }
+
+void Story::CallSub(std::string_view label) {
+    const std::int32_t target = LabelLine(LabelKind::Sub, label);
+    Calls.Push(CurrentLine + 1);
+    CurrentLine = target;
+}
 
 // ---- the author's ways in: reloading the running scenario file in place
 // after an edit, and beginning a game at a file and a label

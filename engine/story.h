@@ -16,13 +16,9 @@
 #include <vector>
 
 #include "base/game_sizes.h"
-#include "engine/call_stack.h"
-#include "engine/choice_menu.h"
 #include "engine/host.h"
-#include "engine/label_table.h"
-#include "engine/scenario_lines.h"
 #include "engine/showing_host.h"
-#include "inventory/item_table.h"
+#include "engine/story_state.h"
 #include "progress/progress_file.h"
 #include "progress/progress_place.h"
 #include "progress/snapshot.h"
@@ -57,10 +53,26 @@ struct StepResult {
     const std::string* error = nullptr;
 };
 
-class Story {
+// The state is a private base: the handlers, the story's friends, change it
+// by the names the authors know (story.Flags, story.CurrentLine, ...); every
+// host reads it through State().
+class Story : private StoryState {
     // Declared first, so it exists before `host` refers to it: every request
     // of the story passes through it, which notes what the window shows.
     ShowingHost showing_;
+
+    // The command handlers (one per opcode) and their shared parts.
+#define ZANTERA_OPCODE(id, text, handler, arg, block, after) friend void handler(Story& story, std::string_view line);
+#include "engine/opcodes.def"
+#undef ZANTERA_OPCODE
+    friend void ShowNextRollPage(Story& story);
+    friend void PickItemRow(Story& story, std::string_view rowText);
+    // The tests' way in, for states no short scenario reaches
+    // (tests/support/story_fixture.h).
+    friend struct StoryTestAccess;
+
+    // What the handlers ask of the screen and the speakers.
+    Host& host;
 
 public:
     // progressDirectory: the one folder of the progress file.
@@ -70,23 +82,8 @@ public:
     Story(const Story&) = delete;
     Story& operator=(const Story&) = delete;
 
-    Host& host;
-
-    // ---- the story state
-    std::optional<ScenarioLines> Scenario;  // absent until a game begins
-    std::string ScenarioName;               // the name it was loaded by
-    LabelTable<kTagCapacity> TagTable;
-    LabelTable<kSubCapacity> SubTable;
-    std::array<std::uint8_t, kFlagCount> Flags{};
-    std::uint8_t ClickReceived = 0;
-    std::uint8_t ChoiceMade = 0;
-    std::int32_t CurrentLine = 0;
-    CallStack Calls;     // ReturnStack and ReturnDepth
-    ChoiceMenu Choices;  // ChoiceTargets, ChoiceCount and ChoiceBlockLine
-    ItemTable Items;
-    ItemEntry SelectedItem;
-    // The line of the command whose click wait is pending (or was last).
-    std::int32_t WaitLine = 0;
+    // ---- the story state, to read
+    const StoryState& State() const { return *this; }
 
     // ---- the pump
     // One step, the only way any host moves the story: if both gates are 1
@@ -175,13 +172,10 @@ public:
     // press, or no row of the list now offered was selected.
     bool ListBox1Click(int row);
 
-    // ---- shared by the handlers
+    // ---- the scenario file
     // Loads a scenario file and indexes it; when the load fails or the file
     // has more labels than the tables hold, nothing is replaced.
     void LoadScenario(const std::string& fileName);
-    // Writes TagTable and SubTable from the label lines noted as the file
-    // was split.
-    void IndexScenario(const LabelLines& labels);
     std::optional<std::size_t> FindLabel(LabelKind kind, std::string_view name) const;
     // The line of the label, or an error naming it.
     std::int32_t LabelLine(LabelKind kind, std::string_view name) const;
@@ -189,14 +183,22 @@ public:
     std::string_view ReadLine(std::int64_t index) const;
     // "FILE, line N: ": where an error arose, as an editor counts lines.
     std::string Where(std::int64_t lineIndex) const;
-    void AwaitClick();
-    // A line holds the story at a page or a dialog (never Click or Pick):
-    // the step returns it, and the host's answer lets the line go on.
-    void AwaitLine(StoryWait wait, std::vector<std::string> itemRows = {});
     // Where the progress file is read and written.
     const ProgressPlace& Progress() const { return progress_; }
 
 private:
+    // ---- shared by the handlers
+    // Writes TagTable and SubTable from the label lines noted as the file
+    // was split.
+    void IndexScenario(const LabelLines& labels);
+    void AwaitClick();
+    // A line holds the story at a page or a dialog (never Click or Pick):
+    // the step returns it, and the host's answer lets the line go on.
+    void AwaitLine(StoryWait wait, std::vector<std::string> itemRows = {});
+    // A sub call: the next line is noted to return to, and the story goes
+    // on at the @SUB label.
+    void CallSub(std::string_view label);
+
     // Reads and checks a scenario file without putting it in place.
     static ScenarioLines ReadScenarioFile(const std::string& fileName, LabelLines& labels);
     // Puts a file ReadScenarioFile read in place, with its label tables.

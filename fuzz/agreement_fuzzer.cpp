@@ -107,7 +107,7 @@ public:
         case StoryWait::Click:
         case StoryWait::Pick: break;
         }
-        return {StepKind::RanLine, StoryWait::Nothing, story->CurrentLine, nullptr};
+        return {StepKind::RanLine, StoryWait::Nothing, story->State().CurrentLine, nullptr};
     }
 
 private:
@@ -140,10 +140,10 @@ void Play(Bytes& actions, bool continueGame) {
             throw box(e);
         }
         for (long long steps = 0; steps < kMaxSteps;) {
-            if (story.ClickReceived == 0 || story.ChoiceMade == 0) {
+            if (story.State().ClickReceived == 0 || story.State().ChoiceMade == 0) {
                 if (actions.Empty()) return;
                 const std::uint8_t a = actions.Next();
-                if (a % 4 == 0 && story.ChoiceMade == 0 && !host.rows.empty()) {
+                if (a % 4 == 0 && story.State().ChoiceMade == 0 && !host.rows.empty()) {
                     try {
                         story.ListBox1Click(static_cast<int>((a >> 2) % host.rows.size()));
                     } catch (const std::exception& e) {

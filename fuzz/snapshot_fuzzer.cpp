@@ -86,12 +86,14 @@ void Run(const std::uint8_t* data, std::size_t size) {
         ZANTERA_FUZZ_CHECK(Encoded(story) == before, "a refused snapshot changed the game");
         return;
     }
-    ZANTERA_FUZZ_CHECK(story.CurrentLine == decoded.CurrentLine, "the line was not put back");
-    ZANTERA_FUZZ_CHECK(story.ClickReceived == decoded.ClickReceived && story.ChoiceMade == decoded.ChoiceMade,
-                       "the wait was not put back");
-    ZANTERA_FUZZ_CHECK(story.Flags == decoded.Flags, "the flags were not put back");
-    ZANTERA_FUZZ_CHECK(story.Items.Entries() == decoded.Items && story.SelectedItem == decoded.SelectedItem,
-                       "the items were not put back");
+    ZANTERA_FUZZ_CHECK(story.State().CurrentLine == decoded.CurrentLine, "the line was not put back");
+    ZANTERA_FUZZ_CHECK(
+        story.State().ClickReceived == decoded.ClickReceived && story.State().ChoiceMade == decoded.ChoiceMade,
+        "the wait was not put back");
+    ZANTERA_FUZZ_CHECK(story.State().Flags == decoded.Flags, "the flags were not put back");
+    ZANTERA_FUZZ_CHECK(
+        story.State().Items.Entries() == decoded.Items && story.State().SelectedItem == decoded.SelectedItem,
+        "the items were not put back");
     // The story goes on from there without faults: a few presses and picks.
     for (int step = 0; step < 200; ++step) {
         const StepResult result = story.Step();

@@ -10,8 +10,10 @@ namespace zantera {
 
 struct ItemEntry {
     std::string Name;
-    std::string Possession;  // "Get" means held; only that exact text counts
-    std::string Usage;       // "Used" or "None"; copied, never tested
+    // KEPT: "Get" means held; only that exact text counts.
+    std::string Possession;
+    // KEPT: "Used" or "None"; copied, never tested.
+    std::string Usage;
     std::string Description;
 
     bool operator==(const ItemEntry&) const = default;

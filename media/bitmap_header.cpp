@@ -28,15 +28,15 @@ constexpr std::int64_t kFileHeader = 14;
 
 class Bytes {
 public:
-    explicit Bytes(const QByteArray& bytes) : bytes_(bytes) {}
-    std::uint32_t U8(qsizetype at) const { return static_cast<unsigned char>(bytes_[at]); }
-    std::uint32_t U16(qsizetype at) const { return U8(at) | U8(at + 1) << 8; }
-    std::uint32_t U32(qsizetype at) const { return U16(at) | U16(at + 2) << 16; }
-    std::int32_t I32(qsizetype at) const { return static_cast<std::int32_t>(U32(at)); }
-    std::int64_t Size() const { return bytes_.size(); }
+    explicit Bytes(std::string_view bytes) : bytes_(bytes) {}
+    std::uint32_t U8(std::int64_t at) const { return static_cast<unsigned char>(bytes_[static_cast<std::size_t>(at)]); }
+    std::uint32_t U16(std::int64_t at) const { return U8(at) | U8(at + 1) << 8; }
+    std::uint32_t U32(std::int64_t at) const { return U16(at) | U16(at + 2) << 16; }
+    std::int32_t I32(std::int64_t at) const { return static_cast<std::int32_t>(U32(at)); }
+    std::int64_t Size() const { return static_cast<std::int64_t>(bytes_.size()); }
 
 private:
-    const QByteArray& bytes_;
+    std::string_view bytes_;
 };
 
 [[noreturn]] void Refuse(const std::string& name, const std::string& reason) {
@@ -56,7 +56,7 @@ void CheckMask(std::uint32_t mask, const std::string& name) {
 
 }  // namespace
 
-BitmapLayout CheckBitmapHeader(const QByteArray& data, const std::string& name) {
+BitmapLayout CheckBitmapHeader(std::string_view data, const std::string& name) {
     const Bytes bytes(data);
     if (bytes.Size() < kFileHeader + 4) Refuse(name, "the file is too short to hold a bitmap header");
     if (data[0] != 'B' || data[1] != 'M') Refuse(name, "it does not begin with the bitmap signature BM");

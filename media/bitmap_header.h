@@ -7,10 +7,10 @@
 // there is refused here, with a reason the player can pass on.
 #pragma once
 
-#include <QByteArray>
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zantera {
 
@@ -32,7 +32,8 @@ struct BitmapLayout {
 };
 
 // Throws ScenarioError naming nameForErrors when the bytes are not a bitmap
-// this program can draw faithfully.
-BitmapLayout CheckBitmapHeader(const QByteArray& bytes, const std::string& nameForErrors);
+// this program can draw faithfully. Needs no Qt: the linter holds bitmaps to
+// it too.
+BitmapLayout CheckBitmapHeader(std::string_view bytes, const std::string& nameForErrors);
 
 }  // namespace zantera

@@ -107,11 +107,6 @@ std::optional<double> PlayingSeconds(const std::string& fileName) {
     return seconds > 0 ? std::optional<double>(seconds) : std::nullopt;
 }
 
-bool LooksLikeMidi(const std::string& head) {
-    return head.rfind("MThd", 0) == 0 ||
-           (head.size() >= 12 && head.rfind("RIFF", 0) == 0 && head.compare(8, 4, "RMID") == 0);
-}
-
 }  // namespace
 
 // ---- AudioOutput

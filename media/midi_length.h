@@ -12,6 +12,13 @@
 
 namespace zantera {
 
+// Whether a file's first bytes are a MIDI file's, whatever its name: "MThd",
+// or a RIFF "RMID" wrapper.
+inline bool LooksLikeMidi(std::string_view head) {
+    return head.substr(0, 4) == "MThd" ||
+           (head.size() >= 12 && head.substr(0, 4) == "RIFF" && head.substr(8, 4) == "RMID");
+}
+
 // The standard MIDI bytes of a music file: the whole file when it begins
 // with "MThd", the "data" chunk of a RIFF "RMID" wrapper, nothing otherwise.
 std::optional<std::string_view> StandardMidiBytes(std::string_view file);

@@ -18,6 +18,7 @@
 #include "base/story_files.h"
 #include "media/bitmap_header.h"
 #include "media/picture_area.h"
+#include "media/picture_kind.h"
 
 namespace zantera {
 
@@ -35,8 +36,6 @@ QByteArray ReadWholeFile(const std::string& fileName) {
     return bytes;
 }
 
-enum class PictureKind { Bitmap, Png, Jpeg, Gif };
-
 const char* ReaderFormat(PictureKind kind) {
     switch (kind) {
     case PictureKind::Bitmap: return "bmp";
@@ -45,37 +44,6 @@ const char* ReaderFormat(PictureKind kind) {
     case PictureKind::Gif: return "gif";
     }
     return "bmp";
-}
-
-bool SameLetters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
-// The kind of picture its name promises. Blanks after the extension are
-// still part of the name that is opened, but they do not change what kind
-// of file it is: "a.bmp " is a bitmap.
-std::optional<PictureKind> KindFromName(std::string_view name) {
-    while (!name.empty() && static_cast<unsigned char>(name.back()) <= 0x20) name.remove_suffix(1);
-    const std::size_t dot = name.find_last_of("./");
-    if (dot == std::string_view::npos || name[dot] != '.') return std::nullopt;
-    const std::string_view extension = name.substr(dot + 1);
-    static constexpr std::array<std::pair<std::string_view, PictureKind>, 6> kKinds{{
-        {"bmp", PictureKind::Bitmap},
-        {"dib", PictureKind::Bitmap},
-        {"png", PictureKind::Png},
-        {"jpg", PictureKind::Jpeg},
-        {"jpeg", PictureKind::Jpeg},
-        {"gif", PictureKind::Gif},
-    }};
-    for (const auto& [text, kind] : kKinds) {
-        if (SameLetters(extension, text)) return kind;
-    }
-    return std::nullopt;
 }
 
 // The CRC-32 of PNG chunks.
@@ -347,7 +315,8 @@ void WidenChannels(QImage& image, const BitmapLayout& layout) {
 }  // namespace
 
 QImage DecodeBitmap(const QByteArray& bytes, const std::string& nameForErrors) {
-    const BitmapLayout layout = CheckBitmapHeader(bytes, nameForErrors);
+    const BitmapLayout layout =
+        CheckBitmapHeader(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), nameForErrors);
     // The reader gives a top-down bitmap a negative height until it has
     // read it; the header's own size is the one to decode into.
     QImage image = DecodeOntoBlack(bytes, PictureKind::Bitmap, QSize(layout.width, layout.rows), nameForErrors);
@@ -356,10 +325,10 @@ QImage DecodeBitmap(const QByteArray& bytes, const std::string& nameForErrors) {
 }
 
 QImage LoadPictureFile(const std::string& fileName) {
-    const std::optional<PictureKind> kind = KindFromName(fileName);
+    const std::optional<PictureKind> kind = PictureKindFromName(fileName);
     if (!kind) {
-        throw ScenarioError("Picture file " + Quoted(fileName) +
-                            " is of no known kind: its name must end in .bmp, .dib, .png, .jpg, .jpeg or .gif");
+        throw ScenarioError("Picture file " + Quoted(fileName) + " is of no known kind: its name must end in " +
+                            std::string(kPictureExtensions));
     }
     const QByteArray bytes = ReadWholeFile(fileName);
     if (*kind == PictureKind::Bitmap) return DecodeBitmap(bytes, fileName);

@@ -58,7 +58,7 @@ function(zantera_gzip source target)
     DEPENDS ${source} VERBATIM)
 endfunction()
 
-foreach(page zantera.6 zantera-run.1 zantera-lint.1)
+foreach(page zantera.6 zantera-run.1 zantera-lint.1 zantera-lsp.1 zantera-build.1)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/man/${page}.in ${_pkg}/man/${page} @ONLY)
   zantera_gzip(${_pkg}/man/${page} ${_pkg}/man/${page}.gz)
   list(APPEND _generated ${_pkg}/man/${page}.gz)
@@ -105,7 +105,7 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/zantera.metainfo.xml.in
 install(FILES ${_pkg}/${ZANTERA_APPSTREAM_ID}.metainfo.xml DESTINATION share/metainfo ${_system})
 
 # ---- The programs and the demo story.
-install(TARGETS zantera zantera-run zantera-lint RUNTIME DESTINATION games ${_system})
+install(TARGETS zantera zantera-run zantera-lint zantera-lsp zantera-build RUNTIME DESTINATION games ${_system})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/demo/ DESTINATION share/games/zantera/demo ${_system}
   FILES_MATCHING ${ZANTERA_DEMO_FILES})
 
@@ -139,8 +139,9 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # text) and a General MIDI sound font (the music); each alternative puts the
 # file where the game looks for it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Graphviz draws zantera-lint's map of a story (--graph OUT.svg).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-ipafont-gothic | fonts-japanese-gothic, timgm6mb-soundfont | sf2-soundfont-gm")
+    "fonts-ipafont-gothic | fonts-japanese-gothic, timgm6mb-soundfont | sf2-soundfont-gm, graphviz")
 # Qt's Wayland platform: without it the window opens through XWayland.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Zantera plays script-driven Japanese adventure games. A story is a folder of
@@ -151,7 +152,9 @@ progress.
 .
 The package holds the game (zantera), a runner that plays a story without a
 window for regression tests (zantera-run), a linter for story authors
-(zantera-lint) and a short demo story in three chapters, which the menu
+(zantera-lint), a language server for their editors (zantera-lsp), a
+builder that makes stories written in UTF-8 into the game's files
+(zantera-build) and a short demo story in three chapters, which the menu
 entry starts.")
 
 include(CPack)

@@ -16,11 +16,11 @@ void TForm1::SetAuthorMode(bool on) {
 
 void TForm1::ShowAuthorTitle() {
     QString title = QString::fromUtf16(kGameTitle);
-    if (authorMode_ && story_.Scenario) {
+    if (authorMode_ && story_.State().Scenario) {
         // The line as an editor counts it.
         title += QStringLiteral("  [%1:%2]")
-                     .arg(QString::fromStdString(Cp932ToUtf8(story_.ScenarioName)))
-                     .arg(static_cast<qlonglong>(story_.CurrentLine) + 1);
+                     .arg(QString::fromStdString(Cp932ToUtf8(story_.State().ScenarioName)))
+                     .arg(static_cast<qlonglong>(story_.State().CurrentLine) + 1);
     }
     if (title != windowTitle()) setWindowTitle(title);
 }
@@ -28,7 +28,7 @@ void TForm1::ShowAuthorTitle() {
 void TForm1::ReloadScenario() {
     // The lines must not change under a step: a page of the staff roll or
     // the item dialog runs inside one.
-    if (!story_.Scenario || waits_.Waiting() || waits_.Closing()) return;
+    if (!story_.State().Scenario || waits_.Waiting() || waits_.Closing()) return;
     // A step that fails stops the story and leaves the pump off; after a
     // reload the story goes on, from the line it stopped at.
     const bool stopped = story_.NextStep() == StepKind::Stopped;

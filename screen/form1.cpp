@@ -22,7 +22,6 @@
 #include "base/cp932.h"
 #include "base/scenario_error.h"
 #include "engine/game_texts.h"
-#include "media/built_in_portraits.h"
 #include "progress/snapshot_file.h"
 #include "resources/assets.h"
 #include "screen/access_key_label.h"
@@ -77,6 +76,12 @@ AccessKeyLabel* MakeLabel(QWidget* parent, QRect geometry, QFont font, QColor co
 TForm1::TForm1(AudioOpener openAudio, ProgressPlace progress)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowCloseButtonHint),
+      StoryMedia([this]() -> AudioOutput& {
+          // The level the player chose, before the first sound is made.
+          AudioOutput& output = openAudio_();
+          output.SetLevel(settings_.Level());
+          return output;
+      }),
       openAudio_(std::move(openAudio)),
       story_(*this, std::move(progress)) {
     setWindowTitle(QString::fromUtf16(kGameTitle));
@@ -156,7 +161,7 @@ void TForm1::BuildMenu() {
     connect(MENU12, &QAction::triggered, this, [this] { MENU12Click(); });
     gameMenu_ = new GameMenu(
         MENU01, MENU12, [this](KeyAction action) { KeyPressed({action}); },
-        [this] { return story_.Scenario.has_value(); }, [this] { return Skipping(); });
+        [this] { return story_.State().Scenario.has_value(); }, [this] { return Skipping(); });
 }
 
 void TForm1::FormDestroy() {
@@ -214,7 +219,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
     Timer1->stop();
     Timer2->stop();
-    if (music_) music_->Stop();
+    StopMusic();
     event->accept();
 }
 
@@ -232,7 +237,7 @@ void TForm1::SettingsChanged() {
 }
 
 void TForm1::ApplySoundLevel() {
-    if (music_) openAudio_().SetLevel(settings_.Level());
+    if (AudioOpen()) openAudio_().SetLevel(settings_.Level());
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -300,7 +305,7 @@ bool TForm1::KeyPressed(KeyCommand command) {
         }
         // Only at a click wait, and only where a press on the scene
         // picture would reach the story: never over the title or a page.
-        if (!story_.Scenario || story_.ClickReceived != 0 || waits_.Waiting()) return false;
+        if (!story_.State().Scenario || story_.State().ClickReceived != 0 || waits_.Waiting()) return false;
         if (InHistory()) {
             LeaveHistory();  // back to the game first, as a press does
             return true;
@@ -469,16 +474,16 @@ void TForm1::Image1MouseDown(MouseButton button) { StoryMouseDown(button); }
 void TForm1::StoryMouseDown(MouseButton button) {
     // A right press empties the message area at a click wait; a second one
     // brings the message back, the wait unchanged.
-    const bool clickWait = story_.Scenario && story_.ClickReceived == 0;
+    const bool clickWait = story_.State().Scenario && story_.State().ClickReceived == 0;
     if (button == MouseButton::Right && clickWait && hiddenMessage_) {
         Label1->setText(*hiddenMessage_);
         hiddenMessage_.reset();
         return;
     }
     const QString shownBefore = Label1->text();
-    const bool passes = button == MouseButton::Left && story_.Scenario && story_.ClickReceived == 0;
+    const bool passes = button == MouseButton::Left && story_.State().Scenario && story_.State().ClickReceived == 0;
     const std::uint64_t digest = passes ? story_.ScenarioDigest() : 0;
-    const std::int32_t line = story_.WaitLine;
+    const std::int32_t line = story_.State().WaitLine;
     Guarded([&] { story_.MouseDown(button); });
     if (passes && read_) read_->Mark(digest, line);
     if (button == MouseButton::Right && clickWait && !shownBefore.isEmpty() && Label1->text().isEmpty()) {
@@ -543,7 +548,7 @@ StepResult TForm1::AnswerLineWait(StoryWait wait) {
     case StoryWait::Click:
     case StoryWait::Pick: break;
     }
-    return {StepKind::RanLine, StoryWait::Nothing, story_.CurrentLine, nullptr};
+    return {StepKind::RanLine, StoryWait::Nothing, story_.State().CurrentLine, nullptr};
 }
 
 bool TForm1::Skipping() const {
@@ -551,8 +556,8 @@ bool TForm1::Skipping() const {
 }
 
 bool TForm1::CommandListTakesPick() const {
-    return story_.Scenario && story_.ChoiceMade == 0 && !waits_.Waiting() && ListBox1->isVisibleTo(client_) &&
-           ListBox1->isEnabled();
+    return story_.State().Scenario && story_.State().ChoiceMade == 0 && !waits_.Waiting() &&
+           ListBox1->isVisibleTo(client_) && ListBox1->isEnabled();
 }
 
 void TForm1::PickCommandRow(int row) {
@@ -570,15 +575,15 @@ void TForm1::StopSkipping() {
 
 void TForm1::SkipStep() {
     if (!Skipping()) return;
-    if (!story_.Scenario || waits_.Waiting() || InHistory()) return;
-    if (story_.ChoiceMade == 0) {
+    if (!story_.State().Scenario || waits_.Waiting() || InHistory()) return;
+    if (story_.State().ChoiceMade == 0) {
         StopSkipping();  // every choice is the player's
         return;
     }
-    if (story_.ClickReceived != 0) return;
+    if (story_.State().ClickReceived != 0) return;
     const QPoint scene = Image1->geometry().center();
     if (RouteAt(scene) == PressRoute::None) return;  // where no press reaches the story
-    if (!settings_.skipUnread && !(read_ && read_->Contains(story_.ScenarioDigest(), story_.WaitLine))) {
+    if (!settings_.skipUnread && !(read_ && read_->Contains(story_.ScenarioDigest(), story_.State().WaitLine))) {
         StopSkipping();  // a message not read before stops skipping
         return;
     }
@@ -737,63 +742,34 @@ void TForm1::SetCommandRows(const std::vector<std::string>& rows) {
     ListBox1->SetRows(shown);
 }
 
-// ---- Host: pictures
+// ---- what the media half did (media/story_media.h), on screen
 
-PictureArea& TForm1::Pictures() {
-    if (!pictures_) pictures_.emplace(BuiltInPortraits());
-    return *pictures_;
-}
-
-void TForm1::ShowScene() {
-    if (const QImage* scene = Pictures().Scene()) Image1->SetImage(*scene);
+void TForm1::BackgroundShown(const std::string&, const QImage& scene) {
+    Image1->SetImage(scene);
     Image1->repaint();
 }
 
-void TForm1::LoadBackground(const std::string& fileName) {
-    Pictures().LoadBackground(fileName);
-    ShowScene();
+void TForm1::CellShown(int, const QImage& scene) {
+    Image1->SetImage(scene);
+    Image1->repaint();
 }
 
-void TForm1::CreateSheet() { Pictures().CreateSheet(); }
-
-void TForm1::LoadSheet(const std::string& fileName) { Pictures().LoadSheet(fileName); }
-
-void TForm1::ShowSheetCell(int cell) {
-    Pictures().ShowSheetCell(cell);
-    ShowScene();
-}
-
-void TForm1::ShowPortrait(int n) {
-    if (Pictures().ShowPortrait(n)) Image2->SetImage(*Pictures().Portrait());
+void TForm1::PortraitShown(int, const QImage* drawn) {
+    if (drawn) Image2->SetImage(*drawn);
     Image2->repaint();
 }
 
-// ---- Host: music and effects
-
-void TForm1::OpenAudio() {
-    if (music_) return;
-    AudioOutput& output = openAudio_();
-    output.SetLevel(settings_.Level());
-    music_ = std::make_unique<MediaPlayer>(output);
-    effects_ = std::make_unique<EffectPlayer>(output);
+void TForm1::PortraitCleared() {
+    Image2->SetImage(QImage());
+    Image2->repaint();
 }
 
-// Before the first piece is opened nothing plays, and there is nothing to
-// stop or to play again.
-bool TForm1::MusicIsPlaying() { return music_ && music_->IsPlaying(); }
-
-void TForm1::StopMusic() {
-    if (music_) music_->Stop();
+void TForm1::SceneRestored(const QImage* scene) {
+    Image1->SetImage(scene ? *scene : QImage());
+    Image1->repaint();
 }
 
-void TForm1::OpenMusic(const std::string& fileName) {
-    OpenAudio();
-    music_->Open(fileName);
-}
-
-void TForm1::PlayMusic() {
-    if (music_) music_->Play();
-}
+// ---- Host: the music loop
 
 void TForm1::LoopMusic(bool on) {
     if (on && !waits_.Closing()) {
@@ -801,11 +777,6 @@ void TForm1::LoopMusic(bool on) {
     } else {
         Timer1->stop();
     }
-}
-
-void TForm1::PlaySoundEffect(const std::string& fileName) {
-    OpenAudio();
-    effects_->Play(fileName);
 }
 
 // ---- Host: the staff roll and the modal waits
@@ -835,26 +806,6 @@ std::optional<std::string> TForm1::RunItemDialog(const std::vector<std::string>&
     waits_.Run(Form2);
     waits_.ThrowIfClosing();
     return Form2.Picked();
-}
-
-// ---- Host: snapshots
-
-std::optional<ScenePixels> TForm1::CaptureScene() {
-    if (!pictures_) return std::nullopt;
-    return pictures_->CaptureScene();
-}
-
-void TForm1::RestoreScene(const std::optional<ScenePixels>& scene) {
-    Pictures().RestoreScene(scene);
-    const QImage* shown = Pictures().Scene();
-    Image1->SetImage(shown ? *shown : QImage());
-    Image1->repaint();
-}
-
-void TForm1::ClearPortrait() {
-    if (pictures_) pictures_->ClearPortrait();
-    Image2->SetImage(QImage());
-    Image2->repaint();
 }
 
 void TForm1::ShowOpeningScreen() {

@@ -18,6 +18,7 @@
 #include "engine/story.h"
 #include "media/media_player.h"
 #include "media/picture_area.h"
+#include "media/story_media.h"
 #include "progress/progress_place.h"
 #include "progress/read_messages.h"
 #include "screen/game_keys.h"
@@ -41,7 +42,7 @@ class ListBox;
 class PictureView;
 class ScaledView;
 
-class TForm1 : public QMainWindow, public Host {
+class TForm1 : public QMainWindow, public StoryMedia {
 public:
     static constexpr int kClientWidth = layout::kClientWidth;
     static constexpr int kClientHeight = layout::kClientHeight;
@@ -163,24 +164,18 @@ public:
     void SetCommandTitle(const std::string& text, bool enabled) override;
     void EnableCommandList(bool enabled) override;
     void SetCommandRows(const std::vector<std::string>& rows) override;
-    void LoadBackground(const std::string& fileName) override;
-    void CreateSheet() override;
-    void LoadSheet(const std::string& fileName) override;
-    void ShowSheetCell(int cell) override;
-    void ShowPortrait(int n) override;
-    bool MusicIsPlaying() override;
-    void StopMusic() override;
-    void OpenMusic(const std::string& fileName) override;
-    void PlayMusic() override;
     void LoopMusic(bool on) override;
-    void PlaySoundEffect(const std::string& fileName) override;
     void SetStaffRollText(const std::string& text) override;
-    std::optional<ScenePixels> CaptureScene() override;
-    void RestoreScene(const std::optional<ScenePixels>& scene) override;
-    void ClearPortrait() override;
     void ShowOpeningScreen() override;
 
 protected:
+    // ---- what the media half did, shown
+    void BackgroundShown(const std::string& fileName, const QImage& scene) override;
+    void CellShown(int cell, const QImage& scene) override;
+    void PortraitShown(int n, const QImage* drawn) override;
+    void PortraitCleared() override;
+    void SceneRestored(const QImage* scene) override;
+
     // The close box ends the program at once, without the question; a wait
     // under way ends first.
     void closeEvent(QCloseEvent* event) override;
@@ -208,7 +203,6 @@ private:
     // handler has returned.
     void ReportError(const std::exception& error);
     void ShowErrorBox(const QString& text);
-    void ShowScene();
     void ApplySoundLevel();
     void SettingsChanged();
     void ShowKeysBox();
@@ -235,15 +229,8 @@ private:
     NoticeOverlay* notice_ = nullptr;
     HistoryView* historyView_ = nullptr;
     GameMenu* gameMenu_ = nullptr;
-    // Made on first use: neither is needed before a game begins, and
-    // leaving them out of start-up puts the title on screen sooner.
-    PictureArea& Pictures();
-    void OpenAudio();
-
-    std::optional<PictureArea> pictures_;
+    // The program's sound output; the media half opens it on first use.
     AudioOpener openAudio_;
-    std::unique_ptr<MediaPlayer> music_;
-    std::unique_ptr<EffectPlayer> effects_;
     ModalWaits waits_{this};
     std::optional<QCursor> clickCursor_;
     bool clickPointerShown_ = false;

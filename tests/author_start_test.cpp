@@ -48,19 +48,25 @@ TEST_F(AuthorStart, ReloadKeepsEveryPartOfTheStateAndGoesOnAtTheSameLine) {
     host.itemAnswers = {"key"};
     Start(kBefore);
     Steps(100);
-    ASSERT_EQ(story.ClickReceived, 0) << "waiting after the message in the sub";
-    ASSERT_EQ(story.CurrentLine, 14);
+    ASSERT_EQ(story.State().ClickReceived, 0) << "waiting after the message in the sub";
+    ASSERT_EQ(story.State().CurrentLine, 14);
 
     const std::map<std::string, std::function<std::string()>> parts = {
-        {"flags", [&] { return std::string(story.Flags.begin(), story.Flags.end()); }},
-        {"items", [&] { return story.Items[0].Name + "," + story.Items[0].Possession + "," + story.Items[0].Usage; }},
-        {"selected item", [&] { return story.SelectedItem.Name; }},
+        {"flags", [&] { return std::string(story.State().Flags.begin(), story.State().Flags.end()); }},
+        {"items",
+         [&] {
+             return story.State().Items[0].Name + "," + story.State().Items[0].Possession + "," +
+                    story.State().Items[0].Usage;
+         }},
+        {"selected item", [&] { return story.State().SelectedItem.Name; }},
         {"calls pending",
          [&] {
-             return std::to_string(story.Calls.ReturnDepth()) + ":" + std::to_string(story.Calls.ReturnStack()[0]);
+             return std::to_string(story.State().Calls.ReturnDepth()) + ":" +
+                    std::to_string(story.State().Calls.ReturnStack()[0]);
          }},
-        {"line", [&] { return std::to_string(story.CurrentLine); }},
-        {"waits", [&] { return std::to_string(story.ClickReceived) + std::to_string(story.ChoiceMade); }},
+        {"line", [&] { return std::to_string(story.State().CurrentLine); }},
+        {"waits",
+         [&] { return std::to_string(story.State().ClickReceived) + std::to_string(story.State().ChoiceMade); }},
         {"the pump", [&] { return std::string(host.timer2 ? "on" : "off"); }},
         {"the music loop", [&] { return std::string(host.looping ? "on" : "off") + host.openMusic; }},
         // Pictures, portrait, text and music go through the host: a reload
@@ -77,14 +83,14 @@ TEST_F(AuthorStart, ReloadKeepsEveryPartOfTheStateAndGoesOnAtTheSameLine) {
     Write("Sinario00.txt", kAfter);
     story.ReloadScenario();
     for (const auto& [name, value] : parts) EXPECT_EQ(value(), before[name]) << name;
-    EXPECT_EQ(story.Scenario->LineAt(12), "after the edit");
+    EXPECT_EQ(story.State().Scenario->LineAt(12), "after the edit");
 
     // The story goes on in the new lines: the return lands on the new jump,
     // whose label only the new file has.
     Click();
     Steps(100);
     EXPECT_EQ(host.message, "\nnew text\n");
-    EXPECT_EQ(story.Calls.ReturnDepth(), 0);
+    EXPECT_EQ(story.State().Calls.ReturnDepth(), 0);
 }
 
 TEST_F(AuthorStart, ReloadOfAShorterFileGoesOnAtItsLastLine) {
@@ -92,11 +98,11 @@ TEST_F(AuthorStart, ReloadOfAShorterFileGoesOnAtItsLastLine) {
     Steps(100);
     Click();
     Steps(100);
-    ASSERT_EQ(story.CurrentLine, 8);
+    ASSERT_EQ(story.State().CurrentLine, 8);
     Write("Sinario00.txt", Lines({"@TXT 0000001", "a", "@END", "@TXT 0000004", "shorter", "@END"}));
     story.ReloadScenario();
-    EXPECT_EQ(story.CurrentLine, 5);
-    EXPECT_EQ(story.ClickReceived, 0);
+    EXPECT_EQ(story.State().CurrentLine, 5);
+    EXPECT_EQ(story.State().ClickReceived, 0);
 }
 
 TEST_F(AuthorStart, ReloadRefusesAFileThatNoLongerLoadsAndKeepsTheStory) {
@@ -122,7 +128,7 @@ TEST_F(AuthorStart, ReloadRefusesAFileThatNoLongerLoadsAndKeepsTheStory) {
         std::filesystem::remove_all(dir_ / "Sinario00.txt");
         Start(Lines({"@FON 03", "@TXT 0000001", "kept", "@END", "@TAG here", "@REM"}));
         Steps(100);
-        ASSERT_EQ(story.CurrentLine, 4);
+        ASSERT_EQ(story.State().CurrentLine, 4);
         c.breakIt();
         try {
             story.ReloadScenario();
@@ -130,12 +136,12 @@ TEST_F(AuthorStart, ReloadRefusesAFileThatNoLongerLoadsAndKeepsTheStory) {
         } catch (const ScenarioError& e) {
             EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
         }
-        EXPECT_EQ(story.Scenario->Count(), 6u);
-        EXPECT_EQ(story.Scenario->LineAt(2), "kept");
+        EXPECT_EQ(story.State().Scenario->Count(), 6u);
+        EXPECT_EQ(story.State().Scenario->LineAt(2), "kept");
         EXPECT_EQ(story.LabelLine(LabelKind::Tag, "here"), 4);
-        EXPECT_EQ(story.CurrentLine, 4);
-        EXPECT_EQ(story.Flags[3], 1);
-        EXPECT_EQ(story.ClickReceived, 0);
+        EXPECT_EQ(story.State().CurrentLine, 4);
+        EXPECT_EQ(story.State().Flags[3], 1);
+        EXPECT_EQ(story.State().ClickReceived, 0);
     }
 }
 
@@ -143,23 +149,23 @@ TEST_F(AuthorStart, StartAtAFileAndALabel) {
     Write("Sinario00.txt", Lines({"@STR", "@STE"}));
     Write("Sinario02.txt", Lines({"@REM chapter", "@FON 05", "@TAG middle", "@TXT 0000001", "here", "@END"}));
     story.StartAt("Sinario02.txt", "middle");
-    EXPECT_EQ(story.ScenarioName, "Sinario02.txt");
-    EXPECT_EQ(story.CurrentLine, 2);
+    EXPECT_EQ(story.State().ScenarioName, "Sinario02.txt");
+    EXPECT_EQ(story.State().CurrentLine, 2);
     EXPECT_EQ(host.CallsStartingWith("screen:game").size(), 1u) << "the game's controls are shown";
     EXPECT_EQ(host.CallsStartingWith("game-begun").size(), 1u);
-    EXPECT_EQ(story.ClickReceived, 1);
-    EXPECT_EQ(story.Calls.ReturnDepth(), 0);
+    EXPECT_EQ(story.State().ClickReceived, 1);
+    EXPECT_EQ(story.State().Calls.ReturnDepth(), 0);
     Steps(100);
     EXPECT_EQ(host.message, "\nhere\n");
-    EXPECT_EQ(story.Flags[5], 0) << "the lines before the label did not run";
+    EXPECT_EQ(story.State().Flags[5], 0) << "the lines before the label did not run";
 }
 
 TEST_F(AuthorStart, StartAtTheFirstLineWithoutALabel) {
     Write("Sinario01.txt", Lines({"@FON 05", "@TXT 0000001", "x", "@END"}));
     story.StartAt("Sinario01.txt", "");
-    EXPECT_EQ(story.CurrentLine, 0);
+    EXPECT_EQ(story.State().CurrentLine, 0);
     Steps(100);
-    EXPECT_EQ(story.Flags[5], 1);
+    EXPECT_EQ(story.State().Flags[5], 1);
 }
 
 TEST_F(AuthorStart, StartAtRefusesAMissingFileOrLabelBeforeTheGameBegins) {
@@ -169,7 +175,7 @@ TEST_F(AuthorStart, StartAtRefusesAMissingFileOrLabelBeforeTheGameBegins) {
     for (const auto& [file, label] : cases) {
         SCOPED_TRACE(file + ":" + label);
         EXPECT_THROW(story.StartAt(file, label), ScenarioError);
-        EXPECT_FALSE(story.Scenario.has_value());
+        EXPECT_FALSE(story.State().Scenario.has_value());
         EXPECT_TRUE(host.calls.empty()) << "the title screen stays";
     }
 }

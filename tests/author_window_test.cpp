@@ -77,11 +77,11 @@ TEST_F(AuthorMode, CtrlRReloadsInPlaceKeepingWhatIsShownAndPlayed) {
     Reload();
 
     const Story& s = f.story();
-    EXPECT_EQ(s.Scenario->LineAt(8), "the new ending");
-    EXPECT_EQ(s.CurrentLine, 16);
-    EXPECT_EQ(s.ClickReceived, 0) << "still waiting for the click";
-    EXPECT_EQ(s.Flags[4], 1);
-    EXPECT_EQ(s.Calls.ReturnDepth(), 1);
+    EXPECT_EQ(s.State().Scenario->LineAt(8), "the new ending");
+    EXPECT_EQ(s.State().CurrentLine, 16);
+    EXPECT_EQ(s.State().ClickReceived, 0) << "still waiting for the click";
+    EXPECT_EQ(s.State().Flags[4], 1);
+    EXPECT_EQ(s.State().Calls.ReturnDepth(), 1);
     EXPECT_EQ(f.Label1->text(), U("\ninside the sub\n"));
     EXPECT_EQ(f.Image1->grab().toImage(), sceneBefore);
     EXPECT_EQ(f.Image2->grab().toImage(), portraitBefore);
@@ -108,8 +108,8 @@ TEST_F(AuthorMode, AFileThatNoLongerLoadsIsRefusedWithTheErrorBox) {
     EXPECT_TRUE(watcher.Seen()[0].text.contains(U("601 @TAG lines"))) << watcher.Seen()[0].text.toStdString();
     EXPECT_EQ(watcher.Seen()[0].icon, QMessageBox::Critical);
     const Story& s = form_->story();
-    EXPECT_EQ(s.Scenario->LineAt(3), "kept");
-    EXPECT_EQ(s.CurrentLine, 5);
+    EXPECT_EQ(s.State().Scenario->LineAt(3), "kept");
+    EXPECT_EQ(s.State().CurrentLine, 5);
     // The story goes on as it was.
     PressAt({100, 100});
     ASSERT_TRUE(RunUntilWaiting());
@@ -133,7 +133,7 @@ TEST_F(AuthorMode, WithoutAuthorModeCtrlRAndTheTitleAreThePlayers) {
     ASSERT_TRUE(RunUntilWaiting());
     WriteLines("Sinario00.txt", {"@STE", "@TXT 0000001", "edited", "@END", "@TAG stay", "@JMP stay"});
     Reload();
-    EXPECT_EQ(form_->story().Scenario->LineAt(2), "as written");
+    EXPECT_EQ(form_->story().State().Scenario->LineAt(2), "as written");
     EXPECT_EQ(form_->windowTitle(), U("ザンテラ"));
 }
 
@@ -149,7 +149,7 @@ TEST_F(AuthorMode, AGameBegunAtAFileAndALabel) {
     EXPECT_EQ(f.Label1->text(), U("\nmiddle\n"));
     EXPECT_TRUE(f.Label1->isVisible()) << "the game screen is shown";
     EXPECT_FALSE(f.Image3->isVisible());
-    EXPECT_EQ(f.story().Flags[9], 0);
+    EXPECT_EQ(f.story().State().Flags[9], 0);
     EXPECT_EQ(f.windowTitle(), U("ザンテラ  [第二章.txt:7]"));
 }
 
@@ -161,7 +161,7 @@ TEST_F(AuthorMode, ABeginningThatIsNotThereLeavesTheTitleScreen) {
     EXPECT_TRUE(watcher.Seen()[0].text.contains(U("there is no @TAG label 'there' in 'Sinario01.txt'")));
     EXPECT_TRUE(form_->Image3->isVisible());
     EXPECT_TRUE(form_->N1->isVisible());
-    EXPECT_FALSE(form_->story().Scenario.has_value());
+    EXPECT_FALSE(form_->story().State().Scenario.has_value());
 }
 
 TEST(AuthorCommandLine, OptionsAndTheEnvironment) {

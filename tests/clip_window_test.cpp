@@ -227,7 +227,7 @@ TEST_F(ClippingOnScreen, WhatTheLinterCallsCutOffIsCutOffInTheWindowAndNothingEl
         RunFor(100);  // the list lays its rows out, and shows its scroll bar, once events are handled
         const QImage screen = Client();
         const Story& s = form_->story();
-        if (s.ChoiceMade == 0) {
+        if (s.State().ChoiceMade == 0) {
             if (menu == 0) {
                 // The reference widths, from the screen.
                 const auto titleRuns =
@@ -240,7 +240,7 @@ TEST_F(ClippingOnScreen, WhatTheLinterCallsCutOffIsCutOffInTheWindowAndNothingEl
                 EXPECT_EQ(form_->ListBox1->verticalScrollBar()->isVisible(), menu == 4);
                 // The menu's entries in shown: its title and rows.
                 while (next < shown.size() &&
-                       shown[next].line <= s.Choices.ChoiceBlockLine() + 1 + form_->ListBox1->count()) {
+                       shown[next].line <= s.State().Choices.ChoiceBlockLine() + 1 + form_->ListBox1->count()) {
                     const Shown& item = shown[next++];
                     SCOPED_TRACE(item.what);
                     EXPECT_EQ(item.cutOnScreen(screen), item.cut) << "the screen";
@@ -251,7 +251,7 @@ TEST_F(ClippingOnScreen, WhatTheLinterCallsCutOffIsCutOffInTheWindowAndNothingEl
             form_->ListBox1->setCurrentRow(1);
             continue;
         }
-        ASSERT_EQ(s.ClickReceived, 0);
+        ASSERT_EQ(s.State().ClickReceived, 0);
         const Shown& item = shown[next++];
         SCOPED_TRACE(item.what);
         EXPECT_EQ(item.cutOnScreen(screen), item.cut) << "the screen";

@@ -26,7 +26,7 @@ protected:
         EXPECT_FALSE(form_->Timer2->isActive());
         EXPECT_FALSE(form_->Timer1->isActive());
         EXPECT_EQ(watcher.Seen().size(), modalsSeen) << "no error box";
-        EXPECT_EQ(form_->story().CurrentLine, lineOfTheWait);
+        EXPECT_EQ(form_->story().State().CurrentLine, lineOfTheWait);
         EXPECT_NE(form_->Label1->text(), U("\nnever\n"));
         form_.reset();  // the window goes; nothing of the step is left to run
     }
@@ -88,7 +88,7 @@ TEST_F(ClosingDuringAWait, ClosingUnderTheItemDialog) {
     Start({"@STE", "@IIZ", Sj("剣,Get,None,鋭い"), "@END", "@ITM", "@TXT 0000000", "never", "@END"});
     ASSERT_TRUE(RunUntil([&] { return !watcher.Seen().empty(); }));
     EXPECT_TRUE(dialogSeen);
-    EXPECT_EQ(form_->story().SelectedItem.Name, "") << "nothing picked";
+    EXPECT_EQ(form_->story().State().SelectedItem.Name, "") << "nothing picked";
     ExpectClosedCleanly(watcher, 1, 4);
 }
 

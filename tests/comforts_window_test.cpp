@@ -81,23 +81,23 @@ TEST_F(Slots, ALoadedSlotShowsWhatTheWindowShowedPixelForPixel) {
     const QImage atMessage = Game();
     ThroughSlotList(Qt::Key_F5, Qt::NoModifier, 3);
     Click();
-    ASSERT_TRUE(RunUntil([&] { return form_->story().ChoiceMade == 0; }));
+    ASSERT_TRUE(RunUntil([&] { return form_->story().State().ChoiceMade == 0; }));
     const QImage atChoice = Game();
     ThroughSlotList(Qt::Key_S, Qt::ControlModifier, 4);
     form_->ListBox1->setCurrentRow(0);
-    ASSERT_TRUE(RunUntil([&] { return form_->story().ClickReceived == 0; }));
+    ASSERT_TRUE(RunUntil([&] { return form_->story().State().ClickReceived == 0; }));
     ASSERT_NE(Game(), atMessage);
 
     ThroughSlotList(Qt::Key_F9, Qt::NoModifier, 3);
     EXPECT_EQ(Game(), atMessage);
-    EXPECT_EQ(form_->story().CurrentLine, 7);
+    EXPECT_EQ(form_->story().State().CurrentLine, 7);
     EXPECT_TRUE(form_->ClickPointerShown());
     ThroughSlotList(Qt::Key_L, Qt::ControlModifier, 4);
     EXPECT_EQ(Game(), atChoice);
     EXPECT_FALSE(form_->ClickPointerShown());
     // The story goes on from the choice.
     form_->ListBox1->setCurrentRow(0);
-    ASSERT_TRUE(RunUntil([&] { return form_->story().ClickReceived == 0; }));
+    ASSERT_TRUE(RunUntil([&] { return form_->story().State().ClickReceived == 0; }));
     EXPECT_EQ(Label1Text(), "\npicked\n");
 
     // A new window, on its title screen: the slot loads there too.
@@ -105,13 +105,13 @@ TEST_F(Slots, ALoadedSlotShowsWhatTheWindowShowedPixelForPixel) {
     form_->SetStoryFolder(gameDir_.path().toStdString());
     form_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
-    EXPECT_FALSE(form_->story().Scenario.has_value());
+    EXPECT_FALSE(form_->story().State().Scenario.has_value());
     ThroughSlotList(Qt::Key_F9, Qt::NoModifier, 3);
     EXPECT_EQ(Game(), atMessage);
     EXPECT_FALSE(form_->N1->isVisible());
     EXPECT_FALSE(form_->CONTI->isVisible());
     Click();
-    ASSERT_TRUE(RunUntil([&] { return form_->story().ChoiceMade == 0; }));
+    ASSERT_TRUE(RunUntil([&] { return form_->story().State().ChoiceMade == 0; }));
     EXPECT_EQ(Game(), atChoice);
 }
 
@@ -129,7 +129,7 @@ TEST_F(Slots, ARefusedSlotShowsTheErrorAndChangesNothing) {
         << watcher.Seen()[0].text.toStdString();
     EXPECT_EQ(watcher.Seen()[0].icon, QMessageBox::Critical);
     EXPECT_EQ(Client(), before);
-    EXPECT_EQ(form_->story().CurrentLine, 4);
+    EXPECT_EQ(form_->story().State().CurrentLine, 4);
     // The list offers only slots that hold a snapshot, to load.
     SlotList list(form_.get(), SlotList::Purpose::Load,
                   {PeekSlot(form_->SlotFolder(), 1), PeekSlot(form_->SlotFolder(), 6)});
@@ -172,7 +172,7 @@ TEST_F(History, ListsTheMessagesAndReturnsToTheGameUnchanged) {
     ASSERT_TRUE(RunUntilWaiting());
     ASSERT_EQ(Label1Text(), "\nthird\n");
     const QImage game = Game();
-    const std::int32_t line = form_->story().CurrentLine;
+    const std::int32_t line = form_->story().State().CurrentLine;
 
     auto wheel = [&](int dy) {
         QWidget* under = form_->InHistory() ? form_->History()->List()->viewport() : form_->Client();
@@ -213,8 +213,8 @@ TEST_F(History, ListsTheMessagesAndReturnsToTheGameUnchanged) {
         leave.act();
         EXPECT_FALSE(form_->InHistory()) << leave.how;
         EXPECT_EQ(Game(), game) << leave.how;
-        EXPECT_EQ(form_->story().CurrentLine, line) << leave.how;
-        EXPECT_EQ(form_->story().ClickReceived, 0) << leave.how << " only returns to the game";
+        EXPECT_EQ(form_->story().State().CurrentLine, line) << leave.how;
+        EXPECT_EQ(form_->story().State().ClickReceived, 0) << leave.how << " only returns to the game";
     }
     Key(Qt::Key_PageDown);
     EXPECT_FALSE(form_->InHistory()) << "nothing later than the game";
@@ -242,14 +242,14 @@ TEST_F(Skipping, PassesReadMessagesAndStopsAtChoicesAndUnreadOnes) {
         Click();
         ASSERT_TRUE(RunUntilWaiting());
     }
-    ASSERT_EQ(form_->story().ChoiceMade, 0);
+    ASSERT_EQ(form_->story().State().ChoiceMade, 0);
 
     ASSERT_TRUE(form_->LoadSlot(1));
     Key(Qt::Key_Tab);
     EXPECT_TRUE(form_->Skipping());
-    ASSERT_TRUE(RunUntil([&] { return form_->story().ChoiceMade == 0; }, 2000)) << "read messages pass";
+    ASSERT_TRUE(RunUntil([&] { return form_->story().State().ChoiceMade == 0; }, 2000)) << "read messages pass";
     RunFor(200);
-    EXPECT_EQ(form_->story().ChoiceMade, 0) << "skipping never picks";
+    EXPECT_EQ(form_->story().State().ChoiceMade, 0) << "skipping never picks";
     EXPECT_FALSE(form_->Skipping()) << "a choice ends skipping";
 
     form_->ListBox1->setCurrentRow(0);
@@ -258,13 +258,14 @@ TEST_F(Skipping, PassesReadMessagesAndStopsAtChoicesAndUnreadOnes) {
     QTest::keyPress(form_.get(), Qt::Key_Control, Qt::ControlModifier);
     RunFor(300);
     EXPECT_EQ(Label1Text(), "\nfour\n") << "Ctrl held never passes an unread message";
-    EXPECT_EQ(form_->story().ClickReceived, 0);
+    EXPECT_EQ(form_->story().State().ClickReceived, 0);
 
     PlayerSettings settings = form_->Settings();
     settings.skipUnread = true;
     form_->SetPlayerSettings(settings, false);
-    ASSERT_TRUE(RunUntil([&] { return form_->story().ChoiceMade == 0; }, 2000)) << "unless the player allows it";
-    EXPECT_EQ(form_->story().CurrentLine, 22) << "at the second choice";
+    ASSERT_TRUE(RunUntil([&] { return form_->story().State().ChoiceMade == 0; }, 2000))
+        << "unless the player allows it";
+    EXPECT_EQ(form_->story().State().CurrentLine, 22) << "at the second choice";
     QTest::keyRelease(form_.get(), Qt::Key_Control, Qt::NoModifier);
     EXPECT_FALSE(form_->Skipping());
     EXPECT_TRUE(std::filesystem::exists(form_->SlotFolder() + "/read-messages"));

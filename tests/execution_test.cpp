@@ -28,14 +28,14 @@ TEST_F(Execution, NothingRunsBeforeAGameBegins) {
     Tick(story, host);
     EXPECT_TRUE(host.timer2);
     EXPECT_TRUE(host.calls.empty());
-    EXPECT_EQ(story.CurrentLine, 0);
+    EXPECT_EQ(story.State().CurrentLine, 0);
 }
 
 TEST_F(Execution, LinesThatOnlyAdvanceTakeOneStepEach) {
     Start(Lines({"", "    ", "    any text @JMP x", "@END", "@TAG x", "@SUB y", "@REM a remark", "@ENDx", "@TAGz"}));
     for (int i = 1; i <= 9; ++i) {
         Tick(story, host);
-        EXPECT_EQ(story.CurrentLine, i);
+        EXPECT_EQ(story.State().CurrentLine, i);
     }
 }
 
@@ -46,7 +46,7 @@ TEST_F(Execution, ALineMatchingNoOpcodeHoldsTheStoryForGood) {
         Start(Lines({line, "@TXT 1", "never", "@END"}));
         EXPECT_TRUE(story.IsStuck()) << line;
         for (int i = 0; i < 3; ++i) Tick(story, host);
-        EXPECT_EQ(story.CurrentLine, 0) << line;
+        EXPECT_EQ(story.State().CurrentLine, 0) << line;
         EXPECT_TRUE(host.timer2) << "no error, the window stays usable";
         EXPECT_TRUE(host.CallsStartingWith("text:").empty());
     }
@@ -67,22 +67,22 @@ TEST_F(Execution, RunningOffTheEndStopsTheStoryNamingTheLine) {
     Start(Lines({"@REM", "@FON 01"}));
     EXPECT_THROW(Steps(5), ScenarioError);
     EXPECT_FALSE(host.timer2);
-    EXPECT_EQ(story.CurrentLine, 2);
-    EXPECT_EQ(story.Flags[1], 1);
+    EXPECT_EQ(story.State().CurrentLine, 2);
+    EXPECT_EQ(story.State().Flags[1], 1);
 }
 
 TEST_F(Execution, WhileAGateIsClosedStepsDoNothing) {
     Start(Lines({"@TXT 0", "hello", "@END", "@FON 03"}));
     Tick(story, host);
-    EXPECT_EQ(story.ClickReceived, 0);
+    EXPECT_EQ(story.State().ClickReceived, 0);
     EXPECT_EQ(host.pointer, 1) << "the ClickCursor while the story waits";
     for (int i = 0; i < 3; ++i) Tick(story, host);
-    EXPECT_EQ(story.CurrentLine, 3);
+    EXPECT_EQ(story.State().CurrentLine, 3);
     EXPECT_EQ(host.pointer, 1) << "idle steps leave the pointer alone";
     Click();
     Tick(story, host);
     EXPECT_EQ(host.pointer, 0) << "the pump shows the arrow before it runs a line";
-    EXPECT_EQ(story.Flags[3], 1);
+    EXPECT_EQ(story.State().Flags[3], 1);
 }
 
 TEST_F(Execution, ErrorsNameTheFileTheLineAndTheCause) {
@@ -124,22 +124,22 @@ TEST_F(Execution, ACallStackOfFiveHundredIsTheLimit) {
     } catch (const ScenarioError& e) {
         EXPECT_NE(std::string(e.what()).find("500 calls are pending"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(story.Calls.ReturnDepth(), 500);
+    EXPECT_EQ(story.State().Calls.ReturnDepth(), 500);
 }
 
 TEST_F(Execution, LabelsAreIndexedEverywhereAndTheEarliestWins) {
     Start(Lines({"@JMP start", "@TXT 0", "@TAG start", "@END", "@TAG  start  ", "@TAGother", " @TAG nope", "@tag nope",
                  "@SUB s"}));
-    ASSERT_EQ(story.TagTable.Count(), 3u);
-    EXPECT_EQ(story.TagTable[0].Name, "start");
-    EXPECT_EQ(story.TagTable[0].Line, 2) << "a @TAG inside a text block is indexed";
-    EXPECT_EQ(story.TagTable[1].Name, "start");
-    EXPECT_EQ(story.TagTable[2].Name, "other");
-    EXPECT_EQ(story.SubTable[0].Line, 8);
+    ASSERT_EQ(story.State().TagTable.Count(), 3u);
+    EXPECT_EQ(story.State().TagTable[0].Name, "start");
+    EXPECT_EQ(story.State().TagTable[0].Line, 2) << "a @TAG inside a text block is indexed";
+    EXPECT_EQ(story.State().TagTable[1].Name, "start");
+    EXPECT_EQ(story.State().TagTable[2].Name, "other");
+    EXPECT_EQ(story.State().SubTable[0].Line, 8);
     Tick(story, host);
-    EXPECT_EQ(story.CurrentLine, 2) << "the jump lands on the label line itself";
+    EXPECT_EQ(story.State().CurrentLine, 2) << "the jump lands on the label line itself";
     Tick(story, host);
-    EXPECT_EQ(story.CurrentLine, 3);
+    EXPECT_EQ(story.State().CurrentLine, 3);
     EXPECT_FALSE(story.FindLabel(LabelKind::Tag, "nope"));
 }
 
@@ -154,9 +154,9 @@ TEST_F(Execution, TooManyLabelsFailTheLoadAndReplaceNothing) {
     } catch (const ScenarioError& e) {
         EXPECT_STREQ(e.what(), "'many.txt' has 601 @TAG lines; a scenario file may hold at most 600");
     }
-    EXPECT_EQ(story.ScenarioName, "Sinario00.txt");
-    EXPECT_EQ(story.Scenario->Count(), 2u);
-    EXPECT_EQ(story.TagTable[0].Name, "first");
+    EXPECT_EQ(story.State().ScenarioName, "Sinario00.txt");
+    EXPECT_EQ(story.State().Scenario->Count(), 2u);
+    EXPECT_EQ(story.State().TagTable[0].Name, "first");
 
     std::string subs;
     for (int i = 0; i < 501; ++i) subs += "@SUB s" + std::to_string(i) + "\r\n";
@@ -166,15 +166,15 @@ TEST_F(Execution, TooManyLabelsFailTheLoadAndReplaceNothing) {
     for (int i = 0; i < 600; ++i) exactly += "@TAG t" + std::to_string(i) + "\r\n";
     Write("exact.txt", exactly);
     story.LoadScenario("exact.txt");
-    EXPECT_EQ(story.TagTable.Count(), 600u);
+    EXPECT_EQ(story.State().TagTable.Count(), 600u);
 }
 
 TEST_F(Execution, ALabelOfAnEarlierFileIsNotFoundAfterTheMove) {
     Write("next.txt", Lines({"@REM next", "@JMP old"}));
     Start(Lines({"@TAG old", "@TAG old2", "@NXT next.txt"}));
     Steps(3);
-    EXPECT_EQ(story.ScenarioName, "next.txt");
-    EXPECT_EQ(story.TagTable[0].Name, "old") << "the table keeps what the earlier file wrote";
+    EXPECT_EQ(story.State().ScenarioName, "next.txt");
+    EXPECT_EQ(story.State().TagTable[0].Name, "old") << "the table keeps what the earlier file wrote";
     EXPECT_THROW(Steps(5), ScenarioError);
 }
 
@@ -195,7 +195,7 @@ TEST_F(Execution, EachStepSaysWhatTheStoryNowDoes) {
         EXPECT_EQ(r.wait, e.wait) << when;
         EXPECT_EQ(r.line, e.line) << when;
         EXPECT_EQ(r.error, nullptr) << when;
-        EXPECT_EQ(story.CurrentLine, e.after) << when;
+        EXPECT_EQ(story.State().CurrentLine, e.after) << when;
         if (e.kind != StepKind::RanLine) {
             EXPECT_EQ(host.calls.size(), callsBefore) << when << ": nothing ran";
         }
@@ -225,21 +225,21 @@ TEST_F(Execution, AStoppedStoryRunsNothingUntilAGameBegins) {
     EXPECT_EQ(failed.line, 1);
     ASSERT_NE(failed.error, nullptr);
     EXPECT_EQ(*failed.error, "Sinario00.txt, line 2: there is no @TAG label 'nowhere' in 'Sinario00.txt'");
-    story.CurrentLine = 2;  // as if the line had been mended
+    StoryTestAccess::State(story).CurrentLine = 2;  // as if the line had been mended
     const StepResult again = story.Step();
     EXPECT_EQ(again.kind, StepKind::Stopped);
     ASSERT_NE(again.error, nullptr);
     EXPECT_EQ(*again.error, *failed.error);
     EXPECT_EQ(again.line, 1) << "the line that failed";
     EXPECT_EQ(story.NextStep(), StepKind::Stopped);
-    EXPECT_EQ(story.Flags[2], 0) << "nothing ran after the stop";
+    EXPECT_EQ(story.State().Flags[2], 0) << "nothing ran after the stop";
     host.timer2 = true;
     EXPECT_NO_THROW(Tick(story, host)) << "the window's tick reports a stop once";
     EXPECT_FALSE(host.timer2);
 
     story.BeginGame("Sinario00.txt");
     EXPECT_EQ(story.Step().kind, StepKind::RanLine) << "Start begins anew";
-    EXPECT_EQ(story.Flags[1], 1);
+    EXPECT_EQ(story.State().Flags[1], 1);
 }
 
 // Everything that would change the story, tried while a line holds it at a
@@ -251,9 +251,9 @@ TEST_F(Execution, WhileALineRunsTheStoryRefusesToBeEntered) {
     EXPECT_FALSE(story.InStep());
     Steps(1);
     const Snapshot atRest = [&] {
-        story.ClickReceived = 0;  // a snapshot needs a wait
+        StoryTestAccess::State(story).ClickReceived = 0;  // a snapshot needs a wait
         Snapshot s = story.CaptureSnapshot();
-        story.ClickReceived = 1;
+        StoryTestAccess::State(story).ClickReceived = 1;
         return s;
     }();
     struct Way {
@@ -285,26 +285,26 @@ TEST_F(Execution, WhileALineRunsTheStoryRefusesToBeEntered) {
     host.insideWait = [&] {
         EXPECT_TRUE(story.InLineWait());
         // A pick would be taken here if the story did not refuse it.
-        story.Choices.SetTarget(0, "s");
-        story.Choices.Offer(1, 0);
-        const std::int32_t line = story.CurrentLine;
+        StoryTestAccess::State(story).Choices.SetTarget(0, "s");
+        StoryTestAccess::State(story).Choices.Offer(1, 0);
+        const std::int32_t line = story.State().CurrentLine;
         const std::size_t calls = host.calls.size();
         for (const Way& way : ways) {
             EXPECT_TRUE(way.refused()) << way.name;
-            EXPECT_EQ(story.ScenarioName, "Sinario00.txt") << way.name;
-            EXPECT_EQ(story.CurrentLine, line) << way.name;
-            EXPECT_EQ(story.Calls.ReturnDepth(), 0) << way.name;
-            EXPECT_EQ(story.ClickReceived, 1) << way.name;
-            EXPECT_EQ(story.ChoiceMade, 1) << way.name;
+            EXPECT_EQ(story.State().ScenarioName, "Sinario00.txt") << way.name;
+            EXPECT_EQ(story.State().CurrentLine, line) << way.name;
+            EXPECT_EQ(story.State().Calls.ReturnDepth(), 0) << way.name;
+            EXPECT_EQ(story.State().ClickReceived, 1) << way.name;
+            EXPECT_EQ(story.State().ChoiceMade, 1) << way.name;
             EXPECT_EQ(host.calls.size(), calls) << way.name << ": " << host.calls.back();
             ++tried;
         }
-        story.Choices.Withdraw();
+        StoryTestAccess::State(story).Choices.Withdraw();
     };
     const StepResult r = StepAnswered(story, host);
     EXPECT_EQ(tried, static_cast<int>(std::size(ways)));
     EXPECT_EQ(r.kind, StepKind::RanLine) << (r.error ? *r.error : "");
-    EXPECT_EQ(story.CurrentLine, 2) << "the line itself went on as ever";
+    EXPECT_EQ(story.State().CurrentLine, 2) << "the line itself went on as ever";
     EXPECT_FALSE(story.InStep());
     EXPECT_FALSE(story.InLineWait());
     host.insideWait = nullptr;

@@ -14,7 +14,7 @@ using Flow = StoryFixture;
 // Runs until the story passes a @TXT line and returns its text's first line.
 std::string NextShownText(StoryFixture& f, RecordingHost& host, Story& story) {
     f.Steps(200);
-    EXPECT_EQ(story.ClickReceived, 0) << "the story did not reach a message";
+    EXPECT_EQ(story.State().ClickReceived, 0) << "the story did not reach a message";
     const std::string text = host.message;
     story.MouseDown(MouseButton::Left);
     return text.substr(1, text.find('\n', 1) - 1);
@@ -38,11 +38,11 @@ TEST_F(Flow, FlagsSteerJumpsAndCalls) {
     }));
     EXPECT_EQ(NextShownText(*this, host, story), "jumped");
     EXPECT_EQ(NextShownText(*this, host, story), "in sub");
-    EXPECT_EQ(story.Calls.ReturnDepth(), 1);
-    EXPECT_EQ(story.Calls.ReturnStack()[0], 14);
+    EXPECT_EQ(story.State().Calls.ReturnDepth(), 1);
+    EXPECT_EQ(story.State().Calls.ReturnStack()[0], 14);
     EXPECT_EQ(NextShownText(*this, host, story), "back");
     EXPECT_EQ(NextShownText(*this, host, story), "end");
-    EXPECT_EQ(story.Calls.ReturnDepth(), 0);
+    EXPECT_EQ(story.State().Calls.ReturnDepth(), 0);
 }
 
 TEST_F(Flow, NestedCallsReturnInnermostFirst) {
@@ -62,33 +62,33 @@ TEST_F(Flow, NestedCallsReturnInnermostFirst) {
         "@END",
     }));
     Steps(4);  // GSB, SUB, GSB, SUB
-    EXPECT_EQ(story.Calls.ReturnDepth(), 2);
-    EXPECT_EQ(story.Calls.ReturnStack()[0], 1);
-    EXPECT_EQ(story.Calls.ReturnStack()[1], 4);
+    EXPECT_EQ(story.State().Calls.ReturnDepth(), 2);
+    EXPECT_EQ(story.State().Calls.ReturnStack()[0], 1);
+    EXPECT_EQ(story.State().Calls.ReturnStack()[1], 4);
     Steps(100);
-    EXPECT_EQ(story.Flags[1], 1);
-    EXPECT_EQ(story.Flags[2], 1);
-    EXPECT_EQ(story.Calls.ReturnDepth(), 0);
-    EXPECT_EQ(story.CurrentLine, 13);
+    EXPECT_EQ(story.State().Flags[1], 1);
+    EXPECT_EQ(story.State().Flags[2], 1);
+    EXPECT_EQ(story.State().Calls.ReturnDepth(), 0);
+    EXPECT_EQ(story.State().CurrentLine, 13);
 }
 
 TEST_F(Flow, ClearAllFlagsTouchesOnlyFlags) {
     Start(Lines({"@FON 00", "@FON 99", "@CLF", "@TXT 0", "t", "@END"}));
     Steps(3);
-    EXPECT_EQ(std::count(story.Flags.begin(), story.Flags.end(), 1), 0);
-    EXPECT_EQ(story.ClickReceived, 1);
-    EXPECT_EQ(story.ChoiceMade, 1);
-    EXPECT_EQ(story.CurrentLine, 3);
+    EXPECT_EQ(std::count(story.State().Flags.begin(), story.State().Flags.end(), 1), 0);
+    EXPECT_EQ(story.State().ClickReceived, 1);
+    EXPECT_EQ(story.State().ChoiceMade, 1);
+    EXPECT_EQ(story.State().CurrentLine, 3);
 }
 
 TEST_F(Flow, TheNextFileRunsFromItsSecondLineKeepingFlags) {
     Write(" next.txt", Lines({"@TXT 0", "line 0 never runs", "@END", "@REM", "@TXT 0", "in next", "@END"}));
     Start(Lines({"@FON 04", "@GSB s", "@SUB s", "@NXT  next.txt"}));
     Steps(4);
-    EXPECT_EQ(story.ScenarioName, " next.txt") << "the file name keeps its leading blank";
-    EXPECT_EQ(story.CurrentLine, 1);
-    EXPECT_EQ(story.Calls.ReturnDepth(), 0) << "pending calls are dropped";
-    EXPECT_EQ(story.Flags[4], 1);
+    EXPECT_EQ(story.State().ScenarioName, " next.txt") << "the file name keeps its leading blank";
+    EXPECT_EQ(story.State().CurrentLine, 1);
+    EXPECT_EQ(story.State().Calls.ReturnDepth(), 0) << "pending calls are dropped";
+    EXPECT_EQ(story.State().Flags[4], 1);
     EXPECT_FALSE(host.listEnabled);
     EXPECT_FALSE(host.titleEnabled);
     // Line 1 is the middle of a text block: it is executed as a line and sticks.
@@ -98,17 +98,17 @@ TEST_F(Flow, TheNextFileRunsFromItsSecondLineKeepingFlags) {
 TEST_F(Flow, AFailedMoveReplacesNothing) {
     Start(Lines({"@TAG here", "@GSB s", "@SUB s", "@NXT gone.txt"}));
     EXPECT_THROW(Steps(10), ScenarioError);
-    EXPECT_EQ(story.ScenarioName, "Sinario00.txt");
-    EXPECT_EQ(story.CurrentLine, 3) << "still on the @NXT line";
-    EXPECT_EQ(story.Calls.ReturnDepth(), 1);
-    EXPECT_EQ(story.TagTable[0].Name, "here");
+    EXPECT_EQ(story.State().ScenarioName, "Sinario00.txt");
+    EXPECT_EQ(story.State().CurrentLine, 3) << "still on the @NXT line";
+    EXPECT_EQ(story.State().Calls.ReturnDepth(), 1);
+    EXPECT_EQ(story.State().TagTable[0].Name, "here");
 }
 
 TEST_F(Flow, AJumpWithATrailingBlankInTheFlagColumnFailsBeforeAnythingMoves) {
     Start(Lines({"@FON 05", "@FJP 5 start", "@TAG start"}));
     Steps(1);
     EXPECT_THROW(Steps(1), ScenarioError);
-    EXPECT_EQ(story.CurrentLine, 1);
+    EXPECT_EQ(story.State().CurrentLine, 1);
 }
 
 }  // namespace

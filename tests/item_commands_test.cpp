@@ -39,21 +39,21 @@ TEST_F(Items, DefinitionsFillFromEntryZeroAndKeepLaterEntries) {
     Start(Lines({"@IIZ anything", "A,Get,None,a", "B,None,None,b", "C,Get,None,c", "@END", "@IIZ", "X,Get,None,x",
                  "  @END  ", "@REM"}));
     Steps(2);
-    EXPECT_EQ(story.CurrentLine, 8);
-    EXPECT_EQ(story.Items[0].Name, "X");
-    EXPECT_EQ(story.Items[1].Name, "B");
-    EXPECT_EQ(story.Items[2].Name, "C");
+    EXPECT_EQ(story.State().CurrentLine, 8);
+    EXPECT_EQ(story.State().Items[0].Name, "X");
+    EXPECT_EQ(story.State().Items[1].Name, "B");
+    EXPECT_EQ(story.State().Items[2].Name, "C");
 }
 
 TEST_F(Items, LookupFindsTheFirstEqualNameAndDoesNotStopAtAnEmptyName) {
     Start(Lines({"@IIZ", "A,None,None,", ",None,None,hidden", "B,None,None,", "A,None,None,second", "@END", "@IGG A",
                  "@IGG B", "@IUU A", "@IGG", "@IUN B", "@IGN B", "@REM"}));
     Steps(8);
-    EXPECT_EQ(story.Items[0], (ItemEntry{"A", "Get", "Used", ""}));
-    EXPECT_EQ(story.Items[3].Possession, "None") << "only the first A changes";
-    EXPECT_EQ(story.Items[2], (ItemEntry{"B", "None", "None", ""}));
-    EXPECT_EQ(story.Items[1].Possession, "Get") << "an empty name finds the first empty entry";
-    EXPECT_EQ(story.Items.HeldNames(), std::vector<std::string>{"A"}) << "listings stop at the empty name";
+    EXPECT_EQ(story.State().Items[0], (ItemEntry{"A", "Get", "Used", ""}));
+    EXPECT_EQ(story.State().Items[3].Possession, "None") << "only the first A changes";
+    EXPECT_EQ(story.State().Items[2], (ItemEntry{"B", "None", "None", ""}));
+    EXPECT_EQ(story.State().Items[1].Possession, "Get") << "an empty name finds the first empty entry";
+    EXPECT_EQ(story.State().Items.HeldNames(), std::vector<std::string>{"A"}) << "listings stop at the empty name";
 }
 
 TEST_F(Items, ANameNoEntryHoldsIsAnError) {
@@ -76,31 +76,31 @@ TEST_F(Items, ABlockOfMoreThanAHundredLinesIsAnError) {
     } catch (const ScenarioError& e) {
         EXPECT_STREQ(e.what(), "Sinario00.txt, line 1: the @IIZ block has more than 100 item lines");
     }
-    EXPECT_EQ(story.Items[99].Name, "I99");
-    EXPECT_EQ(story.Items.HeldNames().size(), 100u) << "a full table lists all 100 and stops";
+    EXPECT_EQ(story.State().Items[99].Name, "I99");
+    EXPECT_EQ(story.State().Items.HeldNames().size(), 100u) << "a full table lists all 100 and stops";
 }
 
 TEST_F(Items, ClearLeavesTheLastEntry) {
-    for (auto& item : story.Items) item = {"N", "Get", "None", ""};
+    for (auto& item : StoryTestAccess::State(story).Items) item = {"N", "Get", "None", ""};
     Start(Lines({"@ICL", "@REM"}));
     Steps(1);
-    EXPECT_EQ(story.Items[0], ItemEntry{});
-    EXPECT_EQ(story.Items[98], ItemEntry{});
-    EXPECT_EQ(story.Items[99].Name, "N");
-    EXPECT_TRUE(story.Items.HeldNames().empty());
+    EXPECT_EQ(story.State().Items[0], ItemEntry{});
+    EXPECT_EQ(story.State().Items[98], ItemEntry{});
+    EXPECT_EQ(story.State().Items[99].Name, "N");
+    EXPECT_TRUE(story.State().Items.HeldNames().empty());
 }
 
 TEST_F(Items, TheInventoryTextIsExact) {
     Start(Lines({"@IVW 2", "@IIZ", key + ",Get,Used,", "X,None,None,", lamp + ",Get,None,", "@END", "@IVW 0000002"}));
     Tick(story, host);
     EXPECT_EQ(host.message, Sj("今もっているアイテムは、\n何も無い・・・。"));
-    EXPECT_EQ(story.ClickReceived, 0);
+    EXPECT_EQ(story.State().ClickReceived, 0);
     EXPECT_EQ(host.pointer, 1);
     Click();
     Steps(2);
     EXPECT_EQ(host.message, Sj("今もっているアイテムは、\n鍵　　ランプ　　\nだな。"));
     EXPECT_EQ(host.CallsStartingWith("portrait:"), (std::vector<std::string>{"portrait:2", "portrait:2"}));
-    EXPECT_EQ(story.CurrentLine, 7);
+    EXPECT_EQ(story.State().CurrentLine, 7);
 }
 
 TEST_F(Items, PickStatesDriveTheSelectedItemCommands) {
@@ -149,13 +149,13 @@ TEST_F(Items, PickStatesDriveTheSelectedItemCommands) {
         for (const auto& d : c.definitions) script += d + "\r\n";
         script += Lines({"@END", "@ITM", "@ISS 1"});
         host.dialogs.clear();
-        story.Items = {};
+        StoryTestAccess::State(story).Items = {};
         host.itemAnswers = {c.answer};
         Start(script);
         Steps(10);
         ASSERT_EQ(host.dialogs.size(), 1u) << c.name;
         EXPECT_EQ(host.dialogs[0], c.rows) << c.name;
-        EXPECT_EQ(story.SelectedItem, c.selected) << c.name;
+        EXPECT_EQ(story.State().SelectedItem, c.selected) << c.name;
         EXPECT_EQ(host.message, c.shown) << c.name;
     }
 }
@@ -176,11 +176,11 @@ TEST_F(Items, IsjCallsTheSubWhenTheNameMatches) {
     EXPECT_EQ(host.message, Sj("やっぱり、やめた。"));
     Click();
     Steps(4);
-    EXPECT_EQ(story.Flags[1], 1);
+    EXPECT_EQ(story.State().Flags[1], 1);
     // The last @ISJ has no comma: its sub name is empty, and no sub has it.
     EXPECT_THROW(Steps(30), ScenarioError);
-    EXPECT_EQ(story.Flags[2], 1);
-    EXPECT_EQ(story.CurrentLine, 16);
+    EXPECT_EQ(story.State().Flags[2], 1);
+    EXPECT_EQ(story.State().CurrentLine, 16);
 }
 
 }  // namespace

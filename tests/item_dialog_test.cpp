@@ -101,20 +101,20 @@ TEST_F(ItemDialog, OffersTheHeldItemsBesideTheWindowAndAClickPicks) {
     EXPECT_FALSE(seen_.listFont.bold());
     EXPECT_EQ(seen_.rowHeight, 19);
 
-    EXPECT_EQ(form_->story().SelectedItem.Name, Sj("鍵"));
+    EXPECT_EQ(form_->story().State().SelectedItem.Name, Sj("鍵"));
     EXPECT_EQ(form_->Label1->text(), U("＜  鍵  ＞\n古い鍵"));
     EXPECT_TRUE(form_->findChildren<TForm2*>().isEmpty()) << "the dialog is freed once it closed";
 }
 
 TEST_F(ItemDialog, KeyboardMoveSelectsTheFirstRow) {
     StartChoice(true, [&](TForm2& dialog) { QTest::keyClick(dialog.ListBox21, Qt::Key_Down); });
-    EXPECT_EQ(form_->story().SelectedItem.Name, Sj("剣"));
+    EXPECT_EQ(form_->story().State().SelectedItem.Name, Sj("剣"));
     EXPECT_EQ(form_->Label1->text(), U("＜  剣  ＞\n鋭い剣"));
 }
 
 TEST_F(ItemDialog, CloseBoxLeavesNoPick) {
     StartChoice(true, [](TForm2& dialog) { dialog.windowHandle()->close(); });
-    EXPECT_EQ(form_->story().SelectedItem.Name, "");
+    EXPECT_EQ(form_->story().State().SelectedItem.Name, "");
     EXPECT_EQ(form_->Label1->text(), U("やっぱり、やめた。"));
     EXPECT_TRUE(form_->isVisible());
 }

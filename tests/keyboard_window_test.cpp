@@ -76,13 +76,13 @@ TEST_F(Keyboard, ARowsNumberPicksItEvenPastTheNinth) {
     };
     for (const Case& c : cases) {
         Restart(TwelveRowChoice());
-        ASSERT_EQ(form_->story().ChoiceMade, 0);
+        ASSERT_EQ(form_->story().State().ChoiceMade, 0);
         for (int key : c.keys) Key(key);
         RunFor(c.waitAfter);
-        const bool picked = RunUntil([&] { return form_->story().ClickReceived == 0; }, 500);
+        const bool picked = RunUntil([&] { return form_->story().State().ClickReceived == 0; }, 500);
         if (std::string(c.shown).empty()) {
             EXPECT_FALSE(picked);
-            EXPECT_EQ(form_->story().ChoiceMade, 0) << "nothing picked";
+            EXPECT_EQ(form_->story().State().ChoiceMade, 0) << "nothing picked";
         } else {
             EXPECT_EQ(Message(), "\n" + std::string(c.shown) + "\n") << c.keys.size() << " keys";
         }
@@ -101,7 +101,7 @@ TEST_F(Keyboard, RowsShowTheirNumbersOnceTheKeyboardIsUsed) {
     EXPECT_TRUE(form_->ListBox1->Numbered());
     EXPECT_NE(Client(), mouseLook);
     EXPECT_EQ(form_->ListBox1->Rows().front(), QStringLiteral("row 1"));
-    EXPECT_EQ(form_->story().ChoiceMade, 0);
+    EXPECT_EQ(form_->story().State().ChoiceMade, 0);
 }
 
 TEST_F(Keyboard, TheItemDialogTakesNumbersAndGivesTheKeysBack) {
@@ -131,7 +131,7 @@ TEST_F(Keyboard, TheItemDialogTakesNumbersAndGivesTheKeysBack) {
         ASSERT_TRUE(RunUntil([&] { return watcher.Seen().size() == 1 && !ModalWatcher::Current(); }));
         ASSERT_TRUE(RunUntilWaiting());
         EXPECT_TRUE(numbered);
-        EXPECT_EQ(form_->story().SelectedItem.Name, c.picked);
+        EXPECT_EQ(form_->story().State().SelectedItem.Name, c.picked);
         // The keys are the game's again: Enter goes on.
         EXPECT_EQ(QApplication::activeWindow(), form_.get());
         const std::string before = Message();
@@ -149,14 +149,14 @@ TEST_F(Keyboard, ArrowsMoveAHighlightThatEnterPicks) {
     Key(Qt::Key_Down);
     RunFor(100);
     EXPECT_EQ(form_->ListBox1->HighlightedRow(), 1);
-    EXPECT_EQ(form_->story().ChoiceMade, 0) << "a move picks nothing";
+    EXPECT_EQ(form_->story().State().ChoiceMade, 0) << "a move picks nothing";
     EXPECT_NE(Client(), before);
     Key(Qt::Key_Up);
     EXPECT_EQ(form_->ListBox1->HighlightedRow(), 0);
     Key(Qt::Key_End);
     EXPECT_EQ(form_->ListBox1->HighlightedRow(), kRows - 1);
     Key(Qt::Key_Return);
-    ASSERT_TRUE(RunUntil([&] { return form_->story().ClickReceived == 0; }));
+    ASSERT_TRUE(RunUntil([&] { return form_->story().State().ClickReceived == 0; }));
     EXPECT_EQ(Message(), "\npicked 12\n");
 
     std::string highlightedThenShown;
@@ -173,7 +173,7 @@ TEST_F(Keyboard, ArrowsMoveAHighlightThatEnterPicks) {
     });
     Restart(TwelveItemChoice(), true);
     EXPECT_EQ(highlightedThenShown, "1");
-    EXPECT_EQ(form_->story().SelectedItem.Name, "item2");
+    EXPECT_EQ(form_->story().State().SelectedItem.Name, "item2");
 }
 
 TEST_F(Keyboard, ASecondRightPressBringsTheMessageBack) {
@@ -187,7 +187,7 @@ TEST_F(Keyboard, ASecondRightPressBringsTheMessageBack) {
     RunFor(100);
     EXPECT_EQ(Message(), "\nmessage\n");
     EXPECT_EQ(Client(), shown);
-    EXPECT_EQ(form_->story().ClickReceived, 0) << "still waiting";
+    EXPECT_EQ(form_->story().State().ClickReceived, 0) << "still waiting";
     // Hidden again, a left press goes on as it always has.
     PressAt(scene, Qt::RightButton);
     PressAt(scene);

@@ -139,7 +139,7 @@ TEST_F(Keys, EachKeyAgainstTheWaitItMeets) {
         ASSERT_TRUE(RunUntilWaiting());
         if (std::string(c.wait) == "choice") {
             PressAt({100, 100});
-            ASSERT_TRUE(RunUntil([&] { return form_->story().ChoiceMade == 0; }));
+            ASSERT_TRUE(RunUntil([&] { return form_->story().State().ChoiceMade == 0; }));
         }
         Key(c.key, c.modifiers);
         RunFor(200);
@@ -150,7 +150,7 @@ TEST_F(Keys, EachKeyAgainstTheWaitItMeets) {
 TEST_F(Keys, NothingBeforeAGameAndNothingDuringAPage) {
     Key(Qt::Key_Return);
     RunFor(150);
-    EXPECT_FALSE(form_->story().Scenario.has_value());
+    EXPECT_FALSE(form_->story().State().Scenario.has_value());
     EXPECT_TRUE(form_->Image3->isVisible());
 
     Start({"@STE", "@TXT 0000000", "before", "@END", "@STR", "@STX", "page", "@END", "@STE", "@TXT 0000000", "after",
@@ -169,7 +169,7 @@ TEST_F(Keys, NothingBeforeAGameAndNothingDuringAPage) {
         },
         8000));
     RunFor(200);
-    EXPECT_EQ(form_->story().ClickReceived, 0) << "the key during the page did not end the next click wait";
+    EXPECT_EQ(form_->story().State().ClickReceived, 0) << "the key during the page did not end the next click wait";
 }
 
 TEST_F(Keys, TheItemDialogClosesWithEscapeAndPicksWithEnter) {
@@ -187,7 +187,7 @@ TEST_F(Keys, TheItemDialogClosesWithEscapeAndPicksWithEnter) {
         Start(story);
         ASSERT_TRUE(RunUntil([&] { return watcher.Seen().size() == 1 && !ModalWatcher::Current(); }));
         ASSERT_TRUE(RunUntilWaiting());
-        EXPECT_EQ(form_->story().SelectedItem.Name, "");
+        EXPECT_EQ(form_->story().State().SelectedItem.Name, "");
     }
     // Enter picks the selected row.
     form_.reset();
@@ -202,7 +202,7 @@ TEST_F(Keys, TheItemDialogClosesWithEscapeAndPicksWithEnter) {
     Start(story);
     ASSERT_TRUE(RunUntil([&] { return watcher.Seen().size() == 1 && !ModalWatcher::Current(); }));
     ASSERT_TRUE(RunUntilWaiting());
-    EXPECT_EQ(form_->story().SelectedItem.Name, Sj("灯"));
+    EXPECT_EQ(form_->story().State().SelectedItem.Name, Sj("灯"));
 }
 
 TEST_F(Keys, F1ListsTheKeysInABoxOfTheGame) {

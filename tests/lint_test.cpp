@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -71,8 +72,24 @@ protected:
     void Write(const std::string& name, const std::string& bytes) {
         std::ofstream(dir_ / name, std::ios::binary) << bytes;
     }
-    // A media file the story names; the linter checks only that it is there.
-    void Touch(const std::string& name) { Write(name, "media"); }
+    // A media file the story names: a whole 1 x 1 bitmap or a one-track MIDI
+    // file where the name says so (the linter reads their headers as the
+    // game does), else a few bytes the linter only finds there.
+    void Touch(const std::string& name) {
+        std::string extension = name.substr(name.find_last_of('.') + 1);
+        for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (extension == "bmp") {
+            Write(name, std::string("BM\x3a\0\0\0\0\0\0\0\x36\0\0\0"
+                                    "\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0\0\0\0\0\x04\0\0\0"
+                                    "\x13\x0b\0\0\x13\x0b\0\0\0\0\0\0\0\0\0\0"
+                                    "\0\0\xff\0",
+                                    58));
+        } else if (extension == "mid" || extension == "midi" || extension == "rmi") {
+            Write(name, std::string("MThd\0\0\0\x06\0\0\0\x01\0\x60MTrk\0\0\0\x04\0\xff\x2f\0", 26));
+        } else {
+            Write(name, "media");
+        }
+    }
 
     // Lints the folder and checks the whole output and the status: 1 when
     // an error is expected, 0 otherwise.
@@ -182,7 +199,8 @@ TEST_F(LintTest, LabelsTheFileDoesNotDefine) {
         "this file does not define",
         "Sinario00.txt:10: warning: command-list target ' s' has blanks around it; they are part of the name, so it "
         "matches no name written without them",
-        "Sinario00.txt:10: error: command-list entry names the @SUB label ' s', which this file does not define",
+        "Sinario00.txt:10: error: command-list entry names the @SUB label ' s', which this file does not define; did "
+        "you mean 's'?",
         "Sinario00.txt:12: error: @ISJ names the @SUB label 'nosub4', which this file does not define",
         "Sinario00.txt:13: error: @ISJ has no comma between the item name and the @SUB label to call; the story "
         "would stop with an error when the item is picked",
@@ -418,10 +436,15 @@ TEST_F(LintTest, FilesTheGameCannotRead) {
         "file may hold (32 MiB))" +
             stop,
         "Sinario00.txt:5: error: music file 'pipe.ogg' is not a plain file (a pipe or a device)" + stop,
+        "Sinario00.txt:6: warning: scenario file to continue from '/proc/self/mem' is an absolute path: a story "
+        "handed to players holds only its own folder, so the file would be missing for them",
         "Sinario00.txt:6: error: scenario file to continue from '/proc/self/mem' cannot be read (Input/output "
         "error); Continue would fail",
         "Sinario00.txt:7: error: scenario file to continue from 'huge.txt' is too large (it holds 268435457 bytes, "
         "more than a scenario file may hold (256 MiB)); Continue would fail",
+        "Sinario00.txt:8: warning: next scenario file '" + elsewhere.string() +
+            "' is an absolute path: a story handed to players holds only its own folder, so the file would be "
+            "missing for them",
         // Printed as it is, not joined to the folder.
         elsewhere.string() + ":2: error: @JMP names the @TAG label 'nowhere', which this file does not define",
     });
@@ -480,7 +503,7 @@ TEST_F(LintTest, ItemsOfTheWholeStory) {
         "matches no name written without them",
         "Sinario00.txt:14: warning: @ISJ tests for the item '鍵 ', which no @IIZ block of the story defines; the "
         "branch never runs",
-        "Sinario00.txt:14: error: @ISJ names the @SUB label ' s', which this file does not define",
+        "Sinario00.txt:14: error: @ISJ names the @SUB label ' s', which this file does not define; did you mean 's'?",
     });
 }
 
@@ -857,6 +880,208 @@ TEST_F(LintTest, TextTheWindowWouldCutOff) {
         "21 px at the right",
         "Sinario00.txt:26: warning: this command-list row is wider than the list: 39 px of it are cut off at the "
         "right",
+    });
+}
+
+TEST_F(LintTest, PicturesAndMusicTheGameRefuses) {
+    Touch("good.bmp");
+    fs::copy_file(dir_ / "good.bmp", dir_ / "pic.txt");  // a bitmap by its bytes, not by its name
+    fs::copy_file(dir_ / "good.bmp", dir_ / "noext");
+    // A header that claims 60000 x 60000 pixels.
+    std::string huge(58, '\0');
+    {
+        std::ifstream in(dir_ / "good.bmp", std::ios::binary);
+        in.read(huge.data(), 58);
+    }
+    huge[18] = '\x60';
+    huge[19] = '\xea';
+    huge[22] = '\x60';
+    huge[23] = '\xea';
+    Write("huge.bmp", huge);
+    Write("sheet.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(40, '\0'));
+    Write("text.mid", "this is no MIDI file\r\n");
+    Write("Sinario00.txt", Crlf({
+                               "@REM refused",    // 1
+                               "@STE",            // 2
+                               "@BGS pic.txt",    // 3
+                               "@BGS noext",      // 4
+                               "@BGS huge.bmp",   // 5
+                               "@BL1 sheet.png",  // 6 a sheet is a bitmap, whatever its name
+                               "@BGM text.mid",   // 7
+                               "@BGS good.bmp",   // 8
+                               "@TAG fin",        // 9
+                               "@JMP fin",        // 10
+                           }));
+    const std::string stop = "; the story would stop with an error";
+    ExpectLint({
+        "Sinario00.txt:3: error: picture file 'pic.txt' is of no known kind: its name must end in .bmp, .dib, .png, "
+        ".jpg, .jpeg or .gif" +
+            stop,
+        "Sinario00.txt:4: error: picture file 'noext' is of no known kind: its name must end in .bmp, .dib, .png, "
+        ".jpg, .jpeg or .gif" +
+            stop,
+        "Sinario00.txt:5: error: Bitmap file 'huge.bmp' cannot be drawn: its size 60000 x 60000 is larger than this "
+        "program draws (16384 on a side, 16777216 pixels in all)" +
+            stop,
+        "Sinario00.txt:6: error: Bitmap file 'sheet.png' cannot be drawn: it does not begin with the bitmap "
+        "signature BM" +
+            stop,
+        "Sinario00.txt:7: error: music file 'text.mid' is not a standard MIDI file" + stop,
+    });
+}
+
+TEST_F(LintTest, DidYouMean) {
+    Touch("forest.bmp");
+    Write("Sinario00.txt", Crlf({
+                               "@REM slips",        // 1
+                               "@STE",              // 2
+                               "@TXY 0",            // 3 one letter off a command
+                               "@BGS forrest.bmp",  // 4 one letter off a file
+                               "@JMP menu",         // 5 a @SUB label: call it
+                               "@FSB 01 fni",       // 6 a @TAG label: jump to it
+                               "@GSB mneu",         // 7 two letters swapped
+                               "@TAG fin",          // 8
+                               "@JMP fin",          // 9
+                               "@SUB menu",         // 10
+                               "@RTN",              // 11
+                           }));
+    ExpectLint({
+        "Sinario00.txt:3: error: this line is no command, not empty and not indented by four spaces: the story "
+        "would stop here for good ('@TXY' is no command; did you mean '@TXT'?)",
+        "Sinario00.txt:4: error: picture file 'forrest.bmp' is missing; the story would stop with an error (no file "
+        "of that name in any letter case; near names: 'forest.bmp')",
+        "Sinario00.txt:5: error: @JMP names the @TAG label 'menu', but line 10 defines it as a @SUB label: call it "
+        "with @GSB",
+        "Sinario00.txt:6: error: @FSB names the @SUB label 'fni', which this file does not define",
+        "Sinario00.txt:7: error: @GSB names the @SUB label 'mneu', which this file does not define; did you mean "
+        "'menu'?",
+    });
+    // The fixes, as an editor applies them: columns and the text to write.
+    const LintOutput json = RunLint(dir_, "--format=json");
+    std::string all;
+    for (const auto& l : json.lines) all += l + "\n";
+    for (const char* fix : {R"("fix":{"column":1,"length":4,"replacement":"@TXT"})",
+                            R"("fix":{"column":6,"length":11,"replacement":"forest.bmp"})",
+                            R"("fix":{"column":1,"length":4,"replacement":"@GSB"})",
+                            R"("fix":{"column":6,"length":4,"replacement":"menu"})"}) {
+        EXPECT_NE(all.find(fix), std::string::npos) << fix << "\n" << all;
+    }
+}
+
+TEST_F(LintTest, FindingsSilencedByRemarkLines) {
+    Write("Sinario00.txt", Crlf({
+                               "@REM zantera-lint: ignore-file portrait-range",  // 1
+                               "@STE",                                           // 2
+                               "@TXT 40",                                        // 3 silenced for the file
+                               "hello",                                          // 4
+                               "@END",                                           // 5
+                               "@REM zantera-lint: ignore swallowed-command",    // 6
+                               "@REM the message quotes a command on purpose",   // 7
+                               "@TXT 0",                                         // 8 the block is covered
+                               "@JMP fin",                                       // 9
+                               "@END",                                           // 10
+                               "@TXT 0",                                         // 11 not covered
+                               "@JMP fin",                                       // 12
+                               "@END",                                           // 13
+                               "@REM zantera-lint: ignore undefined-lable",      // 14 a misspelt rule
+                               "@REM zantera-lint: silence stuck-line",          // 15 no such word
+                               "@TAG fin",                                       // 16
+                               "@JMP fin",                                       // 17
+                           }));
+    ExpectLint({
+        "Sinario00.txt:12: warning: this line is the command @JMP, but it stands inside the @TXT block of line 11, "
+        "which shows it to the player as text: is an @END missing above?",
+        "Sinario00.txt:14: warning: there is no rule 'undefined-lable' to silence; did you mean 'undefined-label'?",
+        "Sinario00.txt:15: warning: this zantera-lint line says neither \"ignore\" nor \"ignore-file\" before its "
+        "rule names",
+    });
+}
+
+TEST_F(LintTest, PlayThatRunsOnIntoASub) {
+    Write("Sinario00.txt", Crlf({
+                               "@REM end",              // 1
+                               "@STE",                  // 2
+                               "@STR",                  // 3
+                               "@STX",                  // 4
+                               "the end",               // 5
+                               "@END",                  // 6
+                               "@LST",                  // 7 play goes on after @LST
+                               "@SUB helper",           // 8
+                               "@FON 01",               // 9 a body that runs on into the next
+                               "@SUB tail",             // 10 shares its @RTN: not reported
+                               "@RTN",                  // 11
+                               "@TAG menu",             // 12
+                               "@CMD what?",            // 13
+                               Sj("見る") + ",helper",  // 14
+                               "@END",                  // 15 the pick returns here
+                               "@SUB look",             // 16
+                               "@GSB tail",             // 17
+                               "@ESB",                  // 18
+                           }));
+    const std::string rest =
+        " without a call: its @ESB or @RTN would find no call pending and the story would stop with an error; end "
+        "these lines with @JMP (or a closing loop such as \"@TAG fin\" / \"@JMP fin\") or call the label with @GSB";
+    ExpectLint({
+        "Sinario00.txt:7: warning: after this line play runs on into the @SUB label 'helper' on line 8 without a "
+        "call (@LST ends the game screen, not play): its @ESB or @RTN would find no call pending and the story would "
+        "stop with an error; end these lines with @JMP (or a closing loop such as \"@TAG fin\" / \"@JMP fin\") or "
+        "call the label with @GSB",
+        "Sinario00.txt:13: warning: after this line play runs on into the @SUB label 'look' on line 16" + rest,
+    });
+}
+
+TEST_F(LintTest, AChapterThatContinueBeginsHasNoFlagsAndNoItems) {
+    Write("Sinario00.txt", Crlf({
+                               "@REM start",          // 1
+                               "@STE",                // 2
+                               "@IIZ",                // 3
+                               "key,Get,None,a key",  // 4
+                               "@END",                // 5
+                               "@FON 05",             // 6
+                               "@SAV Sinario01.txt",  // 7
+                               "@NXT Sinario01.txt",  // 8
+                           }));
+    Write("Sinario01.txt", Crlf({
+                               "@REM chapter two",  // 1
+                               "@FON 07",           // 2
+                               "@FJP 05 opened",    // 3 set only in the chapter before
+                               "@FJP 07 opened",    // 4 set here: fine
+                               "@IGN key",          // 5 no @IIZ here
+                               "@IVW 0",            // 6 once per file
+                               "@TAG opened",       // 7
+                               "@JMP opened",       // 8
+                           }));
+    ExpectLint({
+        "Sinario01.txt:3: warning: @FJP tests flag 5, which this file never sets; Continue begins this file with "
+        "every flag clear (the progress file keeps no flags), so a player who continues here has none and never "
+        "takes the branch",
+        "Sinario01.txt:5: warning: @IGN uses the item table, but this file has no @IIZ block of its own; Continue "
+        "begins this file with no items (the progress file keeps none), so a player who continues here has none and "
+        "the story would stop with an error",
+    });
+}
+
+TEST_F(LintTest, AByteOrderMarkIsNamed) {
+    Write("Sinario00.txt", "\xEF\xBB\xBF" + Crlf({"@STE", "@TAG fin", "@JMP fin"}));
+    ExpectLint({
+        "Sinario00.txt:1: warning: the file begins with a UTF-8 byte-order mark (bytes EF BB BF), which an editor "
+        "writes before a file saved as UTF-8; the game reads it as part of the first line, so that line is no "
+        "command and the story stops on it: save the file as Shift_JIS (code page 932) without it",
+        "Sinario00.txt:1: error: this line is no command, not empty and not indented by four spaces: the story "
+        "would stop here for good (the line begins with a UTF-8 byte-order mark, bytes EF BB BF, which the editor "
+        "wrote before the first command: save the file as Shift_JIS, without it)",
+    });
+}
+
+TEST_F(LintTest, TheFirstFileUnderTwoNames) {
+    Write("SINARIO00.TXT", Crlf({"@STE", "@TAG fin", "@JMP fin"}));
+    Write("sinario00.txt", Crlf({"@STE", "@TAG fin", "@JMP fin"}));
+    ExpectLint({
+        "SINARIO00.TXT: warning: the first scenario file is found only as Windows finds names: the game opens it "
+        "for 'Sinario00.txt'; rename it so, so that it does not depend on that",
+        "SINARIO00.TXT: warning: the first scenario file 'Sinario00.txt' matches several entries that differ only "
+        "in letter case or encoding ('SINARIO00.TXT', 'sinario00.txt'); the game takes 'SINARIO00.TXT': keep only "
+        "one",
     });
 }
 

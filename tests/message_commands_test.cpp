@@ -26,8 +26,8 @@ TEST_F(Messages, TextBlocksBeginWithALineFeedAndKeepEveryByte) {
         Tick(story, host);
         EXPECT_EQ(host.message, c.shown);
         EXPECT_EQ(host.calls.back(), "text:" + c.shown) << "the text is set once per command";
-        EXPECT_EQ(story.ClickReceived, 0);
-        EXPECT_EQ(story.CurrentLine, static_cast<int>(c.block.size()) + 2) << "on the line after the block";
+        EXPECT_EQ(story.State().ClickReceived, 0);
+        EXPECT_EQ(story.State().CurrentLine, static_cast<int>(c.block.size()) + 2) << "on the line after the block";
     }
     EXPECT_EQ(host.CallsStartingWith("portrait:"), std::vector<std::string>(3, "portrait:3"));
 }
@@ -37,14 +37,14 @@ TEST_F(Messages, ABadPortraitNumberFailsBeforeAnythingShows) {
     EXPECT_THROW(Tick(story, host), ScenarioError);
     EXPECT_TRUE(host.CallsStartingWith("text:").empty());
     EXPECT_TRUE(host.CallsStartingWith("portrait:").empty());
-    EXPECT_EQ(story.CurrentLine, 0);
+    EXPECT_EQ(story.State().CurrentLine, 0);
 }
 
 TEST_F(Messages, ABlockWithoutItsEndLeavesWhatWasReadOnScreen) {
     Start(Lines({"@TXT 1", "first", "second"}));
     EXPECT_THROW(Tick(story, host), ScenarioError);
     EXPECT_EQ(host.message, "\nfirst\nsecond\n");
-    EXPECT_EQ(story.CurrentLine, 3);
+    EXPECT_EQ(story.State().CurrentLine, 3);
 }
 
 TEST_F(Messages, ATextOnTheLastLineFailsWithTheAreaAsItWas) {
@@ -56,7 +56,7 @@ TEST_F(Messages, ATextOnTheLastLineFailsWithTheAreaAsItWas) {
     EXPECT_THROW(Tick(story, host), ScenarioError);
     EXPECT_TRUE(host.CallsStartingWith("text:").empty()) << "the line is read before the area changes";
     EXPECT_EQ(host.message, "\nshown before\n");
-    EXPECT_EQ(story.CurrentLine, 4);
+    EXPECT_EQ(story.State().CurrentLine, 4);
 }
 
 TEST_F(Messages, PressesEndOnlyAClickWaitAndOnlyTheLeftButtonGoesOn) {
@@ -67,13 +67,13 @@ TEST_F(Messages, PressesEndOnlyAClickWaitAndOnlyTheLeftButtonGoesOn) {
     host.calls.clear();
     story.MouseDown(MouseButton::Right);
     EXPECT_EQ(host.calls, std::vector<std::string>{"text:"}) << "a right press empties the text";
-    EXPECT_EQ(story.ClickReceived, 0) << "but the wait goes on";
+    EXPECT_EQ(story.State().ClickReceived, 0) << "but the wait goes on";
     story.MouseDown(MouseButton::Middle);
-    EXPECT_EQ(story.ClickReceived, 0);
+    EXPECT_EQ(story.State().ClickReceived, 0);
     story.MouseDown(MouseButton::Left);
-    EXPECT_EQ(story.ClickReceived, 1);
+    EXPECT_EQ(story.State().ClickReceived, 1);
     Tick(story, host);
-    EXPECT_EQ(story.Flags[1], 1);
+    EXPECT_EQ(story.State().Flags[1], 1);
 }
 
 TEST_F(Messages, CommandEntriesSplitAtTheFirstComma) {
@@ -83,11 +83,11 @@ TEST_F(Messages, CommandEntriesSplitAtTheFirstComma) {
     EXPECT_TRUE(host.titleEnabled);
     EXPECT_TRUE(host.listEnabled);
     EXPECT_EQ(host.rows, (std::vector<std::string>{"Look", " Talk ", "Go", "no comma", ""}));
-    const std::vector<std::string> targets(story.Choices.ChoiceTargets().begin(),
-                                           story.Choices.ChoiceTargets().begin() + 5);
+    const std::vector<std::string> targets(story.State().Choices.ChoiceTargets().begin(),
+                                           story.State().Choices.ChoiceTargets().begin() + 5);
     EXPECT_EQ(targets, (std::vector<std::string>{"look", " talk", "a,b", "", ""}));
-    EXPECT_EQ(story.ChoiceMade, 0);
-    EXPECT_EQ(story.CurrentLine, 7);
+    EXPECT_EQ(story.State().ChoiceMade, 0);
+    EXPECT_EQ(story.State().CurrentLine, 7);
     EXPECT_EQ(host.pointer, 0) << "a choice wait keeps the arrow";
 }
 
@@ -96,17 +96,17 @@ TEST_F(Messages, APickCallsTheSubAndReturnsAfterTheBlock) {
                  "@SUB sb", "@FON 02", "@ESB"}));
     Tick(story, host);
     story.ListBox1Click(1);
-    EXPECT_EQ(story.ChoiceMade, 1);
-    EXPECT_EQ(story.Calls.ReturnDepth(), 1);
-    EXPECT_EQ(story.Calls.ReturnStack()[0], 4) << "the line after the block, pushed unchanged";
-    EXPECT_EQ(story.CurrentLine, 10);
+    EXPECT_EQ(story.State().ChoiceMade, 1);
+    EXPECT_EQ(story.State().Calls.ReturnDepth(), 1);
+    EXPECT_EQ(story.State().Calls.ReturnStack()[0], 4) << "the line after the block, pushed unchanged";
+    EXPECT_EQ(story.State().CurrentLine, 10);
     EXPECT_TRUE(host.rows.empty());
     EXPECT_FALSE(host.listEnabled);
     EXPECT_EQ(host.title, "");
     EXPECT_FALSE(host.titleEnabled);
     Steps(10);
-    EXPECT_EQ(story.Flags[2], 1);
-    EXPECT_EQ(story.Flags[1], 0);
+    EXPECT_EQ(story.State().Flags[2], 1);
+    EXPECT_EQ(story.State().Flags[1], 0);
     EXPECT_EQ(host.message, "\nafter\n");
 }
 
@@ -119,13 +119,13 @@ TEST_F(Messages, APickOfAnUnknownTargetIsAnErrorAndTheChoiceStays) {
     } catch (const ScenarioError& e) {
         EXPECT_STREQ(e.what(), "Sinario00.txt, line 2: the command list entry's target ' sa' names no @SUB label");
     }
-    EXPECT_EQ(story.ChoiceMade, 0);
-    EXPECT_EQ(story.Calls.ReturnDepth(), 0);
+    EXPECT_EQ(story.State().ChoiceMade, 0);
+    EXPECT_EQ(story.State().Calls.ReturnDepth(), 0);
     EXPECT_TRUE(host.timer2) << "the pump keeps running";
     EXPECT_EQ(host.rows.size(), 2u);
     story.ListBox1Click(1);
-    EXPECT_EQ(story.ChoiceMade, 1);
-    EXPECT_EQ(story.CurrentLine, 4);
+    EXPECT_EQ(story.State().ChoiceMade, 1);
+    EXPECT_EQ(story.State().CurrentLine, 4);
 }
 
 TEST_F(Messages, AnEmptyCommandListWaitsForever) {
@@ -133,7 +133,7 @@ TEST_F(Messages, AnEmptyCommandListWaitsForever) {
     Tick(story, host);
     EXPECT_TRUE(host.listEnabled);
     story.ListBox1Click(0);  // there is no row to select
-    EXPECT_EQ(story.ChoiceMade, 0);
+    EXPECT_EQ(story.State().ChoiceMade, 0);
     EXPECT_EQ(Steps(10), 0);
 }
 

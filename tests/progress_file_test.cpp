@@ -89,13 +89,13 @@ TEST_F(Progress, SaveWritesTheNameByteForByteAndContinueBeginsThere) {
     Steps(2);
     EXPECT_EQ(host.CallsStartingWith("save:"), (std::vector<std::string>{"save:first.txt", "save:" + next}));
     EXPECT_EQ(Read("Zantel.ini"), "[Game]\r\nNext=" + next + "\r\n");
-    EXPECT_EQ(story.CurrentLine, 2);
+    EXPECT_EQ(story.State().CurrentLine, 2);
 
     RecordingHost host2;
     Story continued(host2, dir_.string());
     continued.ContinueGame();
-    EXPECT_EQ(continued.ScenarioName, next);
-    EXPECT_EQ(continued.CurrentLine, 1) << "line 0 never runs on Continue";
+    EXPECT_EQ(continued.State().ScenarioName, next);
+    EXPECT_EQ(continued.State().CurrentLine, 1) << "line 0 never runs on Continue";
     EXPECT_EQ(host2.CallsStartingWith("screen:"), std::vector<std::string>{"screen:game"});
     EXPECT_EQ(host2.CallsStartingWith("game-begun").size(), 1u) << "the title, Start and Continue go";
 }

@@ -11,21 +11,21 @@ namespace {
 using Screen = StoryFixture;
 
 TEST_F(Screen, BeginGamePreparesThePumpAndHidesTheStartEntries) {
-    story.Flags[7] = 1;
+    StoryTestAccess::State(story).Flags[7] = 1;
     Start(Lines({"@REM"}));
     EXPECT_EQ(host.calls, (std::vector<std::string>{"sheet-created", "game-begun"}));
-    EXPECT_EQ(story.ClickReceived, 1);
-    EXPECT_EQ(story.ChoiceMade, 1);
-    EXPECT_EQ(story.CurrentLine, 0);
+    EXPECT_EQ(story.State().ClickReceived, 1);
+    EXPECT_EQ(story.State().ChoiceMade, 1);
+    EXPECT_EQ(story.State().CurrentLine, 0);
     EXPECT_EQ(story.NextStep(), StepKind::RanLine) << "the pump runs the first line next";
-    EXPECT_EQ(story.Flags[7], 1) << "flags are not reset";
+    EXPECT_EQ(story.State().Flags[7], 1) << "flags are not reset";
 }
 
 TEST_F(Screen, AFailedStartLeavesTheTitleScreen) {
     EXPECT_THROW(story.BeginGame("Sinario00.txt"), ScenarioError);
     EXPECT_TRUE(host.calls.empty());
-    EXPECT_EQ(story.ClickReceived, 0);
-    EXPECT_FALSE(story.Scenario.has_value());
+    EXPECT_EQ(story.State().ClickReceived, 0);
+    EXPECT_FALSE(story.State().Scenario.has_value());
 }
 
 TEST_F(Screen, StaffRollAndGameScreensSwitchAndAdvance) {
@@ -33,7 +33,7 @@ TEST_F(Screen, StaffRollAndGameScreensSwitchAndAdvance) {
     host.calls.clear();
     Steps(2);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"screen:staffroll", "screen:game"}));
-    EXPECT_EQ(story.CurrentLine, 2);
+    EXPECT_EQ(story.State().CurrentLine, 2);
 }
 
 TEST_F(Screen, PictureCommandsPassFileNamesAndCellNumbers) {
@@ -48,7 +48,7 @@ TEST_F(Screen, AFailedPictureStopsOnItsLine) {
     host.fileExists = [](const std::string& f) { return f != "gone.bmp"; };
     Start(Lines({"@BGS gone.bmp"}));
     EXPECT_THROW(Tick(story, host), ScenarioError);
-    EXPECT_EQ(story.CurrentLine, 0);
+    EXPECT_EQ(story.State().CurrentLine, 0);
 }
 
 TEST_F(Screen, MusicStopsOpensAndPlaysWithTheLoopTimerOff) {
@@ -68,7 +68,7 @@ TEST_F(Screen, AMusicFileThatFailsLeavesTheGameSilentAndStopped) {
     EXPECT_THROW(Steps(1), ScenarioError);
     EXPECT_FALSE(host.musicPlaying);
     EXPECT_FALSE(host.looping) << "the loop timer stays off";
-    EXPECT_EQ(story.CurrentLine, 1);
+    EXPECT_EQ(story.State().CurrentLine, 1);
 }
 
 }  // namespace

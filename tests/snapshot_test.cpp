@@ -48,15 +48,15 @@ void PrintTo(const StateView& v, std::ostream* os) {
 }
 
 StateView View(const Story& story, const RecordingHost& host) {
-    return {story.ScenarioName,
-            story.CurrentLine,
-            story.ClickReceived,
-            story.ChoiceMade,
-            story.Calls.ReturnDepth(),
-            story.Calls.Pending(),
-            story.Flags,
-            story.Items.Entries(),
-            story.SelectedItem,
+    return {story.State().ScenarioName,
+            story.State().CurrentLine,
+            story.State().ClickReceived,
+            story.State().ChoiceMade,
+            story.State().Calls.ReturnDepth(),
+            story.State().Calls.Pending(),
+            story.State().Flags,
+            story.State().Items.Entries(),
+            story.State().SelectedItem,
             story.Shown(),
             host.message,
             host.title,
@@ -71,7 +71,7 @@ class Snapshots : public StoryFixture {
 protected:
     // Ends the wait the story is in: a click, or a pick of the first row.
     void GoOn() {
-        if (story.ClickReceived == 0) Click();
+        if (story.State().ClickReceived == 0) Click();
         else story.ListBox1Click(0);
     }
     // What the story does from its wait to the next one (or its end).
@@ -145,11 +145,13 @@ TEST_F(Snapshots, ARoundTripBringsBackEveryKindOfState) {
         RecordingHost host;  // a window and a story of their own for each case
         Story s(host, dir_.string());
         auto steps = [&] {
-            for (int i = 0; i < 500 && host.timer2 && s.ClickReceived == 1 && s.ChoiceMade == 1 && !s.IsStuck(); ++i)
+            for (int i = 0;
+                 i < 500 && host.timer2 && s.State().ClickReceived == 1 && s.State().ChoiceMade == 1 && !s.IsStuck();
+                 ++i)
                 Tick(s, host);
         };
         auto goOn = [&] {
-            if (s.ClickReceived == 0) s.MouseDown(MouseButton::Left);
+            if (s.State().ClickReceived == 0) s.MouseDown(MouseButton::Left);
             else s.ListBox1Click(0);
         };
         host.itemAnswers = {std::string("key")};
@@ -200,7 +202,7 @@ TEST_F(Snapshots, LoadsFromTheTitleScreenIntoAStoryThatNeverBegan) {
     EXPECT_EQ(View(other, otherHost), before);
     EXPECT_TRUE(otherHost.timer2);
     other.MouseDown(MouseButton::Left);
-    for (int i = 0; i < 10 && other.ClickReceived == 1; ++i) Tick(other, otherHost);
+    for (int i = 0; i < 10 && other.State().ClickReceived == 1; ++i) Tick(other, otherHost);
     EXPECT_EQ(otherHost.message, "\nnext\n");
 }
 

@@ -78,7 +78,7 @@ TEST_F(StaffRoll, PagesFollowTheLayout) {
         StartAtRoll(c.lines);
         Tick(story, host);
         EXPECT_EQ(RollEvents(host.calls), c.events) << c.name;
-        EXPECT_EQ(story.CurrentLine, 1 + c.stopsAt) << c.name;
+        EXPECT_EQ(story.State().CurrentLine, 1 + c.stopsAt) << c.name;
         EXPECT_TRUE(host.timer2) << c.name;
     }
 }
@@ -129,8 +129,8 @@ TEST_F(StaffRoll, WhereverTheFileRunsOutTheRollStopsPastItsEnd) {
         }
         EXPECT_EQ(RollEvents(host.calls), c.events) << c.name;
         EXPECT_EQ(host.rollText, c.rollText) << c.name;
-        EXPECT_EQ(story.CurrentLine, static_cast<std::int32_t>(c.lines.size() + 1)) << c.name;
-        const BlockExtent block = ScanBlock(*story.Scenario, 1, BlockKind::StaffRoll);
+        EXPECT_EQ(story.State().CurrentLine, static_cast<std::int32_t>(c.lines.size() + 1)) << c.name;
+        const BlockExtent block = ScanBlock(*story.State().Scenario, 1, BlockKind::StaffRoll);
         EXPECT_FALSE(block.end) << c.name << ": the linter would take the roll as closed";
     }
 }
@@ -150,18 +150,18 @@ TEST_F(StaffRoll, FinishGameShowsTheBoxAndGoesOn) {
     EXPECT_EQ(held.kind, StepKind::Waits);
     EXPECT_EQ(held.wait, StoryWait::FinishBox);
     EXPECT_EQ(story.Step().wait, StoryWait::FinishBox) << "the box holds the story until it is closed";
-    EXPECT_EQ(story.CurrentLine, 0);
+    EXPECT_EQ(story.State().CurrentLine, 0);
     story.FinishClosed();
     Steps(1);
     EXPECT_EQ(host.calls, (std::vector<std::string>{}));
-    EXPECT_EQ(story.Flags[1], 1);
+    EXPECT_EQ(story.State().Flags[1], 1);
     host.calls.clear();
     Start(Lines({"@LST", "@FON 01"}));
     host.calls.clear();
     Steps(2);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"finish:" + std::string(texts::kFinishCaption) + "|" +
                                                     std::string(texts::kFinishText)}));
-    EXPECT_EQ(story.Flags[1], 1);
+    EXPECT_EQ(story.State().Flags[1], 1);
     EXPECT_EQ(Cp932ToUtf8(texts::kFinishCaption), "ゲームオーバー");
     EXPECT_EQ(Cp932ToUtf8(texts::kFinishText),
               "最後までプレイしていただき、ありがとうございました\nメニューから終了させて下さい");

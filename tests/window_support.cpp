@@ -114,7 +114,7 @@ bool WindowTest::RunUntilWaiting(int timeoutMs) {
     return RunUntil(
         [this] {
             const Story& s = form_->story();
-            return s.ClickReceived == 0 || s.ChoiceMade == 0 || s.IsStuck();
+            return s.State().ClickReceived == 0 || s.State().ChoiceMade == 0 || s.IsStuck();
         },
         timeoutMs);
 }

@@ -201,8 +201,8 @@ TEST_F(StartUp, TitlePictureFillsTheClientArea) {
 TEST_F(StartUp, PumpIdlesBeforeAGame) {
     RunFor(200);
     const Story& s = form_->story();
-    EXPECT_FALSE(s.Scenario.has_value());
-    EXPECT_EQ(s.CurrentLine, 0);
+    EXPECT_FALSE(s.State().Scenario.has_value());
+    EXPECT_EQ(s.State().CurrentLine, 0);
     EXPECT_TRUE(form_->Timer2->isActive());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
@@ -246,7 +246,7 @@ TEST_F(Screens, StartHidesEverythingUntilSteThenStrShowsTheRoll) {
     // The staff-roll text takes no press: the click wait stays.
     PressAt({300, 350});
     RunFor(150);
-    EXPECT_EQ(f.story().ClickReceived, 0);
+    EXPECT_EQ(f.story().State().ClickReceived, 0);
 }
 
 TEST_F(Screens, FailedStartLeavesTheTitleScreenAndReportsTheFile) {
@@ -262,7 +262,7 @@ TEST_F(Screens, FailedStartLeavesTheTitleScreenAndReportsTheFile) {
     EXPECT_TRUE(f.Image3->isVisible());
     for (QAction* a : {f.MENU01->menuAction(), f.N1, f.CONTI, f.MENU12}) EXPECT_TRUE(a->isVisible());
     EXPECT_TRUE(f.Timer2->isActive());
-    EXPECT_EQ(f.story().ClickReceived, 0);
+    EXPECT_EQ(f.story().State().ClickReceived, 0);
 
     // The player may try again once the file is there.
     Start({"@STE", "@TXT 0000000", "ok", "@END"});
@@ -425,15 +425,15 @@ TEST_F(Presses, ClickWaitShowsTheClickPointerAndOnlyALeftPressEndsIt) {
     PressAt({100, 100}, Qt::RightButton);
     EXPECT_EQ(f.Label1->text(), QString());
     RunFor(150);
-    EXPECT_EQ(f.story().ClickReceived, 0);
+    EXPECT_EQ(f.story().State().ClickReceived, 0);
     EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
     // A key that stands for no press does not end it.
     QTest::keyClick(form_.get(), Qt::Key_A);
     RunFor(150);
-    EXPECT_EQ(f.story().ClickReceived, 0);
+    EXPECT_EQ(f.story().State().ClickReceived, 0);
 
     PressAt({400, 400});  // Label1
-    ASSERT_TRUE(RunUntil([&] { return f.story().ChoiceMade == 0; }));
+    ASSERT_TRUE(RunUntil([&] { return f.story().State().ChoiceMade == 0; }));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the pump shows the arrow again";
     EXPECT_TRUE(SameImage(Area(Client(), {8, 256, 160, 170}), Portrait(3))) << "the portrait stays";
 }
@@ -480,7 +480,7 @@ TEST_F(CommandList, ChoiceWaitOffersTheRowsAndAClickPicks) {
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
     PressAt(RowPoint(1));
-    EXPECT_EQ(f.story().ChoiceMade, 1);
+    EXPECT_EQ(f.story().State().ChoiceMade, 1);
     EXPECT_EQ(f.ListBox1->count(), 0);
     EXPECT_FALSE(f.ListBox1->isEnabled());
     EXPECT_EQ(f.Label2->text(), QString());
@@ -513,7 +513,7 @@ TEST_F(CommandList, TargetWithoutLabelIsReportedAndThePlayerMayPickAgain) {
     EXPECT_EQ(watcher.Seen()[0].icon, QMessageBox::Critical);
     // The pump runs on, the choice wait stays, the rows stay.
     EXPECT_TRUE(f.Timer2->isActive());
-    EXPECT_EQ(f.story().ChoiceMade, 0);
+    EXPECT_EQ(f.story().State().ChoiceMade, 0);
     EXPECT_TRUE(f.ListBox1->isEnabled());
     EXPECT_EQ(f.ListBox1->count(), 2);
     PressAt(RowPoint(0));
@@ -542,7 +542,7 @@ TEST_F(Pictures, SceneIsDrawnUnscaledClippedAndBlackBeyond) {
     EXPECT_EQ(client.pixel(400, 200), qRgb(0, 0, 0));
 
     PressAt({100, 100});
-    ASSERT_TRUE(RunUntil([&] { return f.story().CurrentLine == 9; }));
+    ASSERT_TRUE(RunUntil([&] { return f.story().State().CurrentLine == 9; }));
     client = Client();
     // Rows above the message area and the portrait: the picture's own pixels.
     EXPECT_TRUE(SameImage(Area(client, {8, 6, 440, 250}), big.copy(0, 0, 440, 250)));
@@ -562,7 +562,7 @@ TEST_F(Pictures, SheetCellIsCopiedPixelForPixel) {
     ASSERT_TRUE(RunUntilWaiting());
     EXPECT_TRUE(SameImage(Area(Client(), {8, 6, 440, 250}), sheet.copy(440, 280, 440, 250)));
     PressAt({100, 100});
-    ASSERT_TRUE(RunUntil([&] { return form_->story().CurrentLine == 10; }));
+    ASSERT_TRUE(RunUntil([&] { return form_->story().State().CurrentLine == 10; }));
     EXPECT_TRUE(SameImage(Area(Client(), {8, 6, 440, 250}), sheet.copy(880, 560, 440, 250)));
 }
 
@@ -588,11 +588,11 @@ TEST_F(Pictures, FailingLineShowsTheErrorBoxAndStopsTheStory) {
     EXPECT_TRUE(watcher.Seen()[0].text.contains(U("missing.bmp"))) << watcher.Seen()[0].text.toStdString();
     EXPECT_EQ(watcher.Seen()[0].title, U("ザンテラ"));
     EXPECT_FALSE(f.Timer2->isActive()) << "the story stops";
-    EXPECT_EQ(f.story().CurrentLine, 2);
+    EXPECT_EQ(f.story().State().CurrentLine, 2);
     EXPECT_EQ(Client().pixel(100, 100), qRgb(10, 200, 10)) << "the picture shown before stays";
     PressAt({100, 100});
     RunFor(200);
-    EXPECT_EQ(f.story().CurrentLine, 2);
+    EXPECT_EQ(f.story().State().CurrentLine, 2);
     EXPECT_TRUE(f.isVisible());
 }
 
@@ -633,7 +633,7 @@ TEST_F(Music, BgmStartsTheLoopTimerAndAMissingFileStopsTheStory) {
     EXPECT_FALSE(f.Timer1->isActive()) << "the failed piece leaves the game silent";
     EXPECT_FALSE(f.Timer2->isActive());
     EXPECT_FALSE(f.MusicIsPlaying());
-    EXPECT_EQ(f.story().CurrentLine, 6);
+    EXPECT_EQ(f.story().State().CurrentLine, 6);
 }
 
 // ------------------------------------------------------------------- text

@@ -6,8 +6,9 @@
 Every relative link in README.md and docs/**/*.md must name a file that
 exists, and a link with a #fragment must name a heading of that file (as
 the usual Markdown renderers make anchors: lower case, punctuation dropped,
-blanks turned into dashes). Prints each broken link as FILE:LINE and exits
-with 1 when there is one.
+blanks turned into dashes); and every file of the sources named in
+backticks (`engine/host.h`) must exist. Prints each broken link or name as
+FILE:LINE and exits with 1 when there is one.
 """
 
 import glob
@@ -51,6 +52,24 @@ def broken_links(source):
                 elif fragment and full.endswith(".md") and fragment not in anchors(full):
                     problems.append(f"{where}: the link {target} names no heading of "
                                     f"{os.path.relpath(full, source)}")
+        problems += named_files_missing(source, document, lines)
+    return problems
+
+
+# A file of the sources named in backticks, such as `engine/host.h`: not in
+# a build folder, and no placeholder (`packaging/man/NAME.SECTION.in`).
+NAMED_FILE = re.compile(r"`([\w.-]+(?:/[\w.-]+)+\.(?:h|cpp|def|py|cmake|in|ts|md|png|json|supp))`")
+
+
+def named_files_missing(source, document, lines):
+    problems = []
+    for number, line in enumerate(lines, 1):
+        for name in NAMED_FILE.findall(line):
+            if name.startswith("build/") or re.search(r"\b[A-Z]{2,}\b", name):
+                continue
+            if not os.path.exists(os.path.join(source, name)):
+                problems.append(f"{os.path.relpath(document, source)}:{number}: `{name}` names no file of the "
+                                "sources (moved or renamed?)")
     return problems
 
 

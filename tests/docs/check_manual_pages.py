@@ -6,7 +6,8 @@
 The manual pages (packaging/man/NAME.SECTION.in) are the one home for each
 program's options, keys and actions. For every program given:
 
-- it has a manual page;
+- it has a manual page, with the sections every page has (NAME, SYNOPSIS,
+  DESCRIPTION, OPTIONS, EXIT STATUS, SEE ALSO);
 - every option that `NAME --help` prints (and --help itself, and -h when it
   answers the same) has an entry of its own (a .TP tag) under OPTIONS, and
   every long option but --help and --version is in the SYNOPSIS;
@@ -32,6 +33,9 @@ import sys
 # The --help lists that the pages repeat, and where the player's manual
 # repeats them too.
 MANUAL_TABLES = {("zantera", "keys"): "docs/playing.md"}
+
+# What every page tells, whatever the program.
+REQUIRED_SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS", "SEE ALSO"]
 
 OPTION = re.compile(r"(?<![\w/.~-])(--?[A-Za-z][A-Za-z0-9-]*)")
 ESCAPES = [(r"\-", "-"), (r"\(ti", "~"), (r"\(mu", "x"), (r"\(lq", '"'), (r"\(rq", '"'), (r"\(em", "--"),
@@ -167,6 +171,9 @@ def check_program(source, name, program):
     if subprocess.run([program, "-h"], capture_output=True, text=True, env=env, timeout=60).stdout == help_text:
         printed.add("-h")
     page = Page(page_path)
+    for section in REQUIRED_SECTIONS:
+        if not page.has_section(section):
+            problems.append(f"{shown}: the page has no section `.SH {section}`")
 
     described = set()
     for tag in page.tag_words("OPTIONS"):

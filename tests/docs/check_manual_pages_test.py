@@ -34,6 +34,8 @@ FAULTS = [
      "docs/playing.md: '- and +' (listed under \"Keys:\" by `zantera --help`) is missing from the first column"),
     ("zantera", "packaging/man/zantera.6.in", ".SH KEYS\n", ".TP\n.B \\-\\-frobnicate\nA stale entry.\n.SH KEYS\n",
      "packaging/man/zantera.6.in: OPTIONS has an entry for --frobnicate, which `zantera --help` does not print"),
+    ("zantera-lint", "packaging/man/zantera-lint.1.in", ".SH EXIT STATUS\n", ".SH STATUS\n",
+     "packaging/man/zantera-lint.1.in: the page has no section `.SH EXIT STATUS`"),
     ("zantera-lint", "packaging/man/zantera-lint.1.in", None, None,
      "zantera-lint: no manual page: write packaging/man/zantera-lint.1.in"),
 ]

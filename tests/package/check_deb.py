@@ -56,11 +56,15 @@ def expected_files(appstream_id):
         "/usr/games/zantera": 0o755,
         "/usr/games/zantera-run": 0o755,
         "/usr/games/zantera-lint": 0o755,
+        "/usr/games/zantera-lsp": 0o755,
+        "/usr/games/zantera-build": 0o755,
         "/usr/share/applications/zantera.desktop": 0o644,
         f"/usr/share/metainfo/{appstream_id}.metainfo.xml": 0o644,
         "/usr/share/man/man6/zantera.6.gz": 0o644,
         "/usr/share/man/man1/zantera-run.1.gz": 0o644,
         "/usr/share/man/man1/zantera-lint.1.gz": 0o644,
+        "/usr/share/man/man1/zantera-lsp.1.gz": 0o644,
+        "/usr/share/man/man1/zantera-build.1.gz": 0o644,
         "/usr/share/doc/zantera/copyright": 0o644,
         "/usr/share/doc/zantera/changelog.gz": 0o644,
         "/usr/share/doc/zantera/README.md.gz": 0o644,
@@ -218,7 +222,7 @@ def check_programs(root, scratch):
     libraries only, run by a player who cannot write the installed files."""
     games = os.path.join(root, "usr/games")
     demo = os.path.join(root, "usr/share/games/zantera/demo")
-    for program in ("zantera", "zantera-run", "zantera-lint"):
+    for program in ("zantera", "zantera-run", "zantera-lint", "zantera-lsp", "zantera-build"):
         needed = run(["readelf", "-d", os.path.join(games, program)]).stdout
         if re.search(r"\((RPATH|RUNPATH)\)", needed):
             fail(f"{program} carries a library search path: {needed}")

@@ -332,17 +332,51 @@ CASES = [
         events=[ev("error", text="Cannot open file 'Sinario00.txt': No such file or directory"), end("stopped", 0, file=None)],
         status=1),
     dict(
-        name="an action that does not fit the wait is a usage error",
+        name="an action the story cannot take there is answered with its input line and why, and the end event",
         files={"Sinario00.txt": story("@TXT 0", "a", "@END")},
         input=["pick 0"],
-        events=[ev("portrait", n=0), ev("text", text="\na\n"), click("pick 0")],
-        status=2),
+        events=[ev("portrait", n=0), ev("text", text="\na\n"), click("pick 0"), end("refused", 3)],
+        status=2,
+        stderr="zantera-run: input.txt:1: 'pick 0' cannot be taken here: the story waits for a click: no command "
+               "list is shown\n",
+        stderr_lacks="usage:"),
+    dict(
+        name="a pick of a row the command list does not have is answered the same way",
+        files={"Sinario00.txt": story("@STE", "@CMD t", "a,s", "@END", "@SUB s", "@RTN")},
+        input=["# the list", "pick 1"],
+        events=[ev("screen", to="game"), ev("menu", title="t", rows=["a"]), click("pick 1"), end("refused", 4)],
+        status=2,
+        stderr="zantera-run: input.txt:2: 'pick 1' cannot be taken here: the command list has 1 row, counted from 0",
+        stderr_lacks="usage:"),
     dict(
         name="an unknown action is a usage error before anything runs",
         files={"Sinario00.txt": story("@TXT 0", "a", "@END")},
         input=["# comment", "", "clack"],
         events=[],
-        status=2),
+        status=2,
+        stderr="zantera-run: input.txt:3: unknown action: clack\n",
+        stderr_lacks="usage:"),
+    dict(
+        name="a slot or row number is read in decimal only",
+        files={"Sinario00.txt": story("@TXT 0", "a", "@END")},
+        input=["click", "save-slot x5"],
+        events=[],
+        status=2,
+        stderr="zantera-run: input.txt:2: save-slot needs a slot number from 1 to 10: save-slot x5\n"),
+    dict(
+        name="control bytes of an input line are shown escaped, a NUL among them",
+        files={"Sinario00.txt": story("@TXT 0", "a", "@END")},
+        input_bytes=b"cli\0ck\x1b\n",
+        events=[],
+        status=2,
+        stderr="zantera-run: input.txt:1: unknown action: cli\\x00ck\\x1B\n"),
+    dict(
+        name="an input file that begins with a byte-order mark is told so",
+        files={"Sinario00.txt": story("@TXT 0", "a", "@END")},
+        input_bytes=b"\xef\xbb\xbfclick\n",
+        events=[],
+        status=2,
+        stderr="zantera-run: input.txt:1: the file begins with a UTF-8 byte-order mark (bytes EF BB BF)"),
     dict(
         name="@TXT on the last line fails before the message area changes",
         files={"Sinario00.txt": story("@TXT 4")},
@@ -476,6 +510,10 @@ def run(folder, case):
         with open(os.path.join(folder, "input.txt"), "w", encoding="utf-8") as f:
             f.write("\n".join(case["input"]) + "\n")
         args += ["--input", "input.txt"]
+    if case.get("input_bytes") is not None:
+        with open(os.path.join(folder, "input.txt"), "wb") as f:
+            f.write(case["input_bytes"])
+        args += ["--input", "input.txt"]
     args.append(".")
     env = dict(os.environ)
     if case.get("data_home"):
@@ -512,8 +550,10 @@ def in_folder(value, folder):
     return value
 
 
-def check(name, result, events, expected, status, stderr=None):
+def check(name, result, events, expected, status, stderr=None, stderr_lacks=None):
     problems = []
+    if stderr_lacks is not None and stderr_lacks in result.stderr.decode():
+        problems.append(f"standard error holds {stderr_lacks!r}: {result.stderr.decode()}")
     # An empty expected standard error means nothing at all was said.
     if stderr == "" and result.stderr.decode() != "":
         problems.append(f"standard error {result.stderr.decode()!r}, expected nothing")
@@ -561,7 +601,7 @@ def main():
                 case["setup"](folder)
             result, events = run(folder, case)
             if not check(case["name"], result, events, in_folder(case["events"], folder), case["status"],
-                         case.get("stderr")):
+                         case.get("stderr"), case.get("stderr_lacks")):
                 failures += 1
             if "then" in case:
                 result, events = run(folder, case["then"])

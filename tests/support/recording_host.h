@@ -133,7 +133,7 @@ public:
         case StoryWait::Click:
         case StoryWait::Pick: break;
         }
-        return {StepKind::RanLine, StoryWait::Nothing, story.CurrentLine, nullptr};
+        return {StepKind::RanLine, StoryWait::Nothing, story.State().CurrentLine, nullptr};
     }
 };
 

@@ -11,6 +11,16 @@
 #include "engine/story.h"
 #include "tests/support/recording_host.h"
 
+namespace zantera {
+
+// The tests' way into the story's state, for states no short scenario
+// reaches: a host never writes it.
+struct StoryTestAccess {
+    static StoryState& State(Story& story) { return story; }
+};
+
+}  // namespace zantera
+
 namespace zantera::testing {
 
 // Joins lines with CR LF, as a Windows editor writes them.

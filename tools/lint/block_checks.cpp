@@ -16,19 +16,21 @@ void CheckCommandEntries(const ScenarioFile& file, const LabelIndex& labels, con
     const std::size_t first = step.line + 1;
     const std::size_t end = *step.BlockEnd();
     if (first == end) {
-        report.Warning(file.name, step.line + 1,
+        report.Warning(Rule::CommandListEmpty, file.name, step.line + 1,
                        "@CMD block has no entries: the player could pick nothing and the story would wait for good");
     }
     for (std::size_t at = first; at < end; ++at) {
         if (at - first == kChoiceCapacity) {
-            report.Error(file.name, at + 1,
+            // The game stops at this entry; the rest are never read.
+            report.Error(Rule::CommandListFull, file.name, at + 1,
                          "the command list has more than " + std::to_string(kChoiceCapacity) +
                              " entries; the story would stop with an error");
+            return;
         }
         const CommaSplit entry = SplitAtComma(file.lines.LineAt(at));
         if (!entry.hasComma) {
             if (labels.subs.find("") == labels.subs.end()) {
-                report.Error(file.name, at + 1,
+                report.Error(Rule::CommandEntryComma, file.name, at + 1,
                              "command-list entry has no comma, so picking it calls the empty @SUB label, which this "
                              "file does not define");
             }
@@ -44,16 +46,17 @@ void CheckItemDefinitions(const ScenarioFile& file, const Step& step, Report& re
     const std::size_t first = step.line + 1;
     for (std::size_t at = first; at < *step.BlockEnd(); ++at) {
         if (at - first == kItemCapacity) {
-            report.Error(file.name, at + 1,
+            report.Error(Rule::ItemTableFull, file.name, at + 1,
                          "the @IIZ block has more than " + std::to_string(kItemCapacity) +
                              " item lines; the story would stop with an error");
+            return;
         }
         const ItemEntry item = CutItemLine(file.lines.LineAt(at));
         if (item.Name.empty()) {
-            report.Warning(file.name, at + 1,
+            report.Warning(Rule::ItemLine, file.name, at + 1,
                            "this item line has no name; the item lists shown to the player end here");
         } else if (item.Possession != "Get" && AsciiLower(Trim(item.Possession)) == "get") {
-            report.Warning(file.name, at + 1,
+            report.Warning(Rule::ItemLine, file.name, at + 1,
                            "item " + Quote(item.Name) + " has the possession " + Quote(item.Possession) +
                                "; only the exact text \"Get\" counts as held");
         }
@@ -74,11 +77,11 @@ void CheckStaffRoll(const StoryModel& story, const ScenarioFile& file, const Ste
             const std::string_view header = file.lines.LineAt(page.header);
             const std::string_view op = Opcode(header);
             if (Trim(header) == "@STE" || Trim(header) == "@LST") {
-                report.Warning(file.name, page.header + 1,
+                report.Warning(Rule::StaffRollPage, file.name, page.header + 1,
                                "this line stands where the roll's closing line goes, but only a line that is exactly "
                                "\"@STE\" or \"@LST\" closes it: it is taken as the header of one more page");
             } else if (op == "@BGM" || op == "@SEM") {
-                report.Warning(file.name, page.header + 1,
+                report.Warning(Rule::StaffRollPage, file.name, page.header + 1,
                                "this " + std::string(op) +
                                    " stands where the next page's header goes, so it is passed over and does not "
                                    "play (between pages: at most one @BGM, then at most one @SEM)");
@@ -96,7 +99,7 @@ void CheckStaffRoll(const StoryModel& story, const ScenarioFile& file, const Ste
 void CheckLooseEnd(const ScenarioFile& file, std::size_t line, std::string_view where, Report& report) {
     const std::string_view s = file.lines.LineAt(line);
     if (s != "@END" && Trim(s) == "@END") {
-        report.Warning(file.name, line + 1,
+        report.Warning(Rule::LooseEnd, file.name, line + 1,
                        "this line has blanks around \"@END\": " + std::string(where) +
                            " ends only at a line that is exactly \"@END\", so it is shown as text");
     }

@@ -9,17 +9,29 @@
 
 namespace zantera::lint {
 
-void Report::Add(std::string file, std::size_t line, Severity severity, std::string message) {
-    std::size_t& listed = listed_[file];
+bool Silenced::Covers(Rule rule, std::size_t line) const {
+    if (wholeFile.count(rule) > 0) return true;
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const Lines& l) { return line >= l.first && line <= l.last && l.rules.count(rule) > 0; });
+}
+
+void Report::Silence(const std::string& file, Silenced silenced) {
+    if (silenced.wholeFile.empty() && silenced.lines.empty()) return;
+    silenced_[file] = std::move(silenced);
+}
+
+void Report::Add(Diagnostic d) {
+    if (const auto it = silenced_.find(d.file); it != silenced_.end() && it->second.Covers(d.rule, d.line)) return;
+    std::size_t& listed = listed_[d.file];
     if (listed == kListedPerFile) {
-        Unlisted& more = unlisted_[file];
+        Unlisted& more = unlisted_[d.file];
         ++more.problems;
-        if (severity == Severity::Error) ++more.errors;
+        if (d.severity == Severity::Error) ++more.errors;
         return;
     }
-    if (!seen_.emplace(file, line, severity, message).second) return;
+    if (!seen_.emplace(d.file, d.line, d.severity, d.message).second) return;
     ++listed;
-    items_.push_back({std::move(file), line, severity, std::move(message)});
+    items_.push_back(std::move(d));
 }
 
 std::vector<Diagnostic> Report::Sorted(const std::vector<std::string>& fileOrder) const {
@@ -45,7 +57,8 @@ std::vector<Diagnostic> Report::Sorted(const std::vector<std::string>& fileOrder
                            std::to_string(more->second.problems) + " more problems in this file (" +
                                std::to_string(more->second.errors) +
                                " of them errors) are not listed; only the first " + std::to_string(kListedPerFile) +
-                               " are"});
+                               " are",
+                           Rule::TooManyProblems, 0, std::nullopt});
         }
     }
     return out;
@@ -58,15 +71,31 @@ bool Report::HasErrors() const {
     return std::any_of(items_.begin(), items_.end(), [](const Diagnostic& d) { return d.severity == Severity::Error; });
 }
 
-std::string FormatDiagnostic(const Diagnostic& d, const std::string& dirPrefix) {
+std::string ShownName(const Diagnostic& d, const std::string& dirPrefix) {
     // An absolute name (an @NXT to "/elsewhere/file.txt") is opened as it
     // is, so it is printed as it is.
     const bool absolute = !d.file.empty() && d.file.front() == '/';
-    std::string out = (absolute ? std::string() : dirPrefix) + Cp932ToUtf8(d.file);
+    return (absolute ? std::string() : dirPrefix) + Cp932ToUtf8(d.file);
+}
+
+std::string FormatDiagnostic(const Diagnostic& d, const std::string& dirPrefix) {
+    std::string out = ShownName(d, dirPrefix);
     if (d.line > 0) out += ":" + std::to_string(d.line);
     out += d.severity == Severity::Error ? ": error: " : ": warning: ";
     out += d.message;
     return out;
+}
+
+std::size_t CharacterColumn(std::string_view line, std::size_t column) {
+    if (column == 0) return 0;
+    const std::string before = Cp932ToUtf8(line.substr(0, std::min(line.size(), column - 1)));
+    std::size_t characters = 0;
+    for (const char c : before) {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
+    }
+    // A column past the line's end (an empty name after the line) keeps its
+    // distance from the end.
+    return characters + 1 + (column - 1 > line.size() ? column - 1 - line.size() : 0);
 }
 
 std::string Quote(std::string_view bytes) { return Cp932ToUtf8(Quoted(bytes)); }

@@ -54,24 +54,40 @@ bool IsValidUtf8(std::string_view s) {
 
 void CheckEncoding(const ScenarioFile& file, Report& report) {
     const ScenarioLines& lines = file.lines;
+    if (lines.Count() > 0 && lines.LineAt(0).substr(0, 3) == "\xEF\xBB\xBF") {
+        const bool runs = file.startedFromFirstLine;
+        Diagnostic d{file.name,
+                     1,
+                     Severity::Warning,
+                     std::string("the file begins with a UTF-8 byte-order mark (bytes EF BB BF), which an editor "
+                                 "writes before a file saved as UTF-8; the game reads it as part of the first line") +
+                         (runs ? ", so that line is no command and the story stops on it" : "") +
+                         ": save the file as Shift_JIS (code page 932) without it",
+                     Rule::ByteOrderMark,
+                     1,
+                     Suggestion{1, 3, ""}};
+        report.Add(std::move(d));
+    }
     std::size_t firstHigh = lines.Count();
     bool allUtf8 = true;
     for (std::size_t i = 0; i < lines.Count(); ++i) {
-        const std::string_view line = lines.LineAt(i);
+        std::string_view line = lines.LineAt(i);
+        // The mark is reported as such; the rest says what the file is.
+        if (i == 0 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
         if (!HasHighByte(line)) continue;
         if (firstHigh == lines.Count()) firstHigh = i;
         if (!IsValidUtf8(line)) allUtf8 = false;
     }
     if (firstHigh == lines.Count()) return;  // plain ASCII reads the same either way
     if (allUtf8) {
-        report.Warning(file.name, firstHigh + 1,
+        report.Warning(Rule::Utf8File, file.name, firstHigh + 1,
                        "the file looks like UTF-8, but the game reads code page 932 (Shift_JIS): its text would "
                        "show as garbage");
         return;
     }
     for (std::size_t i = firstHigh; i < lines.Count(); ++i) {
         if (!IsValidCp932(lines.LineAt(i))) {
-            report.Warning(file.name, i + 1,
+            report.Warning(Rule::Cp932Invalid, file.name, i + 1,
                            "this line is not valid code page 932 (Shift_JIS): the game would show garbage");
             return;  // once per file: the rest is most likely the same mistake
         }

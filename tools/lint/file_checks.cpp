@@ -13,10 +13,24 @@
 #include "base/name_resolver.h"
 #include "engine/line_bytes.h"
 #include "tools/lint/lint_rules.h"
+#include "tools/lint/near_names.h"
 
 namespace zantera::lint {
 
 namespace fs = std::filesystem;
+
+namespace {
+bool IsUtf8Text(std::string_view s) {
+    // A name on disk that reads as UTF-8 and holds more than ASCII.
+    std::string back;
+    const bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return !ascii && Utf8ToCp932(s, back);
+}
+}  // namespace
+
+std::string QuoteOnDisk(std::string_view name) {
+    return IsUtf8Text(name) ? "'" + std::string(name) + "'" : Quote(name);
+}
 
 namespace {
 
@@ -39,18 +53,6 @@ RoleText TextOf(FileRole role) {
         return {"@SAV", "scenario file to continue from", "Continue would fail", Severity::Error};
     }
     return {"", "", "", Severity::Error};
-}
-
-bool IsUtf8Text(std::string_view s) {
-    // A name on disk that reads as UTF-8 and holds more than ASCII.
-    std::string back;
-    const bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    return !ascii && Utf8ToCp932(s, back);
-}
-
-// A name as it is on disk, for a report in UTF-8.
-std::string QuoteOnDisk(std::string_view name) {
-    return IsUtf8Text(name) ? "'" + std::string(name) + "'" : Quote(name);
 }
 
 // Why the game finds a name that is not the entry's exact bytes.
@@ -101,52 +103,116 @@ std::optional<FileError> ProblemOf(const StoryModel& story, FileRole role, const
     return FileProblem(story.gameDir, name, LimitOf(role, name));
 }
 
+// How a name leaves the story's folder, or null when it stays inside.
+const char* LeavesFolder(std::string_view name) {
+    if (!name.empty() && (name.front() == '/' || name.front() == '\\')) return "is an absolute path";
+    if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':') {
+        return "names a drive";
+    }
+    int depth = 0;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find_first_of("/\\", start);
+        if (end == std::string_view::npos) end = name.size();
+        const std::string_view part = name.substr(start, end - start);
+        if (part == "..") {
+            if (--depth < 0) return "leaves the story's folder ('..')";
+        } else if (!part.empty() && part != ".") {
+            ++depth;
+        }
+        start = end + 1;
+    }
+    return nullptr;
+}
+
+// The entry of the story's folder nearest to a name that is not there, for
+// a name without folders: the likely slip, to offer as the fix.
+std::optional<std::string> NearFileName(const std::string& gameDir, std::string_view name) {
+    if (name.find_first_of("/\\") != std::string_view::npos) return std::nullopt;
+    std::vector<std::string> entries;
+    std::error_code ec;
+    for (fs::directory_iterator it(gameDir, ec), end; !ec && it != end; it.increment(ec)) {
+        entries.push_back(it->path().filename().string());
+        if (entries.size() > 10000) return std::nullopt;  // a folder that large is no story's
+    }
+    std::sort(entries.begin(), entries.end());
+    std::vector<std::string_view> candidates(entries.begin(), entries.end());
+    return NearestName(name, candidates);
+}
+
 }  // namespace
 
 void CheckNamedFile(const StoryModel& story, const ScenarioFile& file, std::size_t line, FileRole role,
                     std::string_view name, Report& report) {
     const RoleText text = TextOf(role);
     if (name.empty()) {
-        report.Add(file.name, line + 1, text.missing, std::string(text.opcode) + " names no file; " + text.consequence);
+        report.Add(Rule::FileMissing, file.name, line + 1, text.missing,
+                   std::string(text.opcode) + " names no file; " + text.consequence);
         return;
+    }
+    if (const char* how = LeavesFolder(name)) {
+        report.Warning(Rule::FileOutsideStory, file.name, line + 1,
+                       std::string(text.what) + " " + Quote(name) + " " + how +
+                           ": a story handed to players holds only its own folder, so the file would be missing "
+                           "for them",
+                       6);
     }
     const std::size_t blanksAtEnd = name.size() - (name.find_last_not_of(" \t") + 1);
     if (Trim(name).empty()) {
         // Only blanks: reported as a missing file below.
     } else if (blanksAtEnd > 0) {
-        report.Warning(file.name, line + 1,
+        report.Warning(Rule::FileNameBlanks, file.name, line + 1,
                        std::string(text.what) + " name " + Quote(name) +
-                           " ends in blanks; they are part of the name the game opens");
+                           " ends in blanks; they are part of the name the game opens",
+                       6);
     } else if (name.front() == ' ' || name.front() == '\t') {
-        report.Warning(file.name, line + 1,
+        report.Warning(Rule::FileNameBlanks, file.name, line + 1,
                        std::string(text.what) + " name " + Quote(name) +
                            " begins with a blank; only one byte separates the name from " + text.opcode +
-                           ", the rest is part of the name");
+                           ", the rest is part of the name",
+                       6);
     }
     if (role == FileRole::Music || role == FileRole::Effect) {
         CheckSoundFormat(file, line, role == FileRole::Music, name, report);
     }
     const std::optional<FileError> problem = ProblemOf(story, role, std::string(name));
     const ResolvedName resolved = ResolveName(name, story.gameDir);
-    if (resolved.match == NameMatch::Folded && !problem) {
+    // zantera-build writes a name stored in UTF-8 as its code page 932
+    // bytes, so in its sources only the other ways of folding count.
+    const bool buildRenames =
+        story.utf8Sources && IsUtf8Text(resolved.found) && HowFound(name, resolved.found) == "a name stored in UTF-8";
+    if (resolved.match == NameMatch::Folded && !problem && !buildRenames) {
         std::string advice =
             IsUtf8Text(resolved.found)
                 ? "rename the file to the name's code page 932 bytes, so that it does not depend on that"
                 : "write the name exactly as " + QuoteOnDisk(resolved.found) + ", so that it does not depend on that";
-        report.Warning(file.name, line + 1,
-                       std::string(text.what) + " " + Quote(name) + " is found only as Windows finds names (" +
-                           HowFound(name, resolved.found) + "): the game opens " + QuoteOnDisk(resolved.found) + "; " +
-                           advice);
+        Diagnostic d{file.name,
+                     line + 1,
+                     Severity::Warning,
+                     std::string(text.what) + " " + Quote(name) + " is found only as Windows finds names (" +
+                         HowFound(name, resolved.found) + "): the game opens " + QuoteOnDisk(resolved.found) + "; " +
+                         advice,
+                     Rule::FileNameCase,
+                     6,
+                     std::nullopt};
+        if (!IsUtf8Text(resolved.found)) d.fix = Suggestion{6, name.size(), resolved.found};
+        report.Add(std::move(d));
     }
     if (!resolved.alsoMatching.empty() && !problem) {
         std::string others;
         for (const std::string& other : resolved.alsoMatching) others += ", " + QuoteOnDisk(other);
-        report.Warning(file.name, line + 1,
+        report.Warning(Rule::FileNameAmbiguous, file.name, line + 1,
                        std::string(text.what) + " " + Quote(name) + " matches several entries that differ only in " +
                            "letter case or encoding (" + QuoteOnDisk(resolved.found) + others + "); the game takes " +
-                           QuoteOnDisk(resolved.found));
+                           QuoteOnDisk(resolved.found),
+                       6);
     }
-    if (!problem) return;
+    if (!problem) {
+#if ZANTERA_LINT_FILE_HEADERS
+        CheckFileContent(story, file, line, role, name, report);
+#endif
+        return;
+    }
     Severity severity = text.missing;
     std::string what = " is missing; ";
     std::string hint;
@@ -161,9 +227,20 @@ void CheckNamedFile(const StoryModel& story, const ScenarioFile& file, std::size
         break;
     case FileError::Cause::Other: what = " cannot be read (" + problem->Reason() + "); "; break;
     }
-    report.Add(file.name, line + 1, severity,
-               std::string(text.what) + " " + Quote(name) + what +
-                   (severity == text.missing ? text.consequence : "the story would stop with an error") + hint);
+    Diagnostic d{file.name,
+                 line + 1,
+                 severity,
+                 std::string(text.what) + " " + Quote(name) + what +
+                     (severity == text.missing ? text.consequence : "the story would stop with an error") + hint,
+                 problem->WhatCause() == FileError::Cause::TooLarge ? Rule::FileRefused : Rule::FileMissing,
+                 6,
+                 std::nullopt};
+    if (problem->WhatCause() == FileError::Cause::Missing) {
+        if (std::optional<std::string> near = NearFileName(story.gameDir, name)) {
+            d.fix = Suggestion{6, name.size(), std::move(*near)};
+        }
+    }
+    report.Add(std::move(d));
 }
 
 }  // namespace zantera::lint

@@ -48,9 +48,10 @@ void CheckFlagDigits(const ScenarioFile& file, std::size_t line, const OpcodeInf
     if (written.size() <= 2) return;
     const std::optional<std::int32_t> read = ParseInteger(Bytes(text, 6, 7));
     if (!read) return;  // reported as a number that does not read
-    report.Warning(file.name, line + 1,
+    report.Warning(Rule::FlagWidth, file.name, line + 1,
                    "flag number " + Quote(written) + " is wider than its column: only bytes 6 and 7 are read, so " +
-                       std::string(op.text) + " " + Effect(op.op) + " flag " + std::to_string(*read));
+                       std::string(op.text) + " " + Effect(op.op) + " flag " + std::to_string(*read),
+                   6);
 }
 
 }  // namespace zantera::lint

@@ -3,11 +3,21 @@
 #include "engine/columns.h"
 #include "engine/line_bytes.h"
 #include "tools/lint/lint_rules.h"
+#include "tools/lint/near_names.h"
 
 namespace zantera::lint {
 
 namespace {
 std::string_view KindOpcode(LabelKind kind) { return kind == LabelKind::Tag ? "@TAG" : "@SUB"; }
+
+// The command that does the same with a label of the other kind.
+std::string_view SwappedKind(std::string_view opcode) {
+    if (opcode == "@JMP") return "@GSB";
+    if (opcode == "@GSB") return "@JMP";
+    if (opcode == "@FJP") return "@FSB";
+    if (opcode == "@FSB") return "@FJP";
+    return {};
+}
 }  // namespace
 
 LabelIndex IndexLabels(const ScenarioLines& lines) {
@@ -22,30 +32,29 @@ LabelIndex IndexLabels(const ScenarioLines& lines) {
 }
 
 void CheckLabelTables(const ScenarioFile& file, Report& report) {
+    if (file.overflow) {
+        const std::string op = file.overflow->tags ? "@TAG" : "@SUB";
+        report.Error(Rule::LabelTableFull, file.name, file.overflow->line + 1,
+                     "this is " + op + " line " + std::to_string(file.overflow->count) +
+                         " of the file; a scenario file may hold at most " + std::to_string(file.overflow->count - 1) +
+                         ", so the game cannot load it");
+        return;
+    }
     LabelIndex seen;
-    std::size_t tags = 0;
-    std::size_t subs = 0;
     for (std::size_t i = 0; i < file.lines.Count(); ++i) {
         const std::string_view line = file.lines.LineAt(i);
         const std::string_view op = Opcode(line);
         if (op != "@TAG" && op != "@SUB") continue;
         const bool isTag = op == "@TAG";
-        std::size_t& count = isTag ? tags : subs;
-        const std::size_t capacity = isTag ? kTagCapacity : kSubCapacity;
-        if (++count == capacity + 1) {
-            report.Error(file.name, i + 1,
-                         "this is " + std::string(op) + " line " + std::to_string(count) +
-                             " of the file; a scenario file may hold at most " + std::to_string(capacity) +
-                             ", so the game cannot load it");
-        }
         const std::string name(NameColumn(line));
         auto& table = isTag ? seen.tags : seen.subs;
         const auto [it, added] = table.emplace(name, i);
         if (!added) {
-            report.Warning(file.name, i + 1,
+            report.Warning(Rule::DuplicateLabel, file.name, i + 1,
                            std::string(op) + " label " + Quote(name) + " is defined again (first on line " +
                                std::to_string(it->second + 1) + "); every " + (isTag ? "jump" : "call") +
-                               " goes to the first, so this one is never reached");
+                               " goes to the first, so this one is never reached",
+                           6);
         }
     }
 }
@@ -56,26 +65,66 @@ void CheckLabelReference(const ScenarioFile& file, const LabelIndex& labels, std
     if (const auto found = table.find(name); found != table.end()) {
         if (const auto inside = labels.blockOpener.find(found->second); inside != labels.blockOpener.end()) {
             const std::string_view opener = Opcode(file.lines.LineAt(inside->second));
-            report.Warning(file.name, line + 1,
+            report.Warning(Rule::LabelInsideBlock, file.name, line + 1,
                            std::string(who) + " goes to the " + std::string(KindOpcode(kind)) + " label " +
                                Quote(name) + " on line " + std::to_string(found->second + 1) + ", inside the " +
                                std::string(opener) + " block of line " + std::to_string(inside->second + 1) +
-                               ": the block's lines after it would run as commands");
+                               ": the block's lines after it would run as commands",
+                           ColumnIn(file.lines.LineAt(line), name));
         }
         return;
     }
-    report.Error(file.name, line + 1,
+    const std::size_t column = ColumnIn(file.lines.LineAt(line), name);
+    const auto& other = kind == LabelKind::Tag ? labels.subs : labels.tags;
+    if (const auto found = other.find(name); found != other.end()) {
+        // The label is there, of the other kind: the command of the other
+        // kind is what the author meant.
+        const std::string_view swapped = SwappedKind(who);
+        Diagnostic d{file.name,
+                     line + 1,
+                     Severity::Error,
+                     std::string(who) + " names the " + std::string(KindOpcode(kind)) + " label " + Quote(name) +
+                         ", but line " + std::to_string(found->second + 1) + " defines it as a " +
+                         std::string(KindOpcode(kind == LabelKind::Tag ? LabelKind::Sub : LabelKind::Tag)) + " label" +
+                         (swapped.empty() ? std::string()
+                                          : ": " + std::string(kind == LabelKind::Tag ? "call" : "jump to") +
+                                                " it with " + std::string(swapped)),
+                     Rule::LabelKind,
+                     swapped.empty() ? column : 1,
+                     std::nullopt};
+        if (!swapped.empty()) d.fix = Suggestion{1, 4, std::string(swapped)};
+        report.Add(std::move(d));
+        return;
+    }
+    // Offered only while the file's findings are still listed: a file of a
+    // million broken jumps is not compared a million times.
+    std::optional<std::string> near;
+    if (report.Listing(file.name)) {
+        std::vector<std::string_view> names;
+        names.reserve(table.size());
+        for (const auto& [defined, at] : table) names.push_back(defined);
+        near = NearestName(name, names);
+    }
+    Diagnostic d{file.name,
+                 line + 1,
+                 Severity::Error,
                  std::string(who) + " names the " + std::string(KindOpcode(kind)) + " label " + Quote(name) +
-                     ", which this file does not define");
+                     ", which this file does not define" + (near ? "; did you mean " + Quote(*near) + "?" : ""),
+                 Rule::UndefinedLabel,
+                 column,
+                 std::nullopt};
+    if (near && column > 0) d.fix = Suggestion{column, name.size(), *near};
+    report.Add(std::move(d));
 }
 
 void CheckNameBlanks(const ScenarioFile& file, std::size_t line, std::string_view name, std::string_view what,
                      Report& report) {
     if (name.empty() || Trim(name).size() == name.size()) return;
-    report.Warning(file.name, line + 1,
+    report.Warning(Rule::NameBlanks, file.name, line + 1,
                    std::string(what) + " " + Quote(name) +
                        " has blanks around it; they are part of the name, so it matches no name written without "
-                       "them");
+                       "them",
+                   ColumnIn(file.lines.LineAt(line), name));
 }
 
 }  // namespace zantera::lint

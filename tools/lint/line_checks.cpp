@@ -10,6 +10,7 @@
 #include "engine/game_texts.h"
 #include "engine/line_bytes.h"
 #include "tools/lint/lint_rules.h"
+#include "tools/lint/near_names.h"
 
 namespace zantera::lint {
 
@@ -20,21 +21,49 @@ bool OnlyMovesOn(const OpcodeInfo& op) { return op.handler == &AdvanceLine; }
 
 bool EndsFlow(const OpcodeInfo& op) { return op.after == FlowAfter::Elsewhere; }
 
-std::string StuckHint(std::string_view line) {
+// The byte-order mark an editor writes before a file saved as UTF-8.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Why a line that is no command stops the story, and the command the author
+// may have meant (with the bytes to replace).
+struct StuckReason {
+    std::string hint;
+    std::optional<Suggestion> fix;
+};
+
+StuckReason StuckHint(std::string_view line) {
+    if (line.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        return {
+            " (the line begins with a UTF-8 byte-order mark, bytes EF BB BF, which the editor wrote before the "
+            "first command: save the file as Shift_JIS, without it)",
+            Suggestion{1, kByteOrderMark.size(), ""}};
+    }
     const std::string_view trimmed = Trim(line);
     if (trimmed.empty()) {
-        return " (a line of blanks is not empty: only an empty line or four leading spaces are passed over)";
+        return {" (a line of blanks is not empty: only an empty line or four leading spaces are passed over)",
+                std::nullopt};
     }
     if (trimmed.size() != line.size() && FindOpcode(trimmed)) {
-        return " (a command begins at the line's first byte; only four spaces make a line be skipped)";
+        return {" (a command begins at the line's first byte; only four spaces make a line be skipped)",
+                Suggestion{1, static_cast<std::size_t>(trimmed.data() - line.data()), ""}};
     }
     std::string upper(Opcode(line));
     std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
     if (upper != Opcode(line) && FindOpcode(upper)) {
-        return " (" + Quote(Opcode(line)) + " is no command: commands are written in upper case)";
+        return {" (" + Quote(Opcode(line)) + " is no command: commands are written in upper case)",
+                Suggestion{1, upper.size(), upper}};
     }
-    if (!line.empty() && line.front() == '@') return " (" + Quote(Opcode(line)) + " is no command)";
-    return " (text stands only inside a block such as @TXT)";
+    if (!line.empty() && line.front() == '@') {
+        std::vector<std::string_view> commands;
+        for (const OpcodeInfo& op : Opcodes()) commands.push_back(op.text);
+        const std::optional<std::string> near = NearestName(Opcode(line), commands, 1);
+        if (near) {
+            return {" (" + Quote(Opcode(line)) + " is no command; did you mean " + Quote(*near) + "?)",
+                    Suggestion{1, Opcode(line).size(), *near}};
+        }
+        return {" (" + Quote(Opcode(line)) + " is no command)", std::nullopt};
+    }
+    return {" (text stands only inside a block such as @TXT)", std::nullopt};
 }
 
 // What a file named by a command's file name column is for.
@@ -55,15 +84,17 @@ bool CheckFlagColumn(const ScenarioFile& file, std::size_t line, Report& report)
     const std::string_view text = Bytes(file.lines.LineAt(line), 6, 7);
     const std::optional<std::int32_t> n = ParseInteger(text);
     if (!n) {
-        report.Error(file.name, line + 1,
+        report.Error(Rule::FlagNumber, file.name, line + 1,
                      "flag number " + Quote(text) +
                          " is not an integer: bytes 6 to 7 must hold only the number (write it with two digits, "
-                         "such as 05); the story would stop with an error");
+                         "such as 05); the story would stop with an error",
+                     6);
         return false;
     }
     if (*n < 0 || *n >= static_cast<std::int32_t>(kFlagCount)) {
-        report.Error(file.name, line + 1,
-                     "flag number " + std::to_string(*n) + " is outside 0 to 99; the story would stop with an error");
+        report.Error(Rule::FlagNumber, file.name, line + 1,
+                     "flag number " + std::to_string(*n) + " is outside 0 to 99; the story would stop with an error",
+                     6);
         return false;
     }
     return true;
@@ -73,12 +104,13 @@ void CheckItemName(const StoryModel& story, const ScenarioFile& file, const Step
     const std::string_view name = NameColumn(file.lines.LineAt(step.line));
     const std::string opcode(step.op->text);
     if (name.empty()) {
-        report.Warning(file.name, step.line + 1,
+        report.Warning(Rule::ItemUnnamed, file.name, step.line + 1,
                        opcode + " names no item; it changes an unnamed entry of the table, which no listing shows");
     } else if (story.itemNames.find(std::string(name)) == story.itemNames.end()) {
-        report.Error(file.name, step.line + 1,
+        report.Error(Rule::ItemUndefined, file.name, step.line + 1,
                      opcode + " names the item " + Quote(name) +
-                         ", which no @IIZ block of the story defines; the story would stop with an error");
+                         ", which no @IIZ block of the story defines; the story would stop with an error",
+                     6);
     }
 }
 
@@ -93,14 +125,16 @@ void CheckItemBranch(const StoryModel& story, const ScenarioFile& file, const La
     // is what a player with empty pockets picks.
     if (!item.empty() && item != texts::kNothingHeld &&
         story.itemNames.find(std::string(item)) == story.itemNames.end()) {
-        report.Warning(file.name, step.line + 1,
+        report.Warning(Rule::ItemUndefined, file.name, step.line + 1,
                        "@ISJ tests for the item " + Quote(item) +
-                           ", which no @IIZ block of the story defines; the branch never runs");
+                           ", which no @IIZ block of the story defines; the branch never runs",
+                       6);
     }
     if (!itemAndSub.hasComma && labels.subs.find("") == labels.subs.end()) {
-        report.Error(file.name, step.line + 1,
+        report.Error(Rule::ItemBranchComma, file.name, step.line + 1,
                      "@ISJ has no comma between the item name and the @SUB label to call; the story would stop "
-                     "with an error when the item is picked");
+                     "with an error when the item is picked",
+                     6);
         return;
     }
     CheckLabelReference(file, labels, step.line, LabelKind::Sub, sub, "@ISJ", report);
@@ -128,22 +162,24 @@ std::optional<std::int32_t> CheckNumberColumn(const ScenarioFile& file, std::siz
                                               Report& report) {
     const std::string_view text = Bytes(file.lines.LineAt(line), 6, 12);
     if (const std::optional<std::int32_t> n = ParseInteger(text)) return n;
-    report.Error(file.name, line + 1,
+    report.Error(Rule::NumberColumn, file.name, line + 1,
                  std::string(what) + " " + Quote(text) +
                      " is not an integer: bytes 6 to 12 must hold only the number; the story would stop with an "
-                     "error");
+                     "error",
+                 6);
     return std::nullopt;
 }
 
 void CheckEntryLines(const ScenarioFile& file, Report& report) {
     const ScenarioLines& lines = file.lines;
     if (lines.Count() == 0) {
-        report.Error(file.name, 0, "the file is empty; the story would stop with an error as soon as it begins");
+        report.Error(Rule::EmptyFile, file.name, 0,
+                     "the file is empty; the story would stop with an error as soon as it begins");
         return;
     }
     const bool enteredAtSecondLine = file.enteredByNext || file.namedBySave;
     if (lines.Count() == 1 && (enteredAtSecondLine || file.continuedByDefault)) {
-        report.Error(file.name, 1,
+        report.Error(Rule::SingleLineFile, file.name, 1,
                      "the file has a single line, but a file entered by @NXT or Continue begins at its second "
                      "line; the story would stop with an error");
     }
@@ -155,12 +191,12 @@ void CheckEntryLines(const ScenarioFile& file, Report& report) {
         // missed only by a file that @NXT also enters.
         if (first->op == Op::Ste && !enteredAtSecondLine) return;
         const char* others = enteredAtSecondLine ? "@NXT or Continue" : "Continue with nothing saved";
-        report.Warning(file.name, 1,
+        report.Warning(Rule::FirstLineSkipped, file.name, 1,
                        std::string(first->text) + " runs on Start, but " + others +
                            " begins this file at its second line and skips it (put a label, a remark or nothing on "
                            "the first)");
     } else if (enteredAtSecondLine) {
-        report.Warning(file.name, 1,
+        report.Warning(Rule::FirstLineSkipped, file.name, 1,
                        std::string(first->text) +
                            " never runs: a file entered by @NXT or Continue begins at its second line (put a label, "
                            "a remark or nothing on the first)");
@@ -191,10 +227,12 @@ void CheckSteps(const StoryModel& story, const ScenarioFile& file, Report& repor
         const std::string_view line = file.lines.LineAt(step.line);
         if (!step.op) {
             if (IsPassedOver(line)) continue;
-            report.Error(file.name, step.line + 1,
-                         "this line is no command, not empty and not indented by four spaces: the story would stop "
-                         "here for good" +
-                             StuckHint(line));
+            StuckReason why = StuckHint(line);
+            report.Add({file.name, step.line + 1, Severity::Error,
+                        "this line is no command, not empty and not indented by four spaces: the story would stop "
+                        "here for good" +
+                            why.hint,
+                        Rule::StuckLine, 1, std::move(why.fix)});
             continue;
         }
         const OpcodeInfo& op = *step.op;
@@ -224,8 +262,8 @@ void CheckSteps(const StoryModel& story, const ScenarioFile& file, Report& repor
             if (const auto n = CheckNumberColumn(file, step.line, "portrait number", report)) {
                 if (*n < 0 || *n > 23) {
                     report.Warning(
-                        file.name, step.line + 1,
-                        "portrait number " + std::to_string(*n) + " is outside 0 to 23; no portrait is drawn");
+                        Rule::PortraitRange, file.name, step.line + 1,
+                        "portrait number " + std::to_string(*n) + " is outside 0 to 23; no portrait is drawn", 6);
                 }
             }
             break;
@@ -233,8 +271,9 @@ void CheckSteps(const StoryModel& story, const ScenarioFile& file, Report& repor
             if (const auto n = CheckNumberColumn(file, step.line, "cell number", report)) {
                 if (*n < 0 || *n > 8) {
                     report.Error(
-                        file.name, step.line + 1,
-                        "cell number " + std::to_string(*n) + " is outside 0 to 8; the story would stop with an error");
+                        Rule::CellRange, file.name, step.line + 1,
+                        "cell number " + std::to_string(*n) + " is outside 0 to 8; the story would stop with an error",
+                        6);
                 }
             }
             break;
@@ -251,7 +290,7 @@ void CheckSteps(const StoryModel& story, const ScenarioFile& file, Report& repor
         }
         if (op.block == BlockKind::None) continue;
         if (!step.BlockEnd()) {
-            report.Error(file.name, step.line + 1, UnclosedMessage(op));
+            report.Error(Rule::UnclosedBlock, file.name, step.line + 1, UnclosedMessage(op));
             // A near miss of the end line is the likeliest reason.
             if (op.block == BlockKind::MessageText) {
                 for (std::size_t at = step.line + 1; at < file.lines.Count(); ++at) {
@@ -302,7 +341,7 @@ void CheckFallThrough(const ScenarioFile& file, Report& report) {
             if (landing == landingsOnce().end() || *landing > *walk.last) continue;
             at = *landing;
         }
-        report.Warning(file.name, at + 1,
+        report.Warning(Rule::RunPastEnd, file.name, at + 1,
                        "after this line execution runs past the last line of the file; the story would stop with an "
                        "error (end the file with @JMP, @NXT, @ESB or @RTN)");
     }

@@ -18,6 +18,13 @@
 
 namespace zantera::lint {
 
+// The column (from 1) where part, a view into line, begins; 0 when it is
+// not part of the line.
+inline std::size_t ColumnIn(std::string_view line, std::string_view part) {
+    if (part.data() < line.data() || part.data() > line.data() + line.size()) return 0;
+    return static_cast<std::size_t>(part.data() - line.data()) + 1;
+}
+
 // encoding_checks.cpp: text the game would show as garbage.
 void CheckEncoding(const ScenarioFile& file, Report& report);
 
@@ -49,9 +56,16 @@ void CheckNameBlanks(const ScenarioFile& file, std::size_t line, std::string_vie
                      Report& report);
 
 // file_checks.cpp: files that scenario lines name.
+// A name as it is on disk (UTF-8 or code page 932), for a report in UTF-8.
+std::string QuoteOnDisk(std::string_view name);
 enum class FileRole { Music, Effect, Picture, Sheet, NextScenario, SavedScenario };
 void CheckNamedFile(const StoryModel& story, const ScenarioFile& file, std::size_t line, FileRole role,
                     std::string_view name, Report& report);
+
+// file_content_checks.cpp: pictures and music the game refuses for what
+// they hold. Built only with the media library's header checks.
+void CheckFileContent(const StoryModel& story, const ScenarioFile& file, std::size_t line, FileRole role,
+                      std::string_view name, Report& report);
 
 // sound_format_checks.cpp: music or an effect whose extension names a kind
 // of file the game has no decoder for.
@@ -93,6 +107,13 @@ private:
     std::unique_ptr<TextFit> fit_;
 };
 #endif
+
+// flow_checks.cpp: play that runs on into a @SUB label's body.
+void CheckRunIntoSub(const ScenarioFile& file, Report& report);
+
+// continue_checks.cpp: flags and items a chapter that Continue begins tests
+// without setting them itself.
+void CheckContinueState(const ScenarioFile& file, Report& report);
 
 // missing_end_checks.cpp: whole command lines that a closed @TXT, @CMD or
 // staff-roll page shows as text, because an "@END" above was forgotten.

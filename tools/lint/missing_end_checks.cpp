@@ -51,9 +51,11 @@ void ReportSwallowed(const ScenarioFile& file, const Swallowed& found, const std
         more = ", and " + std::to_string(found.count - 1) + " more command line" + (found.count > 2 ? "s" : "") +
                " after it too";
     }
-    report.Warning(file.name, found.line + 1,
-                   "this line is the command " + std::string(found.op->text) + ", but it stands inside " + where +
-                       ", which " + shownAs + more + ": is an @END missing above?");
+    // The likeliest fix: the forgotten "@END" just above the command.
+    report.Add({file.name, found.line + 1, Severity::Warning,
+                "this line is the command " + std::string(found.op->text) + ", but it stands inside " + where +
+                    ", which " + shownAs + more + ": is an @END missing above?",
+                Rule::SwallowedCommand, 1, Suggestion{1, 0, "@END\r\n"}});
 }
 
 }  // namespace

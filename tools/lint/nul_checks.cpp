@@ -7,7 +7,7 @@ namespace zantera::lint {
 void CheckNulByte(const ScenarioFile& file, Report& report) {
     if (!file.nul) return;
     const std::size_t n = file.nul->bytesAfter;
-    report.Warning(file.name, file.nul->line + 1,
+    report.Warning(Rule::NulByte, file.name, file.nul->line + 1,
                    "the file ends here at a NUL byte; " + std::to_string(n) + " more byte" +
                        (n == 1 ? " is" : "s are") + " never read");
 }

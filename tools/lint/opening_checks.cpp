@@ -52,7 +52,7 @@ struct Opening {
     std::vector<std::size_t> returns;
 
     bool Enter(const ScenarioFile* next, std::size_t at) {
-        if (!next) return false;
+        if (!next || next->overflow) return false;
         file = next;
         auto found = indexed.find(next);
         if (found == indexed.end()) found = indexed.emplace(next, IndexLabels(next->lines)).first;
@@ -174,7 +174,7 @@ struct Opening {
 
 void CheckOpeningScreen(const StoryModel& story, Report& report) {
     const ScenarioFile* first = story.Find(std::string(kFirstScenario));
-    if (!first) return;
+    if (!first || first->overflow) return;  // a file the game cannot load shows nothing
     Opening play(story);
     play.Enter(first, 0);
     const OpcodeInfo* shown = nullptr;
@@ -193,7 +193,7 @@ void CheckOpeningScreen(const StoryModel& story, Report& report) {
         }
     }
     if (!shown) return;
-    report.Warning(play.file->name, play.line + 1,
+    report.Warning(Rule::OpeningBlackScreen, play.file->name, play.line + 1,
                    "Start reaches this " + std::string(shown->text) + " before any @STE, so " + WhatIsShown(shown->op) +
                        " shown on a black screen: the game's controls appear at @STE (put a @STE line before it)");
 }

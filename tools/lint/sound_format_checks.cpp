@@ -15,10 +15,11 @@ void CheckSoundFormat(const ScenarioFile& file, std::size_t line, bool music, st
         if (!(music ? format.music : format.effect)) continue;
         known += (known.empty() ? "." : ", .") + std::string(format.extension);
     }
-    report.Warning(file.name, line + 1,
+    report.Warning(Rule::SoundFormat, file.name, line + 1,
                    std::string(music ? "music file " : "effect file ") + Quote(trimmed) +
                        " is a kind of file the game cannot play, by its extension '." + SoundExtension(trimmed) +
-                       "' (" + (music ? "music" : "effects") + ": " + known + ")");
+                       "' (" + (music ? "music" : "effects") + ": " + known + ")",
+                   6);
 }
 
 }  // namespace zantera::lint

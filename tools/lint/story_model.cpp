@@ -117,18 +117,82 @@ std::optional<NulByte> FindNulByte(std::string_view bytes) {
 
 namespace {
 
+// The labels are counted as the game counts them, and kept only as far as
+// one past what it holds: a file of millions of labels costs no more than
+// one the game loads.
+void NoteOverflow(const LabelLines& labels, std::optional<LabelOverflow>& overflow) {
+    if (labels.tagLines > kTagCapacity) {
+        overflow = LabelOverflow{true, static_cast<std::size_t>(labels.tags[kTagCapacity].Line), kTagCapacity + 1};
+    } else if (labels.subLines > kSubCapacity) {
+        overflow = LabelOverflow{false, static_cast<std::size_t>(labels.subs[kSubCapacity].Line), kSubCapacity + 1};
+    }
+}
+
+// Where the file's first NUL byte stands, read as it goes: the file is never
+// held twice.
+std::optional<NulByte> FindNulByteInFile(const std::string& path) {
+    PlainFile file(path, kScenarioFileRole);
+    char chunk[65536];
+    std::size_t breaks = 0;
+    bool afterCr = false;
+    std::uint64_t at = 0;
+    for (;;) {
+        const std::size_t got = file.ReadSome(chunk, sizeof chunk);
+        if (got == 0) return std::nullopt;
+        for (std::size_t i = 0; i < got; ++i) {
+            const char c = chunk[i];
+            if (c == '\0') {
+                const std::uint64_t size = std::max<std::uint64_t>(file.Size(), at + i + 1);
+                return NulByte{breaks, static_cast<std::size_t>(size - (at + i) - 1)};
+            }
+            // Counted as FindNulByte counts them: CR LF, a lone CR and a
+            // lone LF each end one line.
+            if (c == '\n' && !afterCr) ++breaks;
+            if (c == '\r') ++breaks;
+            afterCr = c == '\r';
+        }
+        at += got;
+    }
+}
+
 // The file's lines, read as the game reads them; nothing when the game
 // could not read it either, with the reason kept for the line that names it.
-std::optional<ScenarioLines> ReadScenarioFile(StoryModel& story, const std::string& name, std::optional<NulByte>& nul) {
+std::optional<ScenarioLines> ReadScenarioFile(StoryModel& story, const std::string& name, std::optional<NulByte>& nul,
+                                              std::optional<LabelOverflow>& overflow,
+                                              const std::map<std::string, std::string>* unsaved, bool utf8Sources,
+                                              ScenarioFile& file) {
     if (name.empty()) return std::nullopt;
     try {
-        // Read whole as the game reads it (a plain file, within its limit);
-        // the bytes are looked at once more for a NUL, where the game's
-        // text ends, and then let go.
-        PlainFile file((fs::path(story.gameDir) / fs::path(name)).string(), kScenarioFileRole);
-        const std::string bytes = file.ReadAll();
-        nul = FindNulByte(bytes);
-        return ScenarioLines::FromBytes(bytes);
+        LabelLines labels;
+        labels.tagLimit = kTagCapacity + 1;
+        labels.subLimit = kSubCapacity + 1;
+        const auto text = unsaved ? unsaved->find(name) : std::map<std::string, std::string>::const_iterator();
+        if (unsaved && text != unsaved->end()) {
+            ScenarioLines lines = ScenarioLines::FromBytes(text->second, &labels);
+            nul = FindNulByte(text->second);
+            NoteOverflow(labels, overflow);
+            return lines;
+        }
+        // Read whole as the game reads it (a plain file, within its limit),
+        // and once more as a stream for a NUL, where the game's text ends.
+        const std::string path = (fs::path(story.gameDir) / fs::path(name)).string();
+        if (utf8Sources) {
+            PlainFile source(path, kScenarioFileRole);
+            const std::string bytes = source.ReadAll();
+            if (LooksLikeUtf8Source(bytes)) {
+                SourceText converted = FromUtf8Source(bytes);
+                file.unholdable = std::move(converted.unholdable);
+                file.fromUtf8Source = true;
+                ScenarioLines lines = ScenarioLines::FromBytes(converted.cp932, &labels);
+                nul = FindNulByte(converted.cp932);
+                NoteOverflow(labels, overflow);
+                return lines;
+            }
+        }
+        ScenarioLines lines = ScenarioLines::FromFile(path, &labels);
+        nul = FindNulByteInFile(path);
+        NoteOverflow(labels, overflow);
+        return lines;
     } catch (const FileError& error) {
         story.unreadable.emplace(name, error.Reason());
     } catch (const ScenarioError& error) {
@@ -139,9 +203,10 @@ std::optional<ScenarioLines> ReadScenarioFile(StoryModel& story, const std::stri
 
 }  // namespace
 
-StoryModel LoadStory(const std::string& gameDir) {
+StoryModel LoadStory(const std::string& gameDir, const std::map<std::string, std::string>* unsaved, bool utf8Sources) {
     StoryModel story;
     story.gameDir = gameDir;
+    story.utf8Sources = utf8Sources;
     std::deque<std::size_t> pending;
 
     // Adds a file the first time it is named; returns its index, or nothing
@@ -150,26 +215,30 @@ StoryModel LoadStory(const std::string& gameDir) {
     // one name are one file, and reports name what an editor opens.
     auto reach = [&](const std::string& written) -> std::optional<std::size_t> {
         const ResolvedName resolved = ResolveName(written, gameDir);
-        if (resolved.match == NameMatch::Missing) return std::nullopt;
-        const std::string name = resolved.match == NameMatch::Exact ? written : resolved.found;
+        const bool unsavedOnly = unsaved && unsaved->count(written) > 0;  // not on the disk yet
+        if (resolved.match == NameMatch::Missing && !unsavedOnly) return std::nullopt;
+        const std::string name = resolved.match == NameMatch::Folded ? resolved.found : written;
         for (std::size_t i = 0; i < story.files.size(); ++i) {
             if (story.files[i].name == name) return i;
         }
         std::optional<NulByte> nul;
-        std::optional<ScenarioLines> lines = ReadScenarioFile(story, name, nul);
-        if (!lines) return std::nullopt;
+        std::optional<LabelOverflow> overflow;
         ScenarioFile file;
+        std::optional<ScenarioLines> lines = ReadScenarioFile(story, name, nul, overflow, unsaved, utf8Sources, file);
+        if (!lines) return std::nullopt;
         file.name = name;
         file.nul = nul;
+        file.overflow = overflow;
         file.lines = std::move(*lines);
         story.files.push_back(std::move(file));
-        pending.push_back(story.files.size() - 1);
+        if (!overflow) pending.push_back(story.files.size() - 1);
         return story.files.size() - 1;
     };
     // A file entered at its second line gets that walk once. When a walk
     // from the first line already passes line 1, the new walk would be its
     // tail: nothing to add.
     auto enterAtSecondLine = [&](ScenarioFile& file) {
+        if (file.overflow) return;  // the game cannot load it
         for (const Walk& w : file.walks) {
             if (w.entry == 1) return;
             // From the first line the walk meets the second unless the first
@@ -187,7 +256,7 @@ StoryModel LoadStory(const std::string& gameDir) {
         ScenarioFile& f = story.files[*i];
         f.startedFromFirstLine = true;
         f.continuedByDefault = true;
-        f.walks.push_back(WalkFrom(f.lines, 0));
+        if (!f.overflow) f.walks.push_back(WalkFrom(f.lines, 0));
         enterAtSecondLine(f);
     } else {
         story.firstFileMissing = true;
@@ -225,7 +294,10 @@ StoryModel LoadStory(const std::string& gameDir) {
     for (const ScenarioFile& f : story.files) {
         for (const Step* step : f.Steps()) {
             if (!step->op || step->op->op != Op::Iiz || !step->BlockEnd()) continue;
-            for (std::size_t at = step->line + 1; at < *step->BlockEnd(); ++at) {
+            // The game stops at the line past its table's size, so the
+            // names after it are never defined.
+            const std::size_t end = std::min<std::size_t>(*step->BlockEnd(), step->line + 1 + kItemCapacity);
+            for (std::size_t at = step->line + 1; at < end; ++at) {
                 story.itemNames.insert(CutItemLine(f.lines.LineAt(at)).Name);
             }
         }

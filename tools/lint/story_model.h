@@ -15,6 +15,7 @@
 #include "engine/block_scan.h"
 #include "engine/opcodes.h"
 #include "engine/scenario_lines.h"
+#include "tools/lint/source_text.h"
 
 namespace zantera::lint {
 
@@ -54,10 +55,23 @@ struct NulByte {
     std::size_t bytesAfter = 0;  // the bytes after it, which the game never reads
 };
 
+// More label lines of a kind than a file may hold: the game refuses to load
+// the file, so nothing else in it is looked at.
+struct LabelOverflow {
+    bool tags = true;       // @TAG lines, else @SUB lines
+    std::size_t line = 0;   // the first line over the capacity, from 0
+    std::size_t count = 0;  // that line's number among the file's labels of its kind
+};
+
 struct ScenarioFile {
     std::string name;  // as the story names it: code page 932 bytes, byte for byte
     ScenarioLines lines;
     std::optional<NulByte> nul;
+    std::optional<LabelOverflow> overflow;
+    // Read from a UTF-8 source: the characters code page 932 cannot hold
+    // (written as '?' in lines).
+    std::vector<Unholdable> unholdable;
+    bool fromUtf8Source = false;
     bool startedFromFirstLine = false;  // "Sinario00.txt" on Start
     bool continuedByDefault = false;    // "Sinario00.txt" on Continue with nothing saved
     bool enteredByNext = false;         // named by some @NXT
@@ -72,12 +86,20 @@ struct StoryModel {
     std::string gameDir;
     std::vector<ScenarioFile> files;  // in the order play reaches them
     bool firstFileMissing = false;
+    // Read as sources for zantera-build, which also writes names in UTF-8
+    // as their code page 932 bytes.
+    bool utf8Sources = false;
     // Scenario files the story names that could not be read: name -> why.
     std::map<std::string, std::string> unreadable;
     // Every name an @IIZ block of a reachable file defines.
     std::set<std::string> itemNames;
 
     const ScenarioFile* Find(const std::string& name) const;
+
+    // What the game would say of a picture or music file's content, by role
+    // and name ("" when it takes the file): a file named on a hundred
+    // thousand lines is read once. Filled as the checks ask.
+    mutable std::map<std::pair<int, std::string>, std::string> contentVerdicts;
 };
 
 // Why the game could not read the file a scenario line names, under the
@@ -88,8 +110,11 @@ std::optional<FileError> FileProblem(const std::string& gameDir, const std::stri
 // Whether a file of that name is there and readable as a scenario file.
 bool StoryFileExists(const std::string& gameDir, const std::string& name);
 
-// Reads "Sinario00.txt" and every file that @NXT and @SAV lines reach.
-StoryModel LoadStory(const std::string& gameDir);
+// Reads "Sinario00.txt" and every file that @NXT and @SAV lines reach; a
+// file named in unsaved is read from there (its bytes) instead of the disk.
+// With utf8Sources, a file in UTF-8 is read as zantera-build converts it.
+StoryModel LoadStory(const std::string& gameDir, const std::map<std::string, std::string>* unsaved = nullptr,
+                     bool utf8Sources = false);
 
 // Where a file's first NUL byte stands, if it has one.
 std::optional<NulByte> FindNulByte(std::string_view bytes);

@@ -10,9 +10,8 @@
 
 namespace zantera::run {
 
-HeadlessHost::HeadlessHost(std::FILE* out, InputScript& input, PictureArea& pictures, MediaPlayer& music,
-                           EffectPlayer& effects)
-    : out_(out), input_(input), pictures_(pictures), music_(music), effects_(effects) {}
+HeadlessHost::HeadlessHost(std::FILE* out, InputScript& input, AudioOutput& audio)
+    : StoryMedia([&audio]() -> AudioOutput& { return audio; }), out_(out), input_(input) {}
 
 void HeadlessHost::Emit(const JsonObject& event) const { event.WriteTo(out_); }
 
@@ -36,10 +35,11 @@ bool HeadlessHost::TakeWaitAction(StoryWait wait) {
     case Action::Kind::RClick: Press(action->kind); return true;
     case Action::Kind::Pick:
         if (wait != StoryWait::Pick) {
-            throw UsageError("'" + action->line + "' while the story waits for a click, not a choice");
+            throw ActionRefused{*action, "the story waits for a click: no command list is shown"};
         }
         if (const std::size_t rows = story_->Shown().rows.size(); static_cast<std::size_t>(action->row) >= rows) {
-            throw UsageError("'" + action->line + "': the command list has " + std::to_string(rows) + " rows");
+            throw ActionRefused{*action, "the command list has " + std::to_string(rows) + " row" +
+                                             (rows == 1 ? "" : "s") + ", counted from 0"};
         }
         try {
             story_->ListBox1Click(action->row);
@@ -50,7 +50,9 @@ bool HeadlessHost::TakeWaitAction(StoryWait wait) {
         return true;
     case Action::Kind::SaveSlot: SaveSlot(action->row); return true;
     case Action::Kind::LoadSlot: LoadSlot(action->row); return true;
-    default: throw UsageError("'" + action->line + "' while no item dialog or message box is open");
+    default:
+        throw ActionRefused{*action, std::string("no item dialog or message box is open: the story waits for ") +
+                                         (wait == StoryWait::Pick ? "a pick from the command list" : "a click")};
     }
 }
 
@@ -96,7 +98,7 @@ Action HeadlessHost::NextModalAction(Action::Kind wanted, Action::Kind alsoWante
             continue;
         }
         if (action->kind == wanted || action->kind == alsoWanted) return *action;
-        throw UsageError("'" + action->line + "' while " + waitName + " is open");
+        throw ActionRefused{*action, std::string(waitName) + " is open"};
     }
 }
 
@@ -106,46 +108,19 @@ void HeadlessHost::ShowOpeningScreen() { Emit(JsonObject("screen").Utf8("to", "o
 
 void HeadlessHost::SetMessageText(const std::string& text) { Emit(JsonObject("text").Text("text", text)); }
 
-void HeadlessHost::LoadBackground(const std::string& fileName) {
-    pictures_.LoadBackground(fileName);
-    const QImage* scene = pictures_.Scene();
-    Emit(
-        JsonObject("picture").Text("file", fileName).Number("width", scene->width()).Number("height", scene->height()));
+void HeadlessHost::BackgroundShown(const std::string& fileName, const QImage& scene) {
+    Emit(JsonObject("picture").Text("file", fileName).Number("width", scene.width()).Number("height", scene.height()));
 }
 
-void HeadlessHost::CreateSheet() { pictures_.CreateSheet(); }
+void HeadlessHost::SheetLoaded(const std::string& fileName) { Emit(JsonObject("sheet").Text("file", fileName)); }
 
-void HeadlessHost::LoadSheet(const std::string& fileName) {
-    pictures_.LoadSheet(fileName);
-    Emit(JsonObject("sheet").Text("file", fileName));
-}
+void HeadlessHost::CellShown(int cell, const QImage&) { Emit(JsonObject("cell").Number("n", cell)); }
 
-void HeadlessHost::ShowSheetCell(int cell) {
-    pictures_.ShowSheetCell(cell);
-    Emit(JsonObject("cell").Number("n", cell));
-}
+void HeadlessHost::PortraitShown(int n, const QImage*) { Emit(JsonObject("portrait").Number("n", n)); }
 
-void HeadlessHost::ShowPortrait(int n) {
-    pictures_.ShowPortrait(n);
-    Emit(JsonObject("portrait").Number("n", n));
-}
+void HeadlessHost::MusicPlayed(const std::string& fileName) { Emit(JsonObject("music").Text("file", fileName)); }
 
-bool HeadlessHost::MusicIsPlaying() { return music_.IsPlaying(); }
-void HeadlessHost::StopMusic() { music_.Stop(); }
-
-void HeadlessHost::OpenMusic(const std::string& fileName) {
-    music_.Open(fileName);
-    musicFile_ = fileName;
-}
-
-void HeadlessHost::PlayMusic() {
-    music_.Play();
-    Emit(JsonObject("music").Text("file", musicFile_));
-}
-
-void HeadlessHost::PlaySoundEffect(const std::string& fileName) {
-    if (effects_.Play(fileName)) Emit(JsonObject("effect").Text("file", fileName));
-}
+void HeadlessHost::EffectPlayed(const std::string& fileName) { Emit(JsonObject("effect").Text("file", fileName)); }
 
 StepResult HeadlessHost::AnswerLineWait(StoryWait wait) {
     switch (wait) {
@@ -164,7 +139,10 @@ StepResult HeadlessHost::AnswerLineWait(StoryWait wait) {
         std::optional<std::string> picked;
         if (action.kind == Action::Kind::Item) {
             const auto row = std::find(rows.begin(), rows.end(), action.itemText);
-            if (row == rows.end()) throw UsageError("'" + action.line + "': the item dialog has no such row");
+            if (row == rows.end()) {
+                throw ActionRefused{action,
+                                    "the item dialog has no such row (it shows " + std::to_string(rows.size()) + ")"};
+            }
             picked = *row;
         }
         story_->ItemChosen(picked);
@@ -175,7 +153,7 @@ StepResult HeadlessHost::AnswerLineWait(StoryWait wait) {
     case StoryWait::Pick: break;
     }
     // The line that held the story has run.
-    return {StepKind::RanLine, StoryWait::Nothing, story_->CurrentLine, nullptr};
+    return {StepKind::RanLine, StoryWait::Nothing, story_->State().CurrentLine, nullptr};
 }
 
 void HeadlessHost::ProgressSaved(const std::string& next) { Emit(JsonObject("save").Text("next", next)); }

@@ -11,6 +11,7 @@
 #include "engine/story.h"
 #include "media/media_player.h"
 #include "media/picture_area.h"
+#include "media/story_media.h"
 #include "tools/run/input_script.h"
 
 namespace zantera::run {
@@ -18,9 +19,9 @@ namespace zantera::run {
 // The story waits and no input is left: the run ends with why "input".
 struct InputExhausted {};
 
-class HeadlessHost final : public Host {
+class HeadlessHost final : public StoryMedia {
 public:
-    HeadlessHost(std::FILE* out, InputScript& input, PictureArea& pictures, MediaPlayer& music, EffectPlayer& effects);
+    HeadlessHost(std::FILE* out, InputScript& input, AudioOutput& audio);
     void Attach(Story& story) { story_ = &story; }
     // Where save-slot and load-slot keep their snapshots, and the story's id.
     void SetSlots(std::string dataDirectory, std::string storyId) {
@@ -52,26 +53,21 @@ public:
     void SetCommandTitle(const std::string&, bool) override {}
     void EnableCommandList(bool) override {}
     void SetCommandRows(const std::vector<std::string>&) override {}
-    void LoadBackground(const std::string& fileName) override;
-    void CreateSheet() override;
-    void LoadSheet(const std::string& fileName) override;
-    void ShowSheetCell(int cell) override;
-    void ShowPortrait(int n) override;
-    bool MusicIsPlaying() override;
-    void StopMusic() override;
-    void OpenMusic(const std::string& fileName) override;
-    void PlayMusic() override;
     // Virtual time never lets a piece end on its own: there is nothing to loop.
     void LoopMusic(bool) override {}
-    void PlaySoundEffect(const std::string& fileName) override;
     void SetStaffRollText(const std::string&) override {}
     void ProgressSaved(const std::string& next) override;
-    std::optional<ScenePixels> CaptureScene() override { return pictures_.CaptureScene(); }
-    void RestoreScene(const std::optional<ScenePixels>& scene) override { pictures_.RestoreScene(scene); }
-    void ClearPortrait() override { pictures_.ClearPortrait(); }
     void ShowOpeningScreen() override;
 
 private:
+    // What the media half did, as events.
+    void BackgroundShown(const std::string& fileName, const QImage& scene) override;
+    void SheetLoaded(const std::string& fileName) override;
+    void CellShown(int cell, const QImage& scene) override;
+    void PortraitShown(int n, const QImage* drawn) override;
+    void MusicPlayed(const std::string& fileName) override;
+    void EffectPlayed(const std::string& fileName) override;
+
     // Inside a modal wait: presses act as they would on the window and the
     // wait goes on; the first action of the wanted kind is returned.
     Action NextModalAction(Action::Kind wanted, Action::Kind alsoWanted, const char* waitName);
@@ -82,12 +78,8 @@ private:
 
     std::FILE* out_;
     InputScript& input_;
-    PictureArea& pictures_;
-    MediaPlayer& music_;
-    EffectPlayer& effects_;
     Story* story_ = nullptr;
     bool errorShown_ = false;
-    std::string musicFile_;
     std::string slotFolder_;
     std::string storyId_;
 };

@@ -3,21 +3,54 @@
 #include "base/cp932.h"
 #include "base/plain_file.h"
 #include "base/scenario_error.h"
-#include "engine/line_bytes.h"
 
 namespace zantera::run {
 
+std::string ShownInputLine(std::string_view line) {
+    std::string out;
+    for (const char c : line) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            out += "\\x";
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// A row or slot number of an input line: decimal digits only. (The
+// scenario's own number columns also read "0x" and "$" as hexadecimal, where
+// a typo such as "x5" would quietly mean slot 5.)
+std::optional<int> DecimalNumber(const std::string& text) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    return std::stoi(text);
+}
 
 constexpr FileRole kInputRole{"the input file", "an input file", InputScript::kMaxFileBytes};
 
 // One line of the file as an action; nothing for a blank or comment line.
 std::optional<Action> ParseAction(std::string raw, std::size_t number, const std::string& path) {
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-    if (raw.empty() || raw.front() == '#') return std::nullopt;
     auto bad = [&](const std::string& why) {
-        return UsageError(path + ":" + std::to_string(number) + ": " + why + ": " + raw);
+        return UsageError(path + ":" + std::to_string(number) + ": " + why + ": " + ShownInputLine(raw), false);
     };
+    if (number == 1 && raw.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        throw UsageError(path +
+                             ":1: the file begins with a UTF-8 byte-order mark (bytes EF BB BF), which is no "
+                             "part of an action: save the file as UTF-8 without it",
+                         false);
+    }
+    if (raw.empty() || raw.front() == '#') return std::nullopt;
     Action action;
     const std::size_t space = raw.find(' ');
     const std::string word = raw.substr(0, space);
@@ -34,15 +67,15 @@ std::optional<Action> ParseAction(std::string raw, std::size_t number, const std
     action.kind = known->kind;
     switch (known->kind) {
     case Action::Kind::Pick: {
-        const auto n = ParseInteger(rest);
-        if (!n || *n < 0 || rest.empty() || rest.front() == ' ') throw bad("pick needs a row number from 0");
+        const auto n = DecimalNumber(rest);
+        if (!n) throw bad("pick needs a row number from 0");
         action.row = *n;
         break;
     }
     case Action::Kind::SaveSlot:
     case Action::Kind::LoadSlot: {
-        const auto n = ParseInteger(rest);
-        if (!n || *n < 1 || *n > 10 || rest.empty() || rest.front() == ' ') {
+        const auto n = DecimalNumber(rest);
+        if (!n || *n < 1 || *n > 10) {
             throw bad(word + " needs a slot number from 1 to 10");
         }
         action.row = *n;
@@ -121,7 +154,8 @@ struct InputScript::Reader {
         ++lineNumber;
         if (line.size() > kMaxLineBytes) {
             throw UsageError(path + ":" + std::to_string(lineNumber) + ": the line is longer than " +
-                             std::to_string(kMaxLineBytes) + " bytes");
+                                 std::to_string(kMaxLineBytes) + " bytes",
+                             false);
         }
         return line;
     }

@@ -16,8 +16,11 @@ namespace zantera::run {
 // Not a std::exception, so that no error handler of the story takes it for
 // an error of the story.
 struct UsageError {
-    explicit UsageError(std::string m) : message(std::move(m)) {}
+    explicit UsageError(std::string m, bool commandLine = true)
+        : message(std::move(m)), aboutCommandLine(commandLine) {}
     std::string message;
+    // False for a fault of the input file: the usage text would not help.
+    bool aboutCommandLine;
 };
 
 struct Action {
@@ -27,6 +30,19 @@ struct Action {
     std::string itemText;  // item: code page 932 bytes
     std::string line;      // the input line as written (UTF-8)
     int number = 0;        // its line number in the input file, from 1
+};
+
+// An input line for a message: control bytes (a NUL among them, which would
+// cut a C string short) written as \xNN.
+std::string ShownInputLine(std::string_view line);
+
+// An action the story cannot take where it stands (a pick with no command
+// list shown, a row that is not there, ...): the recorded input and the
+// story have parted ways. The run reports the input file's line, the action
+// and why, ends its output as it always does, and exits with status 2.
+struct ActionRefused {
+    Action action;
+    std::string why;
 };
 
 // The actions an input file may hold: the parser reads a line by this table

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/json_string.h"
+
 namespace zantera::run {
 
 // Builds one JSON object. Scenario bytes are decoded from code page 932;
@@ -29,7 +31,6 @@ private:
     std::string body_;
 };
 
-// A JSON string literal of UTF-8 text.
-std::string JsonString(std::string_view utf8);
+using zantera::JsonString;
 
 }  // namespace zantera::run

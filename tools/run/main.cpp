@@ -19,9 +19,7 @@
 #include "base/scenario_error.h"
 #include "engine/opcodes.h"
 #include "engine/story.h"
-#include "media/built_in_portraits.h"
 #include "media/media_player.h"
-#include "media/picture_area.h"
 #include "progress/progress_place.h"
 #include "tools/run/headless_host.h"
 #include "tools/run/input_script.h"
@@ -35,8 +33,9 @@ constexpr const char* kUsage =
     "[GAME_DIR]\n";
 
 // Exit statuses: 0 the story ran without an error box, 1 one was shown,
-// 2 a usage error, 3 (with --strict) the story stuck on a line that is no
-// command or ran out of steps.
+// 2 a usage error or an input action the story could not take, 3 (with
+// --strict) the story stuck on a line that is no command or ran out of steps.
+constexpr int kStatusRefused = 2;
 constexpr int kStatusStrictEnding = 3;
 
 struct Options {
@@ -122,29 +121,29 @@ std::string Absolute(const std::string& path) {
 
 std::vector<int> SetFlags(const Story& story) {
     std::vector<int> flags;
-    for (std::size_t i = 0; i < story.Flags.size(); ++i) {
-        if (story.Flags[i] == 1) flags.push_back(static_cast<int>(i));
+    for (std::size_t i = 0; i < story.State().Flags.size(); ++i) {
+        if (story.State().Flags[i] == 1) flags.push_back(static_cast<int>(i));
     }
     return flags;
 }
 
 // Where the story is, as an editor counts lines: "FILE:LINE".
 std::string At(const Story& story) {
-    return story.ScenarioName + ":" + std::to_string(std::int64_t{story.CurrentLine} + 1);
+    return story.State().ScenarioName + ":" + std::to_string(std::int64_t{story.State().CurrentLine} + 1);
 }
 
 void EmitEnd(const HeadlessHost& host, const Story& story, const char* why) {
     std::vector<std::vector<std::string>> items;
-    for (const ItemEntry& item : story.Items) {
+    for (const ItemEntry& item : story.State().Items) {
         if (item.Name.empty()) break;
         items.push_back({item.Name, item.Possession, item.Usage, item.Description});
     }
-    const ItemEntry& s = story.SelectedItem;
+    const ItemEntry& s = story.State().SelectedItem;
     JsonObject end("end");
-    end.Utf8("why", why).Number("line", story.CurrentLine);
-    if (story.Scenario) end.Text("at", At(story));  // none when no file was ever loaded
+    end.Utf8("why", why).Number("line", story.State().CurrentLine);
+    if (story.State().Scenario) end.Text("at", At(story));  // none when no file was ever loaded
     end.Numbers("flags", SetFlags(story))
-        .Number("depth", story.Calls.ReturnDepth())
+        .Number("depth", story.State().Calls.ReturnDepth())
         .TextRows("items", items)
         .Texts("selected", {s.Name, s.Possession, s.Usage, s.Description});
     host.Emit(end);
@@ -184,7 +183,7 @@ void ReportUnusedInput(const InputScript& input, const std::string& inputFile) {
     if (!next) return;
     const std::size_t n = input.Left();
     std::fprintf(stderr, "zantera-run: %zu input action%s left unused, from %s:%d: %s\n", n, n == 1 ? " was" : "s were",
-                 inputFile.c_str(), next->number, next->line.c_str());
+                 inputFile.c_str(), next->number, ShownInputLine(next->line).c_str());
 }
 
 int Run(int argc, char** argv) {
@@ -202,10 +201,7 @@ int Run(int argc, char** argv) {
     }
 
     AudioOutput audio(AudioOutput::Kind::Silent);
-    MediaPlayer music(audio);
-    EffectPlayer effects(audio);
-    PictureArea pictures(BuiltInPortraits());
-    HeadlessHost host(stdout, input, pictures, music, effects);
+    HeadlessHost host(stdout, input, audio);
     Story story(host, progress);
     host.Attach(story);
     // Snapshots live where the game keeps them: the story's data folder.
@@ -214,7 +210,7 @@ int Run(int argc, char** argv) {
         // Each command as it begins, before what it does.
         story.SetLineObserver([&](std::int32_t line, const OpcodeInfo& command) {
             host.Emit(JsonObject("line")
-                          .Text("file", story.ScenarioName)
+                          .Text("file", story.State().ScenarioName)
                           .Number("line", std::int64_t{line} + 1)
                           .Utf8("op", command.handlerName));
         });
@@ -232,6 +228,14 @@ int Run(int argc, char** argv) {
         if (!why) why = Pump(host, story, options.maxSteps);
     } catch (const InputExhausted&) {
         why = "input";  // inside a modal wait: the dialog or the box stays open
+    } catch (const ActionRefused& refused) {
+        // The recorded input no longer fits the story: said once, where it
+        // parted ways, and the run still ends with its end event.
+        EmitEnd(host, story, "refused");
+        std::fflush(stdout);
+        std::fprintf(stderr, "zantera-run: %s:%d: '%s' cannot be taken here: %s\n", options.inputFile.c_str(),
+                     refused.action.number, ShownInputLine(refused.action.line).c_str(), refused.why.c_str());
+        return kStatusRefused;
     }
     EmitEnd(host, story, why);
     ReportUnusedInput(input, options.inputFile);
@@ -250,7 +254,7 @@ int main(int argc, char** argv) {
     try {
         return zantera::run::Run(argc, argv);
     } catch (const zantera::run::UsageError& e) {
-        std::fprintf(stderr, "zantera-run: %s\n%s", e.message.c_str(), zantera::run::kUsage);
+        std::fprintf(stderr, "zantera-run: %s\n%s", e.message.c_str(), e.aboutCommandLine ? zantera::run::kUsage : "");
         return 2;
     } catch (const std::bad_alloc&) {
         std::fputs("zantera-run: there is not enough memory for the run\n", stderr);
