@@ -32,10 +32,12 @@
 #include "screen/history_view.h"
 #include "screen/item_dialog.h"
 #include "screen/list_box.h"
+#include "screen/mode_indicator.h"
 #include "screen/notice_overlay.h"
 #include "screen/picture_view.h"
 #include "screen/player_language.h"
 #include "screen/scaled_view.h"
+#include "screen/screenshot.h"
 #include "screen/shown_text.h"
 #include "screen/slot_list.h"
 #include "screen/window_placement.h"
@@ -148,6 +150,7 @@ void TForm1::BuildElements() {
     Image3->show();
     historyView_ = new HistoryView(client_, [this](int portrait) { return Pictures().PortraitPicture(portrait); });
     historyView_->SetLeaveHandler([this] { LeaveHistory(); });
+    modes_ = new ModeIndicator(client_);
     notice_ = new NoticeOverlay(client_);  // over every element
 }
 
@@ -161,7 +164,8 @@ void TForm1::BuildMenu() {
     connect(MENU12, &QAction::triggered, this, [this] { MENU12Click(); });
     gameMenu_ = new GameMenu(
         MENU01, MENU12, [this](KeyAction action) { KeyPressed({action}); },
-        [this] { return story_.State().Scenario.has_value(); }, [this] { return Skipping(); });
+        [this] { return story_.State().Scenario.has_value(); },
+        [this](KeyAction action) { return action == KeyAction::ToggleAuto ? auto_.On() : Skipping(); });
 }
 
 void TForm1::FormDestroy() {
@@ -383,6 +387,23 @@ bool TForm1::KeyPressed(KeyCommand command) {
             Notify(PlayerText(QT_TRANSLATE_NOOP("zantera", "Skipping on")));
         }
         return true;
+    case KeyAction::ToggleAuto:
+        if (!story_.State().Scenario) return false;
+        auto_.SetOn(!auto_.On());
+        Notify(auto_.On() ? PlayerText(QT_TRANSLATE_NOOP("zantera", "Auto mode on"))
+                          : PlayerText(QT_TRANSLATE_NOOP("zantera", "Auto mode off")));
+        modes_->Set(auto_.On(), Skipping());
+        return true;
+    case KeyAction::Screenshot: {
+        // The picture is of the game alone: the notice of the last one is
+        // not in the next.
+        notice_->hide();
+        const ScreenshotResult shot = TakeScreenshot(*client_);
+        Notify(shot.saved
+                   ? PlayerText(QT_TRANSLATE_NOOP("zantera", "Screenshot saved: %1")).arg(shot.path)
+                   : PlayerText(QT_TRANSLATE_NOOP("zantera", "No screenshot (%1): %2")).arg(shot.path, shot.error));
+        return true;
+    }
     case KeyAction::Reload:
         if (!authorMode_) return false;
         ReloadScenario();
@@ -395,7 +416,7 @@ bool TForm1::KeyPressed(KeyCommand command) {
     return true;
 }
 
-void TForm1::Notify(const QString& text) { notice_->Notify(text); }
+void TForm1::Notify(const QString& text, int milliseconds) { notice_->Notify(text, milliseconds); }
 
 void TForm1::SetFullScreen(bool on) {
     if (on == FullScreen()) return;
@@ -508,9 +529,21 @@ void TForm1::Timer1Timer() {
 
 void TForm1::Timer2Timer() {
     if (skipToggled_ || skipHeld_) SkipStep();
+    AutoStep();
     // An error leaves Timer2 off: the story stops, the window goes on.
     Guarded([this] { Step(); });
     if (authorMode_) ShowAuthorTitle();
+    modes_->Set(auto_.On(), Skipping());
+}
+
+void TForm1::AutoStep() {
+    if (!auto_.On()) return;
+    const QPoint scene = Image1->geometry().center();
+    const bool clickWait = story_.State().Scenario && story_.State().ClickReceived == 0 && !waits_.Waiting() &&
+                           !InHistory() && !hiddenMessage_ && RouteAt(scene) != PressRoute::None;
+    if (auto_.Due(clickWait, story_.State().WaitLine, Label1->text(), settings_.autoDelayMilliseconds)) {
+        Pressed(scene, Qt::LeftButton);
+    }
 }
 
 void TForm1::Step() {

@@ -21,9 +21,11 @@
 #include "media/story_media.h"
 #include "progress/progress_place.h"
 #include "progress/read_messages.h"
+#include "screen/auto_advance.h"
 #include "screen/game_keys.h"
 #include "screen/game_layout.h"
 #include "screen/modal_waits.h"
+#include "screen/notice_overlay.h"
 #include "screen/player_settings.h"
 #include "screen/row_number_keys.h"
 
@@ -36,6 +38,7 @@ namespace zantera {
 class AccessKeyLabel;
 class ClientArea;
 class GameMenu;
+class ModeIndicator;
 class HistoryView;
 class NoticeOverlay;
 class ListBox;
@@ -97,7 +100,7 @@ public:
     bool KeyPressed(KeyCommand command);
     void SetFullScreen(bool on);
     // A short notice over the scene (screen/notice_overlay.h).
-    void Notify(const QString& text);
+    void Notify(const QString& text, int milliseconds = NoticeOverlay::kShowMilliseconds);
     NoticeOverlay* Notice() const { return notice_; }
     bool FullScreen() const { return view_ != nullptr; }
     // The full-screen view, while full screen is on.
@@ -153,6 +156,8 @@ public:
     QAction* MENU12 = nullptr;
     // The entries besides these during play (screen/game_menu.h).
     GameMenu* PlayMenu() const { return gameMenu_; }
+    ModeIndicator* Modes() const { return modes_; }
+    bool AutoMode() const { return auto_.On(); }
     QTimer* Timer1 = nullptr;
     QTimer* Timer2 = nullptr;
 
@@ -216,6 +221,9 @@ private:
     // A press that reaches the story; a left press that ends a click wait
     // marks the message read.
     void StoryMouseDown(MouseButton button);
+    // Before a pump step in auto mode: ends a click wait whose message has
+    // been shown long enough.
+    void AutoStep();
     // Before a pump step while skipping: ends a click wait as a press on
     // the scene would, where skipping may pass it.
     void SkipStep();
@@ -229,6 +237,8 @@ private:
     NoticeOverlay* notice_ = nullptr;
     HistoryView* historyView_ = nullptr;
     GameMenu* gameMenu_ = nullptr;
+    ModeIndicator* modes_ = nullptr;
+    AutoAdvance auto_;
     // The program's sound output; the media half opens it on first use.
     AudioOpener openAudio_;
     ModalWaits waits_{this};

@@ -29,6 +29,8 @@ KeyCommand KeyCommandFor(int key, Qt::KeyboardModifiers modifiers) {
     case Qt::Key_F9: return {KeyAction::LoadSlots};
     case Qt::Key_F6: return {KeyAction::QuickSave};
     case Qt::Key_F7: return {KeyAction::QuickLoad};
+    case Qt::Key_A: return {KeyAction::ToggleAuto};
+    case Qt::Key_F12: return {KeyAction::Screenshot};
     case Qt::Key_PageUp: return {KeyAction::HistoryBack};
     case Qt::Key_PageDown: return {KeyAction::HistoryForward};
     case Qt::Key_Escape: return {KeyAction::HistoryLeave};
@@ -74,6 +76,12 @@ std::span<const KeyListRow> KeyList() {
         {{KeyAction::SkipWhileHeld, KeyAction::ToggleSkip},
          QT_TRANSLATE_NOOP("zantera", "Ctrl (held), Tab"),
          QT_TRANSLATE_NOOP("zantera", "skip messages already read")},
+        {{KeyAction::ToggleAuto},
+         QT_TRANSLATE_NOOP("zantera", "A"),
+         QT_TRANSLATE_NOOP("zantera", "auto mode on and off: messages go on by themselves")},
+        {{KeyAction::Screenshot},
+         QT_TRANSLATE_NOOP("zantera", "F12"),
+         QT_TRANSLATE_NOOP("zantera", "a picture of the game into the pictures folder")},
         {{KeyAction::ShowKeys}, QT_TRANSLATE_NOOP("zantera", "F1"), QT_TRANSLATE_NOOP("zantera", "this list")},
         {{KeyAction::Reload},
          QT_TRANSLATE_NOOP("zantera", "Ctrl+R (with --author)"),

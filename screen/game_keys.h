@@ -30,6 +30,8 @@ enum class KeyAction {
     Reload,            // Ctrl+R, in author mode: the scenario file again, in place
     QuickSave,         // F6: a snapshot into the quick slot
     QuickLoad,         // F7: the quick slot back
+    ToggleAuto,        // A: auto mode, messages go on by themselves
+    Screenshot,        // F12: a picture of the game area into the pictures folder
 };
 
 struct KeyCommand {

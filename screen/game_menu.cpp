@@ -26,8 +26,8 @@ struct EntryText {
 }  // namespace
 
 GameMenu::GameMenu(QMenu* menu, QAction* before, std::function<void(KeyAction)> run, std::function<bool()> playing,
-                   std::function<bool()> skipping)
-    : QObject(menu), playing_(std::move(playing)), skipping_(std::move(skipping)) {
+                   std::function<bool(KeyAction)> ticked)
+    : QObject(menu), playing_(std::move(playing)), ticked_(std::move(ticked)) {
     static constexpr EntryText kEntries[] = {
         {KeyAction::SaveSlots, QT_TRANSLATE_NOOP("zantera", "Save..."), nullptr},
         {KeyAction::LoadSlots, QT_TRANSLATE_NOOP("zantera", "Load..."), nullptr},
@@ -35,13 +35,14 @@ GameMenu::GameMenu(QMenu* menu, QAction* before, std::function<void(KeyAction)> 
         {KeyAction::QuickLoad, QT_TRANSLATE_NOOP("zantera", "Quick load"), "F7"},
         {KeyAction::HistoryBack, QT_TRANSLATE_NOOP("zantera", "Earlier messages"), "Page Up"},
         {KeyAction::ToggleSkip, QT_TRANSLATE_NOOP("zantera", "Skip read messages"), "Tab"},
+        {KeyAction::ToggleAuto, QT_TRANSLATE_NOOP("zantera", "Auto mode"), nullptr},
         {KeyAction::ShowKeys, QT_TRANSLATE_NOOP("zantera", "Keys"), nullptr},
     };
     for (const EntryText& e : kEntries) {
         // The text after the tab is drawn in the menu's key column.
         const QString keys = e.keys ? QString::fromLatin1(e.keys) : KeysOf(e.action);
         QAction* entry = new QAction(PlayerText(e.text) + QLatin1Char('\t') + keys, menu);
-        if (e.action == KeyAction::ToggleSkip) entry->setCheckable(true);
+        if (e.action == KeyAction::ToggleSkip || e.action == KeyAction::ToggleAuto) entry->setCheckable(true);
         const KeyAction action = e.action;
         connect(entry, &QAction::triggered, this, [run, action] { run(action); });
         menu->insertAction(before, entry);
@@ -63,7 +64,7 @@ void GameMenu::Refresh() {
     const bool on = playing_();
     for (const Item& item : items_) {
         item.entry->setVisible(on);
-        if (item.entry->isCheckable()) item.entry->setChecked(skipping_());
+        if (item.entry->isCheckable()) item.entry->setChecked(ticked_(item.action));
     }
     separator_->setVisible(on);
 }

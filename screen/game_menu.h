@@ -1,5 +1,5 @@
 // The game menu's entries during play: save, load, quick save, quick load,
-// the earlier messages, skipping and the key list, each showing its key
+// the earlier messages, skipping, auto mode and the key list, each showing its key
 // from the key list (screen/game_keys.h) and doing what the key does. They
 // lie above Exit and show only while a game is on; Start and Continue stay
 // the story's, and the menu bar's one entry stays as it is.
@@ -19,10 +19,10 @@ namespace zantera {
 class GameMenu : public QObject {
 public:
     // The entries go into menu before `before`. run does what a key does;
-    // playing tells whether a game is on; skipping whether skipping is on
-    // (the skip entry is ticked).
+    // playing tells whether a game is on; ticked whether a mode (skipping,
+    // auto) is on now, for its entry's tick.
     GameMenu(QMenu* menu, QAction* before, std::function<void(KeyAction)> run, std::function<bool()> playing,
-             std::function<bool()> skipping);
+             std::function<bool(KeyAction)> ticked);
 
     // The entry for an action, if the menu has one.
     QAction* Entry(KeyAction action) const;
@@ -38,7 +38,7 @@ private:
     std::vector<Item> items_;
     QAction* separator_ = nullptr;
     std::function<bool()> playing_;
-    std::function<bool()> skipping_;
+    std::function<bool(KeyAction)> ticked_;
 };
 
 }  // namespace zantera

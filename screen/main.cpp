@@ -23,6 +23,9 @@
 
 namespace {
 
+// Long enough to be read at the title on a first start.
+constexpr int kFirstStartHintMilliseconds = 8000;
+
 // The window's handlers catch their own errors; this is the last line for
 // anything that escapes an event handler all the same: the error box, and
 // the program goes on.
@@ -113,6 +116,13 @@ int main(int argc, char* argv[]) {
                                              settings.windowPosition));
         }
         form.show();
+        // The first start points to the key list (and, through it, to the
+        // menu and the comforts).
+        if (settings.firstStart) {
+            form.Notify(zantera::PlayerText(QT_TRANSLATE_NOOP("zantera", "F1: the list of keys")),
+                        kFirstStartHintMilliseconds);
+            settings.Save();
+        }
         if (scaleAsked) {
             const QString notice =
                 zantera::PlayerText(

@@ -23,7 +23,7 @@ NoticeOverlay::NoticeOverlay(QWidget* client) : QWidget(client) {
     hide();
 }
 
-void NoticeOverlay::Notify(const QString& text) {
+void NoticeOverlay::Notify(const QString& text, int milliseconds) {
     text_ = text;
     const QFontMetrics metrics(font());
     const int widest = layout::kImage1.width() - 2 * kInset;
@@ -33,7 +33,7 @@ void NoticeOverlay::Notify(const QString& text) {
     raise();
     show();
     update();
-    hide_.start();
+    hide_.start(milliseconds);
 }
 
 void NoticeOverlay::paintEvent(QPaintEvent*) {

@@ -17,8 +17,8 @@ public:
     // client: the window's client area, which the notice lies over.
     explicit NoticeOverlay(QWidget* client);
 
-    // Shows text for kShowMilliseconds, in place of any notice shown now.
-    void Notify(const QString& text);
+    // Shows text for milliseconds, in place of any notice shown now.
+    void Notify(const QString& text, int milliseconds = kShowMilliseconds);
     // The notice shown now, or empty.
     QString Text() const { return isVisible() ? text_ : QString(); }
 

@@ -21,6 +21,8 @@ PlayerSettings PlayerSettings::Load() {
     s.muted = store.value("sound/muted", false).toBool();
     s.skipUnread = store.value("play/skipUnread", false).toBool();
     s.arrowsHighlight = store.value("play/arrowsHighlight", false).toBool();
+    s.autoDelayMilliseconds = std::clamp(store.value("play/autoDelay", 1500).toInt(), 0, 60000);
+    s.firstStart = store.allKeys().isEmpty();
     return s;
 }
 
@@ -36,6 +38,7 @@ void PlayerSettings::Save() const {
     store.setValue("sound/muted", muted);
     store.setValue("play/skipUnread", skipUnread);
     store.setValue("play/arrowsHighlight", arrowsHighlight);
+    store.setValue("play/autoDelay", autoDelayMilliseconds);
 }
 
 }  // namespace zantera

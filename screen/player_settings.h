@@ -21,6 +21,11 @@ struct PlayerSettings {
     // The arrows move a highlight in the command list and the item dialog,
     // and Enter picks it (by default a move picks at once, as it always has).
     bool arrowsHighlight = false;
+    // Auto mode waits this long at every message, and a little more for
+    // each of its characters (screen/auto_advance.h).
+    int autoDelayMilliseconds = 1500;
+    // Nothing was stored yet: the game's first start for this player.
+    bool firstStart = false;
 
     static constexpr int kVolumeStep = 10;
 

@@ -18,6 +18,9 @@ add_library(zantera_window STATIC
   notice_overlay.cpp
   history_view.cpp
   game_menu.cpp
+  screenshot.cpp
+  auto_advance.cpp
+  mode_indicator.cpp
   window_placement.cpp
   scaled_view.cpp
   slot_list.cpp

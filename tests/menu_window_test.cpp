@@ -49,7 +49,7 @@ TEST_F(PlayMenu, OffersTheComfortsWithTheirKeysDuringPlay) {
               (QStringList{QStringLiteral("Save...\tF5, Ctrl+S"), QStringLiteral("Load...\tF9, Ctrl+L"),
                            QStringLiteral("Quick save\tF6"), QStringLiteral("Quick load\tF7"),
                            QStringLiteral("Earlier messages\tPage Up"), QStringLiteral("Skip read messages\tTab"),
-                           QStringLiteral("Keys\tF1"), QStringLiteral("終了(&X)")}));
+                           QStringLiteral("Auto mode\tA"), QStringLiteral("Keys\tF1"), QStringLiteral("終了(&X)")}));
 
     // Quick load before any quick save says so and changes nothing.
     Choose(KeyAction::QuickLoad);
@@ -74,6 +74,10 @@ TEST_F(PlayMenu, OffersTheComfortsWithTheirKeysDuringPlay) {
     EXPECT_TRUE(form_->Skipping() || form_->Notice()->Text() == QStringLiteral("Skipping off"));
     emit form_->MENU01->aboutToShow();
     EXPECT_EQ(form_->PlayMenu()->Entry(KeyAction::ToggleSkip)->isChecked(), form_->Skipping());
+    Choose(KeyAction::ToggleAuto);
+    emit form_->MENU01->aboutToShow();
+    EXPECT_TRUE(form_->AutoMode());
+    EXPECT_TRUE(form_->PlayMenu()->Entry(KeyAction::ToggleAuto)->isChecked());
 }
 
 }  // namespace

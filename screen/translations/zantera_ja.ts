@@ -187,182 +187,227 @@ $XDG_DATA_HOME/zantera/（~/.local/share/zantera/）に置かれます。
 </translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="47" />
+        <location filename="../game_keys.cpp" line="49" />
         <source>Enter, Space</source>
         <translation>Enter、スペース</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="48" />
+        <location filename="../game_keys.cpp" line="50" />
         <source>go on after a message</source>
         <translation>メッセージの先へ進む</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="50" />
+        <location filename="../game_keys.cpp" line="52" />
         <source>1 to 9 (two digits from 10)</source>
         <translation>1 から 9（10 からは 2 桁）</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="51" />
+        <location filename="../game_keys.cpp" line="53" />
         <source>pick that row of the command list or the item dialog</source>
         <translation>コマンド一覧かアイテム選択のその行を選ぶ</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="53" />
+        <location filename="../game_keys.cpp" line="55" />
         <source>F11, Alt+Enter</source>
         <translation>F11、Alt+Enter</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="54" />
+        <location filename="../game_keys.cpp" line="56" />
         <source>full screen on and off</source>
         <translation>全画面の切り替え</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="55" />
+        <location filename="../game_keys.cpp" line="57" />
         <source>M</source>
         <translation>M</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="55" />
+        <location filename="../game_keys.cpp" line="57" />
         <source>sound off and on</source>
         <translation>音を消す・戻す</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="57" />
+        <location filename="../game_keys.cpp" line="59" />
         <source>- and +</source>
         <translation>- と +</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="58" />
+        <location filename="../game_keys.cpp" line="60" />
         <source>sound softer and louder</source>
         <translation>音を小さく・大きく</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="60" />
+        <location filename="../game_keys.cpp" line="62" />
         <source>F5, Ctrl+S</source>
         <translation>F5、Ctrl+S</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="61" />
+        <location filename="../game_keys.cpp" line="63" />
         <source>save into a slot</source>
         <translation>スロットにセーブ</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="63" />
+        <location filename="../game_keys.cpp" line="65" />
         <source>F9, Ctrl+L</source>
         <translation>F9、Ctrl+L</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="64" />
+        <location filename="../game_keys.cpp" line="66" />
         <source>load a slot</source>
         <translation>スロットからロード</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="66" />
+        <location filename="../game_keys.cpp" line="68" />
         <source>F6, F7</source>
         <translation>F6、F7</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="67" />
+        <location filename="../game_keys.cpp" line="69" />
         <source>quick save and quick load</source>
         <translation>クイックセーブとクイックロード</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="69" />
+        <location filename="../game_keys.cpp" line="71" />
         <source>Page Up, Page Down, the mouse wheel</source>
         <translation>Page Up、Page Down、マウスのホイール</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="70" />
+        <location filename="../game_keys.cpp" line="72" />
         <source>earlier messages</source>
         <translation>前のメッセージ</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="72" />
+        <location filename="../game_keys.cpp" line="74" />
         <source>Escape</source>
         <translation>Escape</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="73" />
+        <location filename="../game_keys.cpp" line="75" />
         <source>back to the game from the earlier messages</source>
         <translation>前のメッセージからゲームに戻る</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="75" />
+        <location filename="../game_keys.cpp" line="77" />
         <source>Ctrl (held), Tab</source>
         <translation>Ctrl を押したまま、Tab</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="76" />
+        <location filename="../game_keys.cpp" line="78" />
         <source>skip messages already read</source>
         <translation>読んだメッセージをスキップ</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="77" />
+        <location filename="../game_keys.cpp" line="80" />
+        <source>A</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="81" />
+        <source>auto mode on and off: messages go on by themselves</source>
+        <translation>オートモードの切り替え: メッセージが自動で進む</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="83" />
+        <source>F12</source>
+        <translation>F12</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="84" />
+        <source>a picture of the game into the pictures folder</source>
+        <translation>ゲーム画面の画像をピクチャフォルダに保存</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="85" />
         <source>F1</source>
         <translation>F1</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="77" />
+        <location filename="../game_keys.cpp" line="85" />
         <source>this list</source>
         <translation>この一覧</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="79" />
+        <location filename="../game_keys.cpp" line="87" />
         <source>Ctrl+R (with --author)</source>
         <translation>Ctrl+R（--author のとき）</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="80" />
+        <location filename="../game_keys.cpp" line="88" />
         <source>the scenario file again, at the same line</source>
         <translation>シナリオファイルを読み直し、同じ行から続ける</translation>
     </message>
     <message>
-        <location filename="../form1.cpp" line="355" />
+        <location filename="../form1.cpp" line="364" />
         <source>No quick save yet</source>
         <translation>クイックセーブはまだありません</translation>
     </message>
     <message>
-        <location filename="../form1.cpp" line="378" />
+        <location filename="../form1.cpp" line="387" />
         <source>Skipping on</source>
         <translation>スキップ オン</translation>
     </message>
     <message>
-        <location filename="../form1.cpp" line="388" />
+        <location filename="../form1.cpp" line="393" />
+        <source>Auto mode on</source>
+        <translation>オートモード オン</translation>
+    </message>
+    <message>
+        <location filename="../form1.cpp" line="394" />
+        <source>Auto mode off</source>
+        <translation>オートモード オフ</translation>
+    </message>
+    <message>
+        <location filename="../form1.cpp" line="402" />
+        <source>Screenshot saved: %1</source>
+        <translation>スクリーンショットを保存しました: %1</translation>
+    </message>
+    <message>
+        <location filename="../form1.cpp" line="403" />
+        <source>No screenshot (%1): %2</source>
+        <translation>スクリーンショットを保存できません（%1）: %2</translation>
+    </message>
+    <message>
+        <location filename="../form1.cpp" line="414" />
         <source>Sound off</source>
         <translation>消音</translation>
     </message>
     <message>
-        <location filename="../form1.cpp" line="389" />
+        <location filename="../form1.cpp" line="415" />
         <source>Volume %1%</source>
         <translation>音量 %1%</translation>
     </message>
     <message>
-        <location filename="../form1.cpp" line="568" />
+        <location filename="../form1.cpp" line="606" />
         <source>Skipping off</source>
         <translation>スキップ オフ</translation>
     </message>
     <message>
-        <location filename="../form1.cpp" line="623" />
+        <location filename="../form1.cpp" line="661" />
         <source>Quick saved</source>
         <translation>クイックセーブしました</translation>
     </message>
     <message>
-        <location filename="../form1.cpp" line="624" />
+        <location filename="../form1.cpp" line="662" />
         <source>Saved in slot %1</source>
         <translation>スロット %1 にセーブしました</translation>
     </message>
     <message>
-        <location filename="../form1.cpp" line="655" />
+        <location filename="../form1.cpp" line="693" />
         <source>Quick loaded</source>
         <translation>クイックロードしました</translation>
     </message>
     <message>
-        <location filename="../form1.cpp" line="656" />
+        <location filename="../form1.cpp" line="694" />
         <source>Loaded slot %1</source>
         <translation>スロット %1 をロードしました</translation>
     </message>
     <message>
-        <location filename="../main.cpp" line="119" />
+        <location filename="../main.cpp" line="122" />
+        <source>F1: the list of keys</source>
+        <translation>F1: キーの一覧</translation>
+    </message>
+    <message>
+        <location filename="../main.cpp" line="129" />
         <source>Scale %1 does not fit the screen: the window is at %2</source>
         <translation>倍率 %1 では画面に収まりません。%2 倍で表示します</translation>
     </message>
@@ -408,6 +453,11 @@ $XDG_DATA_HOME/zantera/（~/.local/share/zantera/）に置かれます。
     </message>
     <message>
         <location filename="../game_menu.cpp" line="38" />
+        <source>Auto mode</source>
+        <translation>オートモード</translation>
+    </message>
+    <message>
+        <location filename="../game_menu.cpp" line="39" />
         <source>Keys</source>
         <translation>キー一覧</translation>
     </message>

@@ -9,6 +9,7 @@ window manager, and the window kept on the screen.
 - Two digits pick the eleventh row of a command list; with the highlight
   setting, Down Down Enter picks the second.
 - A right click hides the message, a second brings it back.
+- The first start shows a hint at F1 over the title; the next does not.
 - --scale 2 on a 1024 x 768 screen is lowered to 1.5, with a notice, and the
   window is centred on the screen; the next start keeps both.
 """
@@ -132,10 +133,36 @@ def check_scale_fits(x, root, config):
               f"given: {text!r}")
 
 
+def title_corner(x, window):
+    left, top, _, _ = client_origin(x, window, 426)
+    shot = x.screenshot()
+    return [shot.pixel(left + i, top + j) for j in range(16, 34, 2) for i in range(16, 160, 4)]
+
+
+def check_first_start_hint(x, root):
+    config = os.path.join(root, "fresh-config")
+    os.mkdir(config)
+    folder = story_folder(root, MESSAGE_STORY)
+    corners = []
+    for _ in range(2):
+        process, window = launch(x, folder, config)
+        try:
+            time.sleep(1.0)
+            corners.append(title_corner(x, window))
+        finally:
+            stop(process)
+    check(corners[0] != corners[1], "the first start showed no hint over the title")
+
+
 def main():
     with tempfile.TemporaryDirectory() as root, Xvfb() as x:
         config = os.path.join(root, "config")
         os.mkdir(config)
+        check_first_start_hint(x, root)
+        # Not a first start: no hint over the scene the checks look at.
+        os.mkdir(os.path.join(config, "zantera"))
+        with open(os.path.join(config, "zantera", "zantera.ini"), "w") as f:
+            f.write("[play]\narrowsHighlight=false\n")
         check_item_dialog(x, root, config)
         check_choice(x, root, config, highlight=False)
         check_choice(x, root, config, highlight=True)
