@@ -233,6 +233,7 @@ void TForm1::SetPlayerSettings(const PlayerSettings& settings, bool remember) {
     settings_ = settings;
     rememberSettings_ = remember;
     ListBox1->SetHighlightMode(settings_.arrowsHighlight);
+    for (PictureView* picture : {Image1, Image2, Image3}) picture->SetSmooth(settings_.smoothPictures);
     ApplySoundLevel();
 }
 

@@ -22,6 +22,7 @@ PlayerSettings PlayerSettings::Load() {
     s.skipUnread = store.value("play/skipUnread", false).toBool();
     s.arrowsHighlight = store.value("play/arrowsHighlight", false).toBool();
     s.autoDelayMilliseconds = std::clamp(store.value("play/autoDelay", 1500).toInt(), 0, 60000);
+    s.smoothPictures = store.value("window/smoothPictures", false).toBool();
     s.firstStart = store.allKeys().isEmpty();
     return s;
 }
@@ -39,6 +40,7 @@ void PlayerSettings::Save() const {
     store.setValue("play/skipUnread", skipUnread);
     store.setValue("play/arrowsHighlight", arrowsHighlight);
     store.setValue("play/autoDelay", autoDelayMilliseconds);
+    store.setValue("window/smoothPictures", smoothPictures);
 }
 
 }  // namespace zantera

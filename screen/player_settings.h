@@ -24,6 +24,9 @@ struct PlayerSettings {
     // Auto mode waits this long at every message, and a little more for
     // each of its characters (screen/auto_advance.h).
     int autoDelayMilliseconds = 1500;
+    // Pictures drawn larger than their size are smoothed (by default each
+    // pixel stays a sharp block).
+    bool smoothPictures = false;
     // Nothing was stored yet: the game's first start for this player.
     bool firstStart = false;
 

@@ -8,6 +8,7 @@
 #include "screen/client_area.h"
 #include "screen/mode_indicator.h"
 #include "screen/notice_overlay.h"
+#include "screen/scaled_view.h"
 #include "screen/screenshot.h"
 #include "tests/window_support.h"
 
@@ -83,6 +84,39 @@ TEST_F(Modes, F12SavesAPictureOfTheGameIntoThePicturesFolder) {
     EXPECT_FALSE(refused.error.isEmpty());
     if (oldConfig.isNull()) qunsetenv("XDG_CONFIG_HOME");
     else qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+// Scaled up (here the full-screen view), a picture's pixels stay sharp
+// blocks by default; the setting smooths them.
+TEST_F(Modes, ScaledPicturesAreSharpUnlessSmoothingIsChosen) {
+    QImage stripes(40, 30, QImage::Format_RGB32);
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) stripes.setPixel(x, y, x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    }
+    ASSERT_TRUE(stripes.save(QStringLiteral("stripes.bmp"), "BMP"));
+    Start({"@STE", "@BGS stripes.bmp", "@TXT 0000000", "look", "@END", "@TAG end", "@JMP end"});
+    ASSERT_TRUE(RunUntilWaiting());
+    QTest::keyClick(form_.get(), Qt::Key_F11);
+    ASSERT_TRUE(RunUntil([&] { return form_->View() && form_->View()->Scale() > 1.0; }));
+    auto greys = [&] {
+        RunFor(100);
+        ScaledView* view = form_->View();
+        const QImage shot = view->grab().toImage();
+        const QRect picture(view->mapFromScene(QPointF(8, 6)), view->mapFromScene(QPointF(47, 35)));
+        int count = 0;
+        for (int y = picture.top() + 1; y < picture.bottom(); ++y) {
+            for (int x = picture.left() + 1; x < picture.right(); ++x) {
+                const int v = qGray(shot.pixel(x, y));
+                if (v > 40 && v < 215) ++count;
+            }
+        }
+        return count;
+    };
+    EXPECT_EQ(greys(), 0) << "sharp: only the picture's own black and white";
+    PlayerSettings settings = form_->Settings();
+    settings.smoothPictures = true;
+    form_->SetPlayerSettings(settings, false);
+    EXPECT_GT(greys(), 100) << "smoothed: blends between the stripes";
 }
 
 }  // namespace
