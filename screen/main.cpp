@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+#include <unistd.h>
+
 #include "engine/host.h"
 #include "media/media_player.h"
 #include "progress/progress_place.h"
@@ -22,6 +24,12 @@
 #include "screen/window_placement.h"
 
 namespace {
+
+// Whether a window could open: without a display the toolkit would end the
+// program instead of showing anything.
+bool DisplayReachable() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
 
 // Long enough to be read at the title on a first start.
 constexpr int kFirstStartHintMilliseconds = 8000;
@@ -70,6 +78,15 @@ int main(int argc, char* argv[]) {
         }
     } catch (const zantera::CommandLineError& error) {
         std::fprintf(stderr, "zantera: %s\n%s", error.message.c_str(), zantera::GameUsage().toLocal8Bit().constData());
+        // Started from the desktop (a menu entry, a file manager), nobody
+        // reads standard error: the player sees the error in a box.
+        if (!isatty(STDERR_FILENO) && DisplayReachable()) {
+            GameApplication app(argc, argv);
+            zantera::InstallPlayerLanguage(app);
+            std::unique_ptr<QMessageBox> box(
+                zantera::MakeErrorBox(nullptr, QString::fromLocal8Bit(error.message.c_str())));
+            box->exec();
+        }
         return 2;
     }
 

@@ -10,18 +10,22 @@ window manager, and the window kept on the screen.
   setting, Down Down Enter picks the second.
 - A right click hides the message, a second brings it back.
 - The first start shows a hint at F1 over the title; the next does not.
+- A wrong command line (a file for the story's folder) is shown in a box when
+  standard error is not a terminal, and only printed when it is.
 - --scale 2 on a 1024 x 768 screen is lowered to 1.5, with a notice, and the
   window is centred on the screen; the next start keeps both.
 """
 import configparser
 import os
+import pty
+import subprocess
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checks import check, run_main  # noqa: E402
-from comforts_e2e import (bmp, client_origin, launch, near, start_game, stop, story_folder,  # noqa: E402
+from comforts_e2e import (GAME, bmp, client_origin, launch, near, start_game, stop, story_folder,  # noqa: E402
                           windows_named)
 from xsession import Xvfb, wait_for  # noqa: E402
 
@@ -154,11 +158,37 @@ def check_first_start_hint(x, root):
     check(corners[0] != corners[1], "the first start showed no hint over the title")
 
 
+def check_error_box(x, root, config):
+    not_a_folder = os.path.join(root, "Sinario00.txt")
+    with open(not_a_folder, "wb") as f:
+        f.write(b"@STE\r\n")
+    env = x.env(XDG_CONFIG_HOME=config, LANG="C.UTF-8")
+    with tempfile.TemporaryFile() as said:
+        process = subprocess.Popen([GAME, not_a_folder], env=env, stdout=said, stderr=said)
+        try:
+            check(wait_for(lambda: windows_named(x, process.pid, "ザンテラ", 0), 10, 0.2),
+                  "started away from a terminal, the error showed no box")
+            boxes = windows_named(x, process.pid, "ザンテラ", 0)
+            x.xdotool("windowfocus", "--sync", boxes[0])
+            x.xdotool("key", "Return")
+            check(process.wait(timeout=10) == 2, f"the error ended with status {process.returncode}, not 2")
+        finally:
+            stop(process)
+    controller, terminal = pty.openpty()
+    try:
+        process = subprocess.Popen([GAME, not_a_folder], env=env, stdout=terminal, stderr=terminal)
+        check(process.wait(timeout=10) == 2, "from a terminal the error did not end the program with status 2")
+    finally:
+        os.close(terminal)
+        os.close(controller)
+
+
 def main():
     with tempfile.TemporaryDirectory() as root, Xvfb() as x:
         config = os.path.join(root, "config")
         os.mkdir(config)
         check_first_start_hint(x, root)
+        check_error_box(x, root, config)
         # Not a first start: no hint over the scene the checks look at.
         os.mkdir(os.path.join(config, "zantera"))
         with open(os.path.join(config, "zantera", "zantera.ini"), "w") as f:
