@@ -2,9 +2,15 @@
 
 #include <iconv.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/cp932_table.h"
 
 namespace zantera {
 
@@ -54,6 +60,21 @@ private:
     iconv_t cd_;
 };
 
+// Whether the C library converts code page 932 itself. Some have no such
+// converter (the browser's has only plain Shift_JIS, without the NEC and IBM
+// rows): there the tables made from the native converter stand in.
+bool NativeCp932() {
+    static const bool native = [] {
+        for (const auto& [to, from] : {std::pair{"UTF-8", "CP932"}, std::pair{"CP932", "UTF-8"}}) {
+            const iconv_t cd = ::iconv_open(to, from);
+            if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+            ::iconv_close(cd);
+        }
+        return true;
+    }();
+    return native;
+}
+
 Converter& Decoder() {
     thread_local Converter c("UTF-8", "CP932");
     return c;
@@ -67,6 +88,7 @@ Converter& Encoder() {
 }  // namespace
 
 std::string Cp932ToUtf8(std::string_view bytes) {
+    if (!NativeCp932()) return cp932_table::Decode(bytes);
     std::string out;
     out.reserve(bytes.size() * 3 / 2);
     Decoder().Convert(bytes, out, [](std::string& o) { o += "\xEF\xBF\xBD"; });
@@ -110,12 +132,51 @@ bool IsValidUtf8(std::string_view s) {
     return true;
 }
 
+namespace {
+
+// Which single bytes and which pairs of bytes code page 932 holds, asked of
+// the converter once: the check then walks a file at the speed of its bytes,
+// where converting each line took most of a lint.
+struct ValidityTable {
+    std::array<bool, 256> single{};
+    std::vector<bool> pair = std::vector<bool>(256 * 256);
+
+    ValidityTable() {
+        std::string out;
+        for (int b = 0; b < 256; ++b) {
+            const char one[1] = {static_cast<char>(b)};
+            single[static_cast<std::size_t>(b)] = Decoder().Convert(std::string_view(one, 1), out, [](std::string&) {});
+            if (single[static_cast<std::size_t>(b)]) continue;
+            for (int t = 0; t < 256; ++t) {
+                const char two[2] = {static_cast<char>(b), static_cast<char>(t)};
+                out.clear();
+                pair[static_cast<std::size_t>(b * 256 + t)] =
+                    Decoder().Convert(std::string_view(two, 2), out, [](std::string&) {}) && !out.empty();
+            }
+        }
+    }
+};
+
+}  // namespace
+
 bool IsValidCp932(std::string_view bytes) {
-    std::string out;
-    return Decoder().Convert(bytes, out, [](std::string&) {});
+    if (!NativeCp932()) return cp932_table::IsValid(bytes);
+    static const ValidityTable table;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (table.single[b]) {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= bytes.size() || !table.pair[b * 256u + static_cast<unsigned char>(bytes[i + 1])]) return false;
+        i += 2;
+    }
+    return true;
 }
 
 bool Utf8ToCp932(std::string_view utf8, std::string& out) {
+    if (!NativeCp932()) return cp932_table::Encode(utf8, out);
     out.clear();
     return Encoder().Convert(utf8, out, [](std::string&) {});
 }

@@ -56,6 +56,11 @@ public:
     PlainFile(const std::string& name, const FileRole& role);
     // The same, but nothing when no file of that name exists.
     static std::optional<PlainFile> OpenIfPresent(const std::string& name, const FileRole& role);
+    // A file already open (fd, which it then owns), such as one unpacked
+    // from an archive into memory; named in errors as `name`.
+    static PlainFile FromDescriptor(int fd, const std::string& name, const FileRole& role) {
+        return PlainFile(fd, name, role);
+    }
     PlainFile(PlainFile&& other) noexcept;
     PlainFile& operator=(PlainFile&&) = delete;
     PlainFile(const PlainFile&) = delete;

@@ -38,7 +38,20 @@ std::string Shortened(std::string_view bytes) {
 std::string Quoted(std::string_view bytes) {
     const std::string_view shown = LeadingCharacters(bytes, kQuotedCharacters);
     std::string out = "'";
-    out.append(shown);
+    // A zero byte would end the message wherever it is shown as a C string,
+    // and a line feed or another control byte would hide what follows it; no
+    // control byte is ever the second byte of a double-byte character.
+    for (const char c : shown) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F) {
+            constexpr const char* kHex = "0123456789abcdef";
+            out += "\\x";
+            out.push_back(kHex[b >> 4]);
+            out.push_back(kHex[b & 0xF]);
+        } else {
+            out.push_back(c);
+        }
+    }
     if (shown.size() == bytes.size()) return out + "'";
     out.append(kEllipsis);
     return out + "' (" + std::to_string(bytes.size()) + " bytes)";

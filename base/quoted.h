@@ -29,7 +29,8 @@ std::string Shortened(std::string_view bytes);
 
 // 'text' in single quotes; a longer text is cut after kQuotedCharacters
 // characters and followed by an ellipsis and its full length:
-// 'abc…' (52428800 bytes). Bytes in, bytes out (code page 932).
+// 'abc…' (52428800 bytes). Control bytes are shown escaped ('a\x00b').
+// Bytes in, bytes out (code page 932).
 std::string Quoted(std::string_view bytes);
 
 }  // namespace zantera

@@ -56,6 +56,10 @@ public:
     // The screen right after Start: the six game controls and the staff
     // roll hidden, black.
     virtual void ShowOpeningScreen() = 0;
+    // Back to the title (Story::ReturnToTitle): the title picture over
+    // everything, the six game controls and the staff roll hidden, the
+    // game's menu with Start and Continue as at start-up.
+    virtual void ShowTitleScreen() = 0;
     // @STE: the six game controls and the game's menu shown, the staff roll
     // hidden and emptied.
     virtual void ShowGameScreen() = 0;
@@ -100,6 +104,9 @@ public:
 
     // ---- notices for hosts that report what happened (the runner)
     virtual void ProgressSaved(const std::string& /*next*/) {}
+    // The message about to be set was cut to what the story keeps of one
+    // (see ShowMessageText); `fullBytes`: the size of the whole text.
+    virtual void MessageTextCut(std::uint64_t /*fullBytes*/) {}
 
     // ---- snapshots: what only the host holds. A host without pictures
     // keeps none.

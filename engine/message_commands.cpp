@@ -11,6 +11,17 @@
 
 namespace zantera {
 
+namespace {
+
+// What the story keeps of one message: far more than any element shows (the
+// message area shows 32 lines of 1024 bytes), so a cut never changes the
+// screen, while a message of 90 MB no longer costs the game, its snapshots
+// and the runner's trace several times its size.
+constexpr std::size_t kMessageLinesKept = 256;
+constexpr std::size_t kMessageLineBytesKept = 4096;
+
+}  // namespace
+
 void ShowMessageText(Story& story, std::string_view line) {
     story.host.ShowPortrait(NumberColumn(line));
     // The first line is read before the message area changes: a @TXT on the
@@ -20,15 +31,21 @@ void ShowMessageText(Story& story, std::string_view line) {
     // The text always begins with an empty line, and each message line is
     // followed by a line feed.
     std::string text = "\n";
+    std::uint64_t fullBytes = text.size();
+    std::size_t lines = 0;
     try {
         for (; !EndsBlock(BlockKind::MessageText, s); s = story.ReadLine(++story.CurrentLine)) {
-            text.append(s);
-            text.push_back('\n');
+            fullBytes += s.size() + 1;
+            if (lines++ < kMessageLinesKept) {
+                text.append(LeadingBytes(s, kMessageLineBytesKept));
+                text.push_back('\n');
+            }
         }
     } catch (...) {
         story.host.SetMessageText(text);  // what was read so far stays shown
         throw;
     }
+    if (fullBytes != text.size()) story.host.MessageTextCut(fullBytes);
     story.host.SetMessageText(text);
     story.AwaitClick();
     ++story.CurrentLine;

@@ -10,6 +10,7 @@ class NullHost : public Host {
 public:
     void GameBegun() override {}
     void ShowOpeningScreen() override {}
+    void ShowTitleScreen() override {}
     void ShowGameScreen() override {}
     void ShowStaffRollScreen() override {}
     void SetMessageText(const std::string&) override {}

@@ -1,5 +1,8 @@
 #include "engine/opcodes.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "engine/command_handlers.h"
 #include "engine/line_bytes.h"
 
@@ -15,11 +18,25 @@ const std::array<OpcodeInfo, kOpcodeCount>& Opcodes() {
     return table;
 }
 
+namespace {
+
+// Four bytes as one number: every line looks its command up, and comparing
+// numbers costs one instruction where comparing texts calls memcmp (which
+// the browser build cannot inline).
+std::uint32_t FourBytes(std::string_view four) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, four.data(), sizeof v);
+    return v;
+}
+
+}  // namespace
+
 const OpcodeInfo* FindOpcode(std::string_view line) {
     const std::string_view op = Opcode(line);
     if (op.size() != 4) return nullptr;
+    const std::uint32_t key = FourBytes(op);
     for (const OpcodeInfo& info : Opcodes()) {
-        if (info.text == op) return &info;
+        if (info.text.size() == 4 && FourBytes(info.text) == key) return &info;
     }
     return nullptr;
 }

@@ -126,7 +126,9 @@ void ScenarioLines::Split(LabelLines* labels) {
 ScenarioLines ScenarioLines::FromBytes(std::string_view bytes, LabelLines* labels) {
     if (bytes.size() > kMaxFileBytes) RefuseText(bytes.size());
     ScenarioLines lines;
-    lines.text_ = std::make_unique_for_overwrite<char[]>(bytes.size());
+    // Uninitialised: the bytes are copied in next (new char[], since the
+    // browser build's libc++ has no make_unique_for_overwrite).
+    lines.text_ = std::unique_ptr<char[]>(new char[bytes.size()]);
     lines.size_ = lines.capacity_ = bytes.size();
     std::memcpy(lines.text_.get(), bytes.data(), bytes.size());
     lines.Split(labels);
@@ -145,12 +147,12 @@ ScenarioLines ScenarioLines::FromFile(PlainFile file, LabelLines* labels) {
         // One byte more than the file holds, so the read that finds its end
         // needs no larger buffer.
         lines.capacity_ = static_cast<std::size_t>(file.Size()) + 1;
-        lines.text_ = std::make_unique_for_overwrite<char[]>(lines.capacity_);
+        lines.text_ = std::unique_ptr<char[]>(new char[lines.capacity_]);
         for (;;) {
             if (lines.size_ == lines.capacity_) {
                 // The file grew while it was read (PlainFile stops it at the limit).
                 const std::size_t larger = lines.capacity_ + std::max<std::size_t>(65536, lines.capacity_ / 2);
-                auto grown = std::make_unique_for_overwrite<char[]>(larger);
+                auto grown = std::unique_ptr<char[]>(new char[larger]);
                 std::memcpy(grown.get(), lines.text_.get(), lines.size_);
                 lines.text_ = std::move(grown);
                 lines.capacity_ = larger;

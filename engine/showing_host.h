@@ -96,12 +96,18 @@ public:
         state.rollText = text;
     }
     void ProgressSaved(const std::string& next) override { inner_.ProgressSaved(next); }
+    void MessageTextCut(std::uint64_t fullBytes) override { inner_.MessageTextCut(fullBytes); }
     std::optional<ScenePixels> CaptureScene() override { return inner_.CaptureScene(); }
     void RestoreScene(const std::optional<ScenePixels>& scene) override { inner_.RestoreScene(scene); }
     void ClearPortrait() override {
         inner_.ClearPortrait();
         state.portraitArea = false;
         state.portrait = -1;
+    }
+    void ShowTitleScreen() override {
+        inner_.ShowTitleScreen();
+        state.screen = ScreenShown::Title;
+        state.menuShown = true;
     }
     void ShowOpeningScreen() override {
         inner_.ShowOpeningScreen();

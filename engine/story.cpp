@@ -1,5 +1,7 @@
 #include "engine/story.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <exception>
 #include <limits>
@@ -48,7 +50,10 @@ inline StepResult Story::RunStep() {
     // Both gates open in a running story: the common case, tested first.
     if (ClickReceived == 1 && ChoiceMade == 1 && lineWait_ == StoryWait::Nothing && !stopError_ && Scenario)
         [[likely]] {
-        return ResultOf(ExecuteLine(), line);
+        const StepKind kind = ExecuteLine();
+        if (kind == StepKind::RanLine) [[likely]]
+            return {kind, StoryWait::Nothing, line, nullptr};
+        return ResultOf(kind, line);
     }
     return ResultOf(NextStep(), line);
 }
@@ -78,12 +83,9 @@ StoryWait Story::Waits() const {
     return StoryWait::Nothing;
 }
 
-template <typename Part>
-StepKind Story::RunLinePart(std::int32_t started, Part&& part) {
-    lineStarted_ = started;
+StepKind Story::StopOnError(std::int32_t started) {
     try {
-        const StepMark mark(stepping_);
-        part();
+        throw;
     } catch (const std::bad_alloc&) {
         return Stop(started, Where(started) + "there is not enough memory to run this line");
     } catch (const std::exception& e) {
@@ -91,13 +93,13 @@ StepKind Story::RunLinePart(std::int32_t started, Part&& part) {
         // line as an editor counts it, then the cause.
         return Stop(started, Where(started) + e.what());
     }
-    return lineWait_ != StoryWait::Nothing ? StepKind::Waits : StepKind::RanLine;
 }
 
 StepKind Story::ExecuteLine() {
     const std::int32_t startLine = CurrentLine;
-    bool stuck = false;
-    const StepKind kind = RunLinePart(startLine, [&] {
+    lineStarted_ = startLine;
+    try {
+        const StepMark mark(stepping_);
         const std::string_view line = ReadLine(CurrentLine);
         if (const OpcodeInfo* info = FindOpcode(line)) {
             if (lineObserver_) [[unlikely]]
@@ -105,13 +107,18 @@ StepKind Story::ExecuteLine() {
             const std::uint8_t clickBefore = ClickReceived;
             info->handler(*this, line);
             if (clickBefore == 1 && ClickReceived == 0) WaitLine = startLine;
+            if (lineWait_ != StoryWait::Nothing) [[unlikely]]
+                return StepKind::Waits;
         } else if (IsPassedOver(line)) {
             ++CurrentLine;
         } else {
-            stuck = true;
+            return StepKind::Stuck;
         }
-    });
-    return stuck ? StepKind::Stuck : kind;
+    } catch (...) {
+        // Errors stop the story; anything else (a host going away) unwinds.
+        return StopOnError(startLine);
+    }
+    return StepKind::RanLine;
 }
 
 void Story::AwaitLine(StoryWait wait, std::vector<std::string> itemRows) {
@@ -125,10 +132,16 @@ StepResult Story::PageShown() {
     if (lineWait_ != StoryWait::Page) throw ScenarioError("no page of the staff roll is waiting");
     lineWait_ = StoryWait::Nothing;
     const std::int32_t started = lineWaitLine_;
-    const StepKind kind = RunLinePart(started, [&] {
+    lineStarted_ = started;
+    StepKind kind = StepKind::RanLine;
+    try {
+        const StepMark mark(stepping_);
         ++CurrentLine;
         ShowNextRollPage(*this);
-    });
+        if (lineWait_ != StoryWait::Nothing) kind = StepKind::Waits;
+    } catch (...) {
+        kind = StopOnError(started);
+    }
     return ResultOf(kind, started);
 }
 
@@ -204,6 +217,29 @@ void Story::ContinueGame() {
     EndStaffRoll(*this, {});
 }
 
+// ---- back to the title
+
+void Story::ReturnToTitle() {
+    RefuseInStep("returning to the title");
+    host.LoopMusic(false);
+    if (host.MusicIsPlaying()) host.StopMusic();
+    static_cast<StoryState&>(*this) = StoryState{};
+    digest_.reset();
+    scenarioStamp_.reset();
+    stopError_.reset();
+    itemRows_.clear();
+    host.SetMessageText("");
+    host.SetCommandTitle("", false);
+    host.SetCommandRows({});
+    host.EnableCommandList(false);
+    host.SetStaffRollText("");
+    host.ClearPortrait();
+    host.RestoreScene(std::nullopt);
+    host.CreateSheet();
+    host.ShowTitleScreen();
+    showing_.state = ShownState{};
+}
+
 // ---- the player
 
 void Story::AwaitClick() { ClickReceived = 0; }
@@ -244,13 +280,38 @@ bool Story::ListBox1Click(int row) {
     return true;
 }
 
+namespace {
+
+// What says that a file is the one read before, unchanged: any write moves
+// its change time, which no program can set back.
+std::optional<std::array<std::uint64_t, 7>> FileStamp(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return std::array<std::uint64_t, 7>{
+        static_cast<std::uint64_t>(st.st_dev),          static_cast<std::uint64_t>(st.st_ino),
+        static_cast<std::uint64_t>(st.st_size),         static_cast<std::uint64_t>(st.st_mtim.tv_sec),
+        static_cast<std::uint64_t>(st.st_mtim.tv_nsec), static_cast<std::uint64_t>(st.st_ctim.tv_sec),
+        static_cast<std::uint64_t>(st.st_ctim.tv_nsec)};
+}
+
+}  // namespace
+
 void Story::LoadScenario(const std::string& fileName) {
+    // Taken before the read: a file that changes while it is read differs
+    // from it next time, and is read again.
+    const std::optional<std::array<std::uint64_t, 7>> stamp = FileStamp(CurrentStoryFiles().PathOf(fileName));
+    if (stamp && stamp == scenarioStamp_ && Scenario) {
+        ScenarioName = fileName;  // the same file, perhaps spelt another way
+        return;
+    }
     LabelLines labels;
     ScenarioLines lines = ReadScenarioFile(fileName, labels);
     AdoptScenario(fileName, std::move(lines), labels);
+    scenarioStamp_ = stamp;
 }
 
 void Story::AdoptScenario(const std::string& fileName, ScenarioLines lines, const LabelLines& labels) {
+    scenarioStamp_.reset();
     Scenario = std::move(lines);
     ScenarioName = fileName;
     digest_.reset();

@@ -151,6 +151,14 @@ public:
     // Continue: the progress file's name, BeginGame, then the game screen.
     void ContinueGame();
 
+    // ---- back to the title (the players' menu)
+    // Ends the game: the music stops, and the story is as before a first
+    // Start (no file, the gates, flags, items and calls as at start-up, the
+    // pictures and the texts emptied, nothing shown or in the history) with
+    // the title screen shown. Refused inside a step and while a page or a
+    // dialog is pending.
+    void ReturnToTitle();
+
     // ---- the author's ways in
     // Reads the current scenario file again and indexes it, going on at the
     // same line number (at the last line when the file is now shorter) with
@@ -174,7 +182,9 @@ public:
 
     // ---- the scenario file
     // Loads a scenario file and indexes it; when the load fails or the file
-    // has more labels than the tables hold, nothing is replaced.
+    // has more labels than the tables hold, nothing is replaced. The file in
+    // place, unchanged on disk since it was read, is not read again: a story
+    // going round an @NXT into its own file read it at every turn.
     void LoadScenario(const std::string& fileName);
     std::optional<std::size_t> FindLabel(LabelKind kind, std::string_view name) const;
     // The line of the label, or an error naming it.
@@ -211,10 +221,9 @@ private:
     // the line holds for), Stuck, or Stopped with the error (naming the
     // file and the line) kept in stopError_.
     StepKind ExecuteLine();
-    // Runs part of a line, or the rest of one after its wait, as a step
-    // does: errors stop the story naming the line, started.
-    template <typename Part>
-    StepKind RunLinePart(std::int32_t started, Part&& part);
+    // Inside a catch: an error of the line begun at started stops the story
+    // naming it; anything else (a host going away) is thrown on.
+    StepKind StopOnError(std::int32_t started);
     StepResult ResultOf(StepKind kind, std::int32_t line) const;
     StepKind Stop(std::int32_t line, std::string error);
     // Throws when a step is running, or a page or a dialog of a line is
@@ -227,6 +236,10 @@ private:
 
     ProgressPlace progress_;
     mutable std::optional<std::uint64_t> digest_;
+    // What the file system said of the file in place just before
+    // LoadScenario read it (device, inode, size, modification and change
+    // times); nothing when it was put in place another way.
+    std::optional<std::array<std::uint64_t, 7>> scenarioStamp_;
     bool stepping_ = false;
     // A page or a dialog a line holds the story for, with the line.
     StoryWait lineWait_ = StoryWait::Nothing;

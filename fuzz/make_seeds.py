@@ -384,6 +384,75 @@ def agreement():
           bytes([len(clicks)]))
 
 
+# ---------------------------------------------------------------- archives
+
+def archives():
+    """Stories' archives as Windows archivers make them, and hostile ones."""
+    import io
+    import tarfile
+    import zipfile
+
+    scenario = "@REM\r\n@TXT 0\r\nこんにちは\r\n@END\r\n".encode("cp932")
+
+    def zip_of(members, method=zipfile.ZIP_DEFLATED):
+        out = io.BytesIO()
+        with zipfile.ZipFile(out, "w", method) as z:
+            for name, data in members:
+                z.writestr(name, data)
+        return out.getvalue()
+
+    def zip_cp932(members):
+        """A ZIP whose names are code page 932 bytes without the UTF-8 mark:
+        written with placeholder names of the same length, then patched."""
+        data = zip_of([("N" * len(name), body) for name, body in members], zipfile.ZIP_STORED)
+        for name, _ in members:
+            data = data.replace(b"N" * len(name), name, 2)
+        return data
+
+    def tar_of(members):
+        out = io.BytesIO()
+        with tarfile.open(fileobj=out, mode="w", format=tarfile.USTAR_FORMAT, encoding="cp932") as t:
+            for name, data, kind in members:
+                info = tarfile.TarInfo(name)
+                if kind == "link":
+                    info.type = tarfile.SYMTYPE
+                    info.linkname = data
+                    t.addfile(info)
+                else:
+                    info.size = len(data)
+                    t.addfile(info, io.BytesIO(data))
+        return out.getvalue()
+
+    def crc16(data):
+        crc = 0
+        for b in data:
+            crc ^= b
+            for _ in range(8):
+                crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
+        return crc
+
+    def lzh_of(members):
+        out = b""
+        for name, data in members:
+            body = b"-lh0-" + struct.pack("<IIIBBB", len(data), len(data), 0x5A210000, 0x20, 0, len(name)) + name
+            body += struct.pack("<H", crc16(data))
+            out += bytes([len(body), sum(body) & 0xFF]) + body + data
+        return out + b"\0"
+
+    folder = "灯籠の町".encode("cp932")
+    write("archive", "zip_top", zip_of([("Sinario00.txt", scenario), ("bg.bmp", b"BM")]))
+    write("archive", "zip_utf8_folder", zip_of([("灯籠の町/Sinario00.txt", scenario), ("灯籠の町/背景.bmp", b"BM")]))
+    write("archive", "zip_cp932_folder", zip_cp932([(folder + b"/Sinario00.txt", scenario),
+                                                   (folder + b"/\x94\x77\x8c\x69.bmp", b"BM")]))
+    write("archive", "zip_two_stories", zip_of([("a/Sinario00.txt", scenario), ("b/SINARIO00.TXT", scenario)]))
+    write("archive", "zip_climbing", zip_of([("Sinario00.txt", scenario), ("../evil", b"x")]))
+    write("archive", "zip_twice", zip_of([("Sinario00.txt", scenario), ("Sinario00.txt", b"x")]))
+    write("archive", "zip_bomb", zip_of([("Sinario00.txt", b"\0" * (2 << 20))]))
+    write("archive", "tar_link", tar_of([("Sinario00.txt", scenario, "file"), ("a.bmp", "/etc/passwd", "link")]))
+    write("archive", "tar_cp932", tar_of([("灯籠の町/Sinario00.txt", scenario, "file")]))
+    write("archive", "lzh_windows", lzh_of([(b"Sinario00.txt", scenario), (b"\x94\x77\x8c\x69.bmp", b"BM")]))
+
+
 def main():
     pictures_bmp()
     pictures_png()
@@ -394,6 +463,7 @@ def main():
     text()
     snapshots()
     agreement()
+    archives()
 
 
 if __name__ == "__main__":

@@ -23,6 +23,7 @@
 #include "media/midi_length.h"
 #include "media/midi_synth.h"
 #include "media/quiet_alsa.h"
+#include "media/sound_header.h"
 
 namespace zantera {
 
@@ -69,28 +70,22 @@ std::string FirstExisting(const std::vector<std::string>& candidates) {
     return {};
 }
 
-// Only plain files are opened: reading a pipe or a device could hold the
-// game's one thread waiting for data that never comes.
-bool IsSomethingElseThanAFile(const std::string& fileName) {
-    std::error_code error;
-    const auto status = std::filesystem::status(fileName, error);
-    return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
-}
-
 [[noreturn]] void FailOpen(const std::string& fileName, const std::string& reason) {
     throw ScenarioError("Cannot open the music file " + Quoted(fileName) + ": " + reason);
 }
 
-// The first bytes of the file, enough to recognise a MIDI file.
+// The first bytes of the file, enough to recognise a MIDI file and to
+// check a WAV or AIFF header.
 std::string ReadHead(PlainFile& file) {
-    char buffer[12];
+    std::string head(kSoundHeadBytes, '\0');
     std::size_t got = 0;
-    while (got < sizeof buffer) {
-        const std::size_t n = file.ReadSome(buffer + got, sizeof buffer - got);
+    while (got < head.size()) {
+        const std::size_t n = file.ReadSome(head.data() + got, head.size() - got);
         if (n == 0) break;
         got += n;
     }
-    return std::string(buffer, got);
+    head.resize(got);
+    return head;
 }
 
 // An effect is decoded whole, at the output's rate in 16-bit stereo, before
@@ -98,13 +93,13 @@ std::string ReadHead(PlainFile& file) {
 // time on the game's thread) than any effect needs. 180 s is about 30 MiB.
 constexpr double kMaxEffectSeconds = 180;
 
-// How long the file plays, when the mixer can tell without decoding it.
-std::optional<double> PlayingSeconds(const std::string& fileName) {
-    Mix_Music* music = Mix_LoadMUS(fileName.c_str());
-    if (music == nullptr) return std::nullopt;
-    const double seconds = Mix_MusicDuration(music);
-    Mix_FreeMusic(music);
-    return seconds > 0 ? std::optional<double>(seconds) : std::nullopt;
+void RefuseLongEffect(const std::string& fileName, double seconds) {
+    if (!(seconds > kMaxEffectSeconds)) return;
+    // A hostile file's times can add up to ages; the count stays printable.
+    const long long shown = static_cast<long long>(std::min(seconds, 1e15));
+    throw ScenarioError("Cannot play the effect file " + Quoted(fileName) + ": it plays for " + std::to_string(shown) +
+                        " seconds, longer than an effect may (" + std::to_string(static_cast<int>(kMaxEffectSeconds)) +
+                        " seconds)");
 }
 
 }  // namespace
@@ -255,6 +250,7 @@ void MediaPlayer::Open(const std::string& fileName) {
     PlainFile file = OpenStoryFile(fileName, kMusicFileRole);
     const bool midiByName = HasMidiName(fileName);
     const std::string head = ReadHead(file);
+    if (const std::optional<std::string> fault = SoundHeaderFault(head)) FailOpen(fileName, *fault);
     if (!midiByName && !LooksLikeMidi(head)) {
         // Played from the file as it goes: its size costs no memory.
         impl_->music = Mix_LoadMUS(CurrentStoryFiles().PathOf(fileName).c_str());
@@ -324,19 +320,49 @@ bool EffectPlayer::Play(const std::string& fileName) {
     // cannot be played: the new line has taken the effect's place.
     impl_->Release();
     if (fileName.empty()) return false;
-    const std::string path = CurrentStoryFiles().PathOf(fileName);
-    if (IsSomethingElseThanAFile(path)) return false;
     // A missing or broken effect is silence, but one too large to decode is
     // an error that names it: it would take the game's memory and thread.
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!error && size > kEffectFileRole.maxBytes) PlainFile::RefuseSize(fileName, kEffectFileRole, size);
-    if (const std::optional<double> seconds = PlayingSeconds(path); seconds && *seconds > kMaxEffectSeconds) {
-        throw ScenarioError("Cannot play the effect file " + Quoted(fileName) + ": it plays for " +
-                            std::to_string(static_cast<long long>(*seconds)) + " seconds, longer than an effect may (" +
-                            std::to_string(static_cast<int>(kMaxEffectSeconds)) + " seconds)");
+    std::optional<PlainFile> file = [&]() -> std::optional<PlainFile> {
+        try {
+            return OpenStoryFile(fileName, kEffectFileRole);
+        } catch (const FileError& e) {
+            if (e.WhatCause() == FileError::Cause::TooLarge) throw;
+            return std::nullopt;
+        }
+    }();
+    if (!file) return false;
+    const std::string head = ReadHead(*file);
+    // A header the mixer would divide by is never shown to it.
+    if (SoundHeaderFault(head)) return false;
+    const bool midi = HasMidiName(fileName) || LooksLikeMidi(head);
+    if (midi && file->Size() > kMidiFileRole.maxBytes) PlainFile::RefuseSize(fileName, kMidiFileRole, file->Size());
+    // Decoded from memory, wherever the story's files come from.
+    file->Rewind();
+    const std::string bytes = file->ReadAll();
+    auto memory = [](std::string_view b) { return SDL_RWFromConstMem(b.data(), static_cast<int>(b.size())); };
+
+    if (midi) {
+        // The mixer knows no length of a MIDI file before it has decoded it
+        // whole, and decodes for as long as the file's times say: the file's
+        // own length is held to the limit first, and the mixer gets the
+        // piece as that length was read (MidiForSynthesiser), so it decodes
+        // no further than that.
+        const std::optional<std::string_view> smf = StandardMidiBytes(bytes);
+        const std::optional<double> seconds = smf ? MidiPlayingSeconds(*smf) : std::nullopt;
+        if (!seconds) return false;
+        RefuseLongEffect(fileName, *seconds);
+        const std::optional<std::string> piece = MidiForSynthesiser(*smf);
+        if (!piece) return false;
+        impl_->chunk = Mix_LoadWAV_RW(memory(*piece), 1);
+    } else {
+        if (Mix_Music* music = Mix_LoadMUS_RW(memory(bytes), 1)) {
+            // How long it plays, when the mixer can tell without decoding it.
+            const double seconds = Mix_MusicDuration(music);
+            Mix_FreeMusic(music);
+            if (seconds > 0) RefuseLongEffect(fileName, seconds);
+        }
+        impl_->chunk = Mix_LoadWAV_RW(memory(bytes), 1);
     }
-    impl_->chunk = Mix_LoadWAV(path.c_str());
     if (impl_->chunk == nullptr) return false;
     return Mix_PlayChannel(kEffectChannel, impl_->chunk, 0) == kEffectChannel;
 }

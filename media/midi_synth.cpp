@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <utility>
 
@@ -34,6 +36,40 @@ void SDLCALL MixerHook(void* data, Uint8* stream, int length) {
     for (int i = 0; i < length / 2; ++i) samples[i] = static_cast<Sint16>(samples[i] * level / MIX_MAX_VOLUME);
 }
 
+// The synthesiser's own messages. It writes one for every event it drops,
+// on the audio thread: a dense piece made megabytes a second of the same
+// line, and the writes held the thread the window's close waits for. Each
+// line is said once, and only the first few at all.
+constexpr std::size_t kMostSynthesiserLines = 8;
+
+void SynthesiserLog(int level, const char* message, void*) {
+    static std::mutex mutex;
+    static std::set<std::string> said;
+    if (level > FLUID_WARN || message == nullptr) return;
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (said.size() > kMostSynthesiserLines || !said.insert(message).second) return;
+    if (said.size() > kMostSynthesiserLines) {
+        std::fputs("zantera: the synthesiser has more to say; the rest is not shown\n", stderr);
+    } else {
+        std::fprintf(stderr, "zantera: the synthesiser: %s\n", message);
+    }
+}
+
+void RouteSynthesiserLog() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
+            fluid_set_log_function(level, SynthesiserLog, nullptr);
+        }
+    });
+}
+
+// Voices sounding at once. Game music needs a few dozen; each voice costs
+// the audio thread time in every buffer, so a piece that strikes thousands
+// of notes at once steals voices instead of slowing the thread that the
+// window's close waits for.
+constexpr int kPolyphony = 128;
+
 }  // namespace
 
 struct MidiSynth::Impl {
@@ -53,6 +89,7 @@ struct MidiSynth::Impl {
         settings = new_fluid_settings();
         if (settings == nullptr) return;
         fluid_settings_setnum(settings, "synth.sample-rate", rate);
+        fluid_settings_setint(settings, "synth.polyphony", kPolyphony);
         // Pinning the samples in memory needs a privilege the game does not
         // have, and only earns a warning.
         fluid_settings_setint(settings, "synth.lock-memory", 0);
@@ -88,6 +125,7 @@ MidiSynth::MidiSynth(std::string soundFont, int rate, Output output) : impl_(std
     impl_->soundFont = std::move(soundFont);
     impl_->rate = rate;
     impl_->output = output;
+    RouteSynthesiserLog();
     Impl* impl = impl_.get();
     impl_->loader = std::thread([impl] { impl->Load(); });
 }

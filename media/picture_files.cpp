@@ -12,29 +12,15 @@
 #include <utility>
 #include <vector>
 
-#include "base/file_limits.h"
 #include "base/quoted.h"
 #include "base/scenario_error.h"
-#include "base/story_files.h"
 #include "media/bitmap_header.h"
 #include "media/picture_area.h"
-#include "media/picture_kind.h"
+#include "media/picture_bytes.h"
 
 namespace zantera {
 
 namespace {
-
-// The name is used as the scenario wrote it, no trimming, and found as the
-// game finds every name a story writes (base/story_files.h). Errors name it
-// as written.
-QByteArray ReadWholeFile(const std::string& fileName) {
-    PlainFile file = OpenStoryFile(fileName, kPictureFileRole);
-    QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(file.Size()));
-    char chunk[65536];
-    while (const std::size_t got = file.ReadSome(chunk, sizeof chunk)) bytes.append(chunk, static_cast<qsizetype>(got));
-    return bytes;
-}
 
 const char* ReaderFormat(PictureKind kind) {
     switch (kind) {
@@ -325,16 +311,14 @@ QImage DecodeBitmap(const QByteArray& bytes, const std::string& nameForErrors) {
 }
 
 QImage LoadPictureFile(const std::string& fileName) {
-    const std::optional<PictureKind> kind = PictureKindFromName(fileName);
-    if (!kind) {
-        throw ScenarioError("Picture file " + Quoted(fileName) + " is of no known kind: its name must end in " +
-                            std::string(kPictureExtensions));
-    }
-    const QByteArray bytes = ReadWholeFile(fileName);
-    if (*kind == PictureKind::Bitmap) return DecodeBitmap(bytes, fileName);
-    return DecodeOntoBlack(bytes, *kind, std::nullopt, fileName);
+    const PictureKind kind = PictureKindOf(fileName);
+    const QByteArray bytes = QByteArray::fromStdString(ReadPictureBytes(fileName));
+    if (kind == PictureKind::Bitmap) return DecodeBitmap(bytes, fileName);
+    return DecodeOntoBlack(bytes, kind, std::nullopt, fileName);
 }
 
-QImage LoadBitmapFile(const std::string& fileName) { return DecodeBitmap(ReadWholeFile(fileName), fileName); }
+QImage LoadBitmapFile(const std::string& fileName) {
+    return DecodeBitmap(QByteArray::fromStdString(ReadPictureBytes(fileName)), fileName);
+}
 
 }  // namespace zantera

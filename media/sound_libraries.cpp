@@ -34,6 +34,7 @@ constexpr const char* kAlsa = "libasound.so.2";
 // header does not compile.
 #define ZANTERA_SOUND_FUNCTIONS(X)                                                                               \
     X(kSdl, const char*, SDL_GetError, (void), ())                                                               \
+    X(kSdl, SDL_RWops*, SDL_RWFromConstMem, (const void* mem, int size), (mem, size))                            \
     X(kSdl, int, SDL_InitSubSystem, (Uint32 flags), (flags))                                                     \
     X(kSdl, void, SDL_QuitSubSystem, (Uint32 flags), (flags))                                                    \
     X(kSdl, SDL_bool, SDL_ResetHint, (const char* name), (name))                                                 \
@@ -48,7 +49,9 @@ constexpr const char* kAlsa = "libasound.so.2";
     X(kMixer, void, Mix_HookMusic, (void (*mix_func)(void*, Uint8*, int), void* arg), (mix_func, arg))           \
     X(kMixer, int, Mix_Init, (int flags), (flags))                                                               \
     X(kMixer, Mix_Music*, Mix_LoadMUS, (const char* file), (file))                                               \
+    X(kMixer, Mix_Music*, Mix_LoadMUS_RW, (SDL_RWops * src, int freesrc), (src, freesrc))                        \
     X(kMixer, Mix_Chunk*, Mix_LoadWAV, (const char* file), (file))                                               \
+    X(kMixer, Mix_Chunk*, Mix_LoadWAV_RW, (SDL_RWops * src, int freesrc), (src, freesrc))                        \
     X(kMixer, double, Mix_MusicDuration, (Mix_Music * music), (music))                                           \
     X(kMixer, int, Mix_OpenAudioDevice,                                                                          \
       (int frequency, Uint16 format, int channels, int chunksize, const char* device, int allowed_changes),      \
@@ -61,6 +64,8 @@ constexpr const char* kAlsa = "libasound.so.2";
     X(kMixer, int, Mix_Volume, (int channel, int volume), (channel, volume))                                     \
     X(kMixer, int, Mix_VolumeMusic, (int volume), (volume))                                                      \
     X(kSynth, fluid_settings_t*, new_fluid_settings, (void), ())                                                 \
+    X(kSynth, fluid_log_function_t, fluid_set_log_function, (int level, fluid_log_function_t fun, void* data),   \
+      (level, fun, data))                                                                                        \
     X(kSynth, void, delete_fluid_settings, (fluid_settings_t * settings), (settings))                            \
     X(kSynth, int, fluid_settings_setint, (fluid_settings_t * settings, const char* name, int val),              \
       (settings, name, val))                                                                                     \

@@ -95,12 +95,25 @@ std::string DecodeValue(std::string_view raw) {
 std::optional<std::string> ReadProgressBytes(const std::string& path) {
     std::optional<PlainFile> file = PlainFile::OpenIfPresent(path, kProgressFileRole);
     if (!file) return std::nullopt;
-    return file->ReadAll();
+    std::string bytes = file->ReadAll();
+    // Saved as UTF-16 by an editor, its "[Game]" is no longer those bytes:
+    // read as it is, Continue would start over and @SAV add a second section.
+    if (bytes.rfind("\xFF\xFE", 0) == 0 || bytes.rfind("\xFE\xFF", 0) == 0) {
+        throw ScenarioError("Cannot read the progress file " + Quoted(path) +
+                            ": it is written in UTF-16 (it begins with a byte-order mark), which the game does not "
+                            "read; save it as Shift_JIS (code page 932)");
+    }
+    return bytes;
 }
+
+// An editor saving the file as UTF-8 may put a byte-order mark before its
+// first line; the lines are read after it, and it is kept when written.
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 }  // namespace
 
 std::optional<std::string> IniValue(std::string_view ini, std::string_view section, std::string_view key) {
+    if (ini.substr(0, kUtf8Mark.size()) == kUtf8Mark) ini.remove_prefix(kUtf8Mark.size());
     bool inSection = false;
     for (const IniLine& line : SplitIni(ini)) {
         if (auto name = SectionName(line.text)) {
@@ -116,6 +129,9 @@ std::optional<std::string> IniValue(std::string_view ini, std::string_view secti
 }
 
 std::string IniWithValue(std::string_view ini, std::string_view section, std::string_view key, std::string_view value) {
+    if (ini.substr(0, kUtf8Mark.size()) == kUtf8Mark) {
+        return std::string(kUtf8Mark) + IniWithValue(ini.substr(kUtf8Mark.size()), section, key, value);
+    }
     const std::vector<IniLine> lines = SplitIni(ini);
     // New lines take the break the file already uses; a new file gets CR LF.
     // A lone CR at the very end is no break to the reader, so it is no model.

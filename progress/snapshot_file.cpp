@@ -1,16 +1,22 @@
 #include "progress/snapshot_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <thread>
 
 #include "base/digest.h"
 #include "base/game_sizes.h"
+#include "base/plain_file.h"
 #include "base/scenario_error.h"
 
 namespace zantera {
@@ -26,10 +32,15 @@ constexpr std::uint32_t kMaxSceneHeight = kSceneHeight;
 // with no count before them (snapshot_file.h): a story with more of either
 // needs a new version of the format, not a silent misreading of old slots.
 static_assert(kFlagCount == 100 && kItemCapacity == 100, "the slot format holds exactly 100 flags and 100 items");
-// Far above any real snapshot (about half a megabyte): a bigger file is not
-// one of ours, and is not read into memory.
-constexpr off_t kLargestFile = 64 * 1024 * 1024;
-constexpr const char* kTemporaryName = "slot.zsav.tmp";
+// Writers of one data folder take turns on a lock of this file. One that
+// waits longer than this for its turn gives up with an error rather than
+// hold the game: a save takes milliseconds.
+constexpr const char* kLockName = "slots.lock";
+constexpr std::chrono::seconds kLongestWait{5};
+// Temporary files are "slot-N.zsav.PID-COUNT.tmp"; earlier versions wrote
+// "slot.zsav.tmp".
+constexpr std::string_view kTemporaryStem = "slot";
+constexpr std::string_view kTemporarySuffix = ".tmp";
 
 class Writer {
 public:
@@ -156,9 +167,14 @@ std::optional<std::string> ReadFile(const std::string& path, std::size_t most) {
         throw ScenarioError("Cannot read the snapshot '" + path + "': " + std::strerror(errno));
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kLargestFile) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         throw ScenarioError("Cannot read the snapshot '" + path + "': it is not a snapshot file");
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > kMaxSnapshotBytes) {
+        ::close(fd);
+        throw ScenarioError("Cannot read the snapshot '" + path + "': it holds " + std::to_string(st.st_size) +
+                            " bytes, more than a snapshot may hold (" + SizeText(kMaxSnapshotBytes) + ")");
     }
     std::string bytes(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), most), '\0');
     std::size_t got = 0;
@@ -176,6 +192,56 @@ std::optional<std::string> ReadFile(const std::string& path, std::size_t most) {
     ::close(fd);
     bytes.resize(got);
     return bytes;
+}
+
+// The turn of one writer in a data folder, for as long as it lives. The lock
+// lies on an open file, so the system lets it go when its holder is killed.
+class SlotLock {
+public:
+    SlotLock(const std::string& dataDirectory, const std::string& slotPath) {
+        const std::string name = dataDirectory + "/" + kLockName;
+        fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        if (fd_ < 0) Fail(slotPath, "lock", errno);
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd_);
+            throw ScenarioError("Cannot write the snapshot '" + slotPath + "' (lock): '" + name +
+                                "' is not a plain file");
+        }
+        const auto giveUp = std::chrono::steady_clock::now() + kLongestWait;
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            const int err = errno;
+            if ((err != EWOULDBLOCK && err != EINTR) || std::chrono::steady_clock::now() > giveUp) {
+                ::close(fd_);
+                if (err != EWOULDBLOCK) Fail(slotPath, "lock", err);
+                throw ScenarioError("Cannot write the snapshot '" + slotPath + "': another game has been saving in " +
+                                    "the same folder for " + std::to_string(kLongestWait.count()) +
+                                    " seconds; nothing was saved, and the slot is left as it was");
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    ~SlotLock() { ::close(fd_); }
+    SlotLock(const SlotLock&) = delete;
+    SlotLock& operator=(const SlotLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+// Removes the temporary files of earlier writes (and anything planted under
+// such a name), with the lock held.
+void ClearTemporaryFiles(const std::string& dataDirectory) {
+    DIR* dir = ::opendir(dataDirectory.c_str());
+    if (dir == nullptr) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() > kTemporaryStem.size() + kTemporarySuffix.size() && name.starts_with(kTemporaryStem) &&
+            name.ends_with(kTemporarySuffix)) {
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        }
+    }
+    ::closedir(dir);
 }
 
 }  // namespace
@@ -312,11 +378,22 @@ void WriteSlot(const std::string& dataDirectory, int slot, const Snapshot& snaps
     if (slot < kQuickSlot || slot > kSlotCount) throw ScenarioError("there is no slot " + std::to_string(slot));
     const std::string path = SlotPath(dataDirectory, slot);
     const std::string bytes = EncodeSnapshot(snapshot);
+    if (bytes.size() > kMaxSnapshotBytes) {
+        throw ScenarioError("Cannot write the snapshot '" + path + "': it would hold " + std::to_string(bytes.size()) +
+                            " bytes, more than a snapshot may hold (" + SizeText(kMaxSnapshotBytes) +
+                            "); nothing was saved, and the slot is left as it was");
+    }
     MakeFolders(dataDirectory);
-    // One fixed temporary name for every slot: a kill at any moment leaves at
-    // most this one file behind, and the next save replaces it.
-    const std::string temp = dataDirectory + "/" + kTemporaryName;
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const SlotLock lock(dataDirectory, path);
+    // Holding the lock, no other writer is at work: a temporary file still
+    // here was left by one that was killed, or planted.
+    ClearTemporaryFiles(dataDirectory);
+    static std::atomic<unsigned> writes{0};
+    const std::string temp = dataDirectory + "/" + std::string(kTemporaryStem) + "-" + std::to_string(slot) + ".zsav." +
+                             std::to_string(::getpid()) + "-" + std::to_string(writes++) +
+                             std::string(kTemporarySuffix);
+    // Created afresh: never through a link, never opening a pipe.
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) Fail(path, "create", errno);
     auto cleanup = [&](const char* what) {
         const int err = errno;
@@ -356,7 +433,7 @@ Snapshot ReadSlot(const std::string& dataDirectory, int slot, std::string_view s
     try {
         return DecodeSnapshot(*bytes, storyId);
     } catch (const ScenarioError& e) {
-        throw ScenarioError("Cannot load the snapshot '" + path + "': " + e.what());
+        throw ScenarioError("Cannot load the snapshot '" + path + "' (slot " + std::to_string(slot) + "): " + e.what());
     }
 }
 

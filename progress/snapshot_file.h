@@ -38,6 +38,11 @@ inline constexpr std::uint32_t kSnapshotVersion = 1;
 inline constexpr int kSlotCount = 10;  // slots 1 to 10
 // The quick slot (quick save and quick load), a slot of its own beside them.
 inline constexpr int kQuickSlot = 0;
+// The largest slot file written or read: far above any real snapshot (about
+// half a megabyte), so a bigger file is not one of ours and is not read
+// into memory; a snapshot that would be bigger is refused before it is
+// written, and the slot keeps what it held.
+inline constexpr std::uint64_t kMaxSnapshotBytes = std::uint64_t{64} << 20;
 
 std::string EncodeSnapshot(const Snapshot& snapshot);
 // Throws ScenarioError saying what is wrong; storyId: the story reading it.
@@ -46,10 +51,14 @@ Snapshot DecodeSnapshot(std::string_view bytes, std::string_view storyId);
 // dataDirectory/slot-N.zsav
 std::string SlotPath(const std::string& dataDirectory, int slot);
 
-// Replaces the slot whole: a temporary file beside it (always the same
-// name, so at most one is ever left behind), flushed to disk, renamed over
-// the slot. A crash at any moment leaves the earlier slot as it was.
-// Creates the folder. Throws ScenarioError naming the file.
+// Replaces the slot whole: a temporary file of its own beside it, created
+// afresh (never through a link or a pipe planted under its name), flushed to
+// disk, renamed over the slot. Games saving into one data folder at once
+// take turns (a lock on "slots.lock" there), so each save is whole and in
+// its own slot; a writer killed at any moment leaves the earlier slot as it
+// was and at most one temporary file, which the next save clears. Creates
+// the folder. Throws ScenarioError naming the file, and then the slot is as
+// it was: also when the snapshot would be larger than kMaxSnapshotBytes.
 void WriteSlot(const std::string& dataDirectory, int slot, const Snapshot& snapshot);
 // Throws ScenarioError naming the file when it is missing, unreadable,
 // damaged, of another version or of another story.

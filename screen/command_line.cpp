@@ -9,10 +9,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "base/cp932.h"
 #include "base/name_resolver.h"
+#include "base/scenario_error.h"
+#include "base/story_files.h"
 #include "engine/story.h"
 #include "screen/game_keys.h"
 #include "screen/player_language.h"
@@ -168,7 +171,17 @@ QString GameUsage() {
     return PlayerText(kUsageOptions) + '\n' + PlayerText(kUsageKeys) + '\n' + keys + '\n' + PlayerText(kUsageFiles);
 }
 
-void EnterGameFolder(const GameOptions& options) {
+std::optional<ArchivedStory> EnterGameFolder(const GameOptions& options) {
+    std::string archivePath, archiveFolder;
+    if (IsArchiveArgument(options.gameDir, archivePath, archiveFolder)) {
+        try {
+            ArchivedStory story = OpenArchivedStory(archivePath, archiveFolder);
+            UseStoryFiles(std::make_unique<ArchiveStoryFiles>(story.archive));
+            return story;
+        } catch (const ScenarioError& e) {
+            throw CommandLineError{e.what()};
+        }
+    }
     const std::string shown = options.gameDir.empty() ? std::string("the current folder") : "'" + options.gameDir + "'";
     if (!options.gameDir.empty() && ::chdir(options.gameDir.c_str()) != 0) {
         throw CommandLineError{"cannot enter the game folder " + shown + ": " + std::strerror(errno)};
@@ -178,6 +191,7 @@ void EnterGameFolder(const GameOptions& options) {
         throw CommandLineError{shown + " holds no story: there is no " + std::string(kFirstScenario) +
                                " in it, in any letter case"};
     }
+    return std::nullopt;
 }
 
 }  // namespace zantera

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "archive/archived_story.h"
+
 namespace zantera {
 
 struct GameOptions {
@@ -40,7 +42,9 @@ GameOptions ParseGameOptions(int argc, char** argv, const char* authorVariable =
 QString GameUsage();
 
 // Enters the story's folder and checks that it holds the first scenario file
-// in some letter case. Throws CommandLineError saying what is wrong.
-void EnterGameFolder(const GameOptions& options);
+// in some letter case; or, for a story's archive (STORY.zip[:FOLDER]), opens
+// it, puts its files in place of the folder's (UseStoryFiles) and returns it.
+// Throws CommandLineError saying what is wrong.
+std::optional<ArchivedStory> EnterGameFolder(const GameOptions& options);
 
 }  // namespace zantera

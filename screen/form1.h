@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QMainWindow>
 #include <functional>
@@ -28,6 +27,7 @@
 #include "screen/notice_overlay.h"
 #include "screen/player_settings.h"
 #include "screen/row_number_keys.h"
+#include "screen/skip_control.h"
 
 class QAction;
 class QMenu;
@@ -128,6 +128,9 @@ public:
     // lie in its data folder (StoryDataDirectory). By default the current
     // folder when the window was made.
     void SetStoryFolder(const std::string& storyDirectory);
+    // The same for a story known by its id and data folder (one played from
+    // an archive).
+    void SetStoryData(const std::string& storyId, const std::string& dataDirectory);
     const std::string& SlotFolder() const { return slotFolder_; }
     // Saves a snapshot into slot 1 to 10 at a click or choice wait; loads
     // one (also from the title screen). Errors and warnings are shown in a
@@ -139,7 +142,7 @@ public:
     // Skipping now: Ctrl held on its own for a moment (not as part of
     // Ctrl+S or Ctrl+L), or switched on by Tab.
     bool Skipping() const;
-    static constexpr int kSkipHoldMilliseconds = 250;
+    static constexpr int kSkipHoldMilliseconds = SkipControl::kHoldMilliseconds;
 
     // ---- the elements, by the names the stories' authors know them by
     PictureView* Image1 = nullptr;
@@ -172,6 +175,7 @@ public:
     void LoopMusic(bool on) override;
     void SetStaffRollText(const std::string& text) override;
     void ShowOpeningScreen() override;
+    void ShowTitleScreen() override;
 
 protected:
     // ---- what the media half did, shown
@@ -252,9 +256,7 @@ private:
     std::optional<ReadMessages> read_;
     // The message a right press emptied, until a second one brings it back.
     std::optional<QString> hiddenMessage_;
-    bool skipHeld_ = false;
-    QElapsedTimer skipHeldFor_;
-    bool skipToggled_ = false;
+    SkipControl skip_;
     bool authorMode_ = false;
     // The rows show their numbers once the player has used the keyboard.
     bool keyboardUsed_ = false;

@@ -61,6 +61,7 @@ int main(int argc, char* argv[]) {
     // and a wrong folder answer without a display.
     zantera::PlayerSettings settings = zantera::PlayerSettings::Load();
     zantera::GameOptions options;
+    std::optional<zantera::ArchivedStory> archived;
     try {
         options = zantera::ParseGameOptions(argc, argv, std::getenv("ZANTERA_AUTHOR"));
         if (options.help) {
@@ -71,7 +72,7 @@ int main(int argc, char* argv[]) {
             std::printf("zantera %s\n", ZANTERA_VERSION);
             return 0;
         }
-        zantera::EnterGameFolder(options);
+        archived = zantera::EnterGameFolder(options);
         if (options.scale) {
             settings.scale = *options.scale;
             settings.Save();
@@ -125,7 +126,9 @@ int main(int argc, char* argv[]) {
         // Scenario, picture and sound files are found from the story's
         // folder, now the current directory; the progress file lies there too,
         // or in the player's data folder when the story's folder is read-only.
-        zantera::TForm1 form(openAudio, zantera::ProgressPlaceForStory(QDir::currentPath().toStdString()));
+        zantera::TForm1 form(openAudio, archived ? archived->progress
+                                                 : zantera::ProgressPlaceForStory(QDir::currentPath().toStdString()));
+        if (archived) form.SetStoryData(archived->id, archived->dataDirectory);
         form.SetPlayerSettings(settings, true);
         const QScreen* screen = QGuiApplication::primaryScreen();
         if (screen && zantera::ProgramPlacesWindows()) {

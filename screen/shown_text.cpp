@@ -21,4 +21,6 @@ QString ShownText(std::string_view bytes, ShownLimits limits) {
     return QString::fromStdString(Cp932ToUtf8(kept));
 }
 
+QString DecodedText(std::string_view bytes) { return QString::fromStdString(Cp932ToUtf8(bytes)); }
+
 }  // namespace zantera

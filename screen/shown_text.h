@@ -28,4 +28,7 @@ inline constexpr ShownLimits kOneLineShows{1, 1024};
 
 QString ShownText(std::string_view bytes, ShownLimits limits);
 
+// Scenario bytes decoded whole, for the boxes the window shows.
+QString DecodedText(std::string_view bytes);
+
 }  // namespace zantera

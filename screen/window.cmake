@@ -9,6 +9,9 @@ add_library(zantera_window STATIC
   command_line.cpp
   error_box.cpp
   form1.cpp
+  form1_comforts.cpp
+  form1_host.cpp
+  form1_slots.cpp
   game_keys.cpp
   modal_waits.cpp
   picture_view.cpp
@@ -30,7 +33,7 @@ add_library(zantera_window STATIC
 # The media layer is linked by each user of the window: the game loads the
 # sound libraries when it first makes a sound, the tests link them as usual.
 target_link_libraries(zantera_window
-  PUBLIC Qt6::Widgets zantera_layout zantera_core zantera_assets
+  PUBLIC Qt6::Widgets zantera_layout zantera_core zantera_archive zantera_assets
   PRIVATE zantera_warnings)
 # The Qt headers nearly every file of the window reads, parsed once.
 target_precompile_headers(zantera_window PRIVATE <QApplication> <QWidget> <QImage> <QPainter> <QString> <string>

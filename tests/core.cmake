@@ -11,7 +11,8 @@ add_executable(core_tests
   name_resolver_test.cpp
   snapshot_test.cpp
   read_messages_test.cpp
-  author_start_test.cpp)
+  author_start_test.cpp
+  cp932_table_test.cpp)
 target_include_directories(core_tests PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(core_tests PRIVATE zantera_core GTest::gtest_main zantera_warnings)
 # GoogleTest's header and the standard ones every test reads, parsed once.

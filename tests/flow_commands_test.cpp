@@ -95,6 +95,32 @@ TEST_F(Flow, TheNextFileRunsFromItsSecondLineKeepingFlags) {
     EXPECT_TRUE(story.IsStuck());
 }
 
+// A story going round an @NXT into its own file read the file at every
+// turn. An unchanged file is not read again (its lines stay where they
+// were in memory); a file changed since, even to the same size, is.
+TEST_F(Flow, AnNxtIntoTheUnchangedFileInPlaceDoesNotReadItAgain) {
+    const std::string loop = Lines({"@REM", "@FON 01", "@NXT sinario00.TXT"});
+    Start(loop);
+    Steps(3);
+    const char* bytes = story.State().Scenario->Line(0).data();
+    Steps(6);
+    EXPECT_EQ(story.State().Scenario->Line(0).data(), bytes) << "read again";
+    EXPECT_EQ(story.State().ScenarioName, "sinario00.TXT") << "named as the line wrote it";
+    EXPECT_EQ(story.State().CurrentLine, 1);
+
+    // The same size, other bytes.
+    Write("Sinario00.txt", Lines({"@REM", "@FON 02", "@NXT sinario00.TXT"}));
+    Steps(3);
+    EXPECT_NE(story.State().Scenario->Line(0).data(), bytes) << "not read again after a change";
+    EXPECT_EQ(story.State().Scenario->Line(1), "@FON 02");
+    // Another file is always read.
+    Write("other.txt", Lines({"@REM", "@FON 03"}));
+    Write("Sinario00.txt", Lines({"@REM", "@NXT other.txt"}));
+    Steps(3);
+    EXPECT_EQ(story.State().ScenarioName, "other.txt");
+    EXPECT_EQ(story.State().Flags[3], 1);
+}
+
 TEST_F(Flow, AFailedMoveReplacesNothing) {
     Start(Lines({"@TAG here", "@GSB s", "@SUB s", "@NXT gone.txt"}));
     EXPECT_THROW(Steps(10), ScenarioError);

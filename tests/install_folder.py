@@ -68,8 +68,8 @@ def main():
     demo_files = sorted(f for f in os.listdir(DEMO)
                         if f.startswith("Sinario") and f.endswith(".txt")
                         or os.path.splitext(f)[1] in (".bmp", ".mid", ".ogg", ".wav"))
-    expected = sorted(demo_files + ["zantera", "zantera-run", "zantera-lint", "zantera-play", "zantera.desktop",
-                                    "zantera.png"])
+    programs = ["zantera", "zantera-run", "zantera-lint", "zantera-lsp", "zantera-build", "zantera-play"]
+    expected = sorted(demo_files + programs + ["zantera.desktop", "zantera.png"])
     with tempfile.TemporaryDirectory() as tmp:
         folder = os.path.join(tmp, "game folder $1")  # blanks and a dollar: the desktop entry must quote them
         done = subprocess.run([CMAKE, "--install", BUILD, "--prefix", folder], capture_output=True, text=True)
@@ -78,7 +78,7 @@ def main():
         listed = sorted(os.listdir(folder))
         if listed != expected:
             fail(f"the folder holds {listed}, expected {expected}")
-        for program in ("zantera", "zantera-run", "zantera-lint", "zantera-play", "zantera.desktop"):
+        for program in programs + ["zantera.desktop"]:
             if not os.access(os.path.join(folder, program), os.X_OK):
                 fail(program + " may not be run")
 

@@ -197,6 +197,8 @@ TEST(Quoting, NamesAreCutToAReadableLengthAndSayHowLongTheyAre) {
              }() +
              "\x81\x63' (261 bytes)"},
         {std::string(50 << 20, 'y'), "'" + std::string(120, 'y') + "\x81\x63' (52428800 bytes)"},
+        // A zero byte cut every message that quoted it; a line feed hid the rest.
+        {std::string("a\0b\n\x1f\x7f\x82\xa0", 8), "'a\\x00b\\x0a\\x1f\\x7f\x82\xa0'"},
     };
     for (const Case& c : cases) EXPECT_EQ(Quoted(c.text), c.quoted) << c.text.size() << " bytes";
 }

@@ -70,7 +70,7 @@ def check_json(folder):
     expect("json first finding", first, {
         "file": "Sinario00.txt", "line": 3, "column": 6, "severity": "error", "rule": "undefined-label",
         "message": "@JMP names the @TAG label 'strat', which this file does not define; did you mean 'start'?",
-        "fix": {"column": 6, "length": 5, "replacement": "start"}})
+        "fix": {"line": 3, "column": 6, "length": 5, "replacement": "start"}})
     expect("json whole-file finding", (doc["diagnostics"][2]["line"], doc["diagnostics"][2]["column"]), (0, 0))
 
 
@@ -134,6 +134,21 @@ def check_sarif(folder):
                                       "insertedContent": {"text": "start"}})
 
 
+def check_missing_end_fix():
+    """A block with no end line: the fix writes "@END" before the first whole
+    command after it, or after the last line."""
+    with tempfile.TemporaryDirectory() as folder:
+        for lines, fix in (
+                (["@STE", "@TXT 0", "hello", "@JMP fin", "@TAG fin", "@JMP fin"],
+                 {"line": 4, "column": 1, "length": 0, "replacement": "@END\r\n"}),
+                (["@STE", "@TXT 0", "hello"], {"line": 3, "column": 6, "length": 0, "replacement": "\r\n@END"})):
+            with open(os.path.join(folder, "Sinario00.txt"), "wb") as f:
+                f.write("".join(l + "\r\n" for l in lines).encode())
+            found = json.loads(lint(folder, "--format=json").stdout)["diagnostics"]
+            expect("the fix of a block with no end line", [(d["rule"], d.get("fix")) for d in found],
+                   [("unclosed-block", fix)])
+
+
 def check_strict():
     with tempfile.TemporaryDirectory() as folder:
         # A message before the first @STE: a warning, shown on a black screen.
@@ -193,6 +208,7 @@ def main():
         check_sarif(folder)
     check_strict()
     check_graph()
+    check_missing_end_fix()
     for failure in FAILURES:
         print("FAIL: " + failure)
     print("all format checks passed" if not FAILURES else f"{len(FAILURES)} format checks failed")

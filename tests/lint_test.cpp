@@ -960,10 +960,10 @@ TEST_F(LintTest, DidYouMean) {
     const LintOutput json = RunLint(dir_, "--format=json");
     std::string all;
     for (const auto& l : json.lines) all += l + "\n";
-    for (const char* fix : {R"("fix":{"column":1,"length":4,"replacement":"@TXT"})",
-                            R"("fix":{"column":6,"length":11,"replacement":"forest.bmp"})",
-                            R"("fix":{"column":1,"length":4,"replacement":"@GSB"})",
-                            R"("fix":{"column":6,"length":4,"replacement":"menu"})"}) {
+    for (const char* fix : {R"("fix":{"line":3,"column":1,"length":4,"replacement":"@TXT"})",
+                            R"("fix":{"line":4,"column":6,"length":11,"replacement":"forest.bmp"})",
+                            R"("fix":{"line":5,"column":1,"length":4,"replacement":"@GSB"})",
+                            R"("fix":{"line":7,"column":6,"length":4,"replacement":"menu"})"}) {
         EXPECT_NE(all.find(fix), std::string::npos) << fix << "\n" << all;
     }
 }

@@ -89,6 +89,10 @@ STORY = [
     "@NXT gone.txt",           # 8 a file that is not there
     "@SUB sub",                # 9
     "@JMP start",              # 10
+    "@TXT 0",                  # 11 a message of one line
+    "やあ",                    # 12
+    "@END",                    # 13
+    "@JMP start",              # 14
 ]
 
 
@@ -154,7 +158,7 @@ def main():
         expect("definition of a file that is not there", gone.get("result", "missing"), None)
         refs = c.request("textDocument/references", {"textDocument": {"uri": uri}, "position": {"line": 3, "character": 6},
                                                      "context": {"includeDeclaration": True}})["result"]
-        expect("references", sorted(r["range"]["start"]["line"] for r in refs), [3, 10])
+        expect("references", sorted(r["range"]["start"]["line"] for r in refs), [3, 10, 14])
 
         items = c.request("textDocument/completion", {"textDocument": {"uri": uri},
                                                       "position": {"line": 1, "character": 1}})["result"]
@@ -169,6 +173,11 @@ def main():
                                                  "position": {"line": 7, "character": 1}})["result"]
         if "no flags and no items" not in hover["contents"]["value"]:
             FAILURES.append(f"hover on @SAV: {hover}")
+        hover = c.request("textDocument/hover", {"textDocument": {"uri": uri},
+                                                 "position": {"line": 11, "character": 1}})["result"]
+        if "In the message area: 2 lines (the first is the empty line before every message), 2 shown whole." \
+                not in hover["contents"]["value"]:
+            FAILURES.append(f"hover on @TXT: {hover}")
         symbols = c.request("textDocument/documentSymbol", {"textDocument": {"uri": uri}})["result"]
         expect("document symbols", [(s["name"], s["detail"]) for s in symbols], [("start", "@TAG"), ("sub", "@SUB")])
         symbols = c.request("workspace/symbol", {"query": "fin"})["result"]

@@ -27,6 +27,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using probe::Capture;
+using Clock = std::chrono::steady_clock;
 
 void Sleep(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
 
@@ -118,6 +119,35 @@ TEST_F(MediaTest, MidiTheSynthesiserWouldSpinOnIsHeard) {
     const auto start = heard.FirstSound();
     ASSERT_TRUE(start.has_value()) << "nothing but silence";
     EXPECT_GT(heard.Tone(440, *start + 0.1, 0.3), 10 * heard.Tone(660, *start + 0.1, 0.3));
+}
+
+// Thousands of notes struck together, again and again: the synthesiser's event
+// queue overflows, and it said so on standard error for every event lost
+// (megabytes a second, for as long as the piece looped), holding the audio
+// thread and so the window's close. Its messages go through the game, once
+// each, and the piece plays on.
+TEST_F(MediaTest, ADenseMidiPieceDoesNotFloodStandardError) {
+    probe::MidiFile dense(96, 0);
+    dense.Track();
+    for (int i = 0; i < 20000; ++i) {
+        dense.Event(0, {static_cast<unsigned char>(0x90 | (i % 16)), static_cast<unsigned char>(10 + i % 100), 100});
+    }
+    const std::string path = Put("dense.mid", dense.EndOfTrack(48).Bytes());
+    testing::internal::CaptureStderr();
+    Clock::time_point asked;
+    const Capture heard = Record([&](MediaPlayer& music, EffectPlayer&) {
+        music.Open(path);
+        music.Play();
+        Sleep(3000ms);
+        asked = Clock::now();
+    });
+    const auto closed = Clock::now() - asked;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_LT(err.size(), 2000u) << err.substr(0, 2000);
+    EXPECT_LT(closed, 2s) << "the output took this long to close";
+    const auto start = heard.FirstSound();
+    ASSERT_TRUE(start.has_value()) << "nothing but silence";
+    EXPECT_GT(heard.Rms(*start, 1.0), 0.01);
 }
 
 TEST_F(MediaTest, EndedPieceIsHeardAgainAtTheNextLoopTick) {
@@ -495,11 +525,21 @@ protected:
     std::string dir_;
 };
 
+// A WAV whose header says it has no channels: the mixer divided by that.
+std::string NoChannelsWav() {
+    std::string wav = probe::SineWav(440, 0.1);
+    wav[22] = 0;  // the channel count, after "RIFF", the size, "WAVE", "fmt ", its size and the format
+    wav[23] = 0;
+    return wav;
+}
+
 TEST_F(MediaFiles, OpenFailuresNameTheFile) {
     Put("tone.wav", probe::SineWav(440, 0.2));
     Put("fake.mid", "this is not a MIDI file");
     Put("noise.wav", "RIFF and then nothing a mixer could play");
     Put("song.rmi", std::string("RIFF\x10\0\0\0RMIDdata\x04\0\0\0junk", 24));
+    // The mixer divides by the channels a header claims.
+    Put("no channels.wav", NoChannelsWav());
     std::filesystem::create_directory(dir_ + "/folder.mid");
     ASSERT_EQ(::mkfifo((dir_ + "/pipe.ogg").c_str(), 0600), 0);
     // Sizes past the limits, without the bytes (the files are sparse): a
@@ -519,6 +559,7 @@ TEST_F(MediaFiles, OpenFailuresNameTheFile) {
         // Opening a pipe with no writer would wait for ever.
         {dir_ + "/pipe.ogg", "it is not a plain file"},
         {dir_ + "/huge.mid", "it holds 16777217 bytes, more than a MIDI file may hold (16 MiB)"},
+        {dir_ + "/no channels.wav", "its header says it has 0 channels (a sound has 1 to 8)"},
         {dir_ + "/huge.ogg", "it holds 268435457 bytes, more than a music file may hold (256 MiB)"},
         // The name is used byte for byte: trailing spaces are part of it.
         {dir_ + "/tone.wav  ", "No such file or directory"},
@@ -567,6 +608,19 @@ TEST_F(MediaFiles, AnEffectTooLargeToDecodeIsAnErrorNamingIt) {
         {dir_ + "/huge.wav", "it holds 33554433 bytes, more than an effect file may hold (32 MiB)"},
         // 1.5 MB on disk, but 32 MB of 16-bit stereo at the output's rate.
         {Put("too long.wav", SilentWav(181)), "it plays for 181 seconds, longer than an effect may (180 seconds)"},
+        // The mixer knows no MIDI file's length before it has decoded it
+        // whole: the file's own length is held to the limit first.
+        {Put("four minutes.mid", probe::OneNoteMidi(0, 60, 1.0, 240)),
+         "it plays for 240 seconds, longer than an effect may (180 seconds)"},
+        // 37 bytes: a note, then a rest of 0x0FFFFFFF ticks. Decoded, it grew
+        // by 30 MB a second until the memory ran out.
+        {Put("endless.mid", probe::MidiFile(96, 0)
+                                .Track()
+                                .Event(0, {0x90, 60, 64})
+                                .Event(0x0FFFFFFF, {0x80, 60, 64})
+                                .EndOfTrack(0)
+                                .Bytes()),
+         "it plays for 1398101 seconds, longer than an effect may (180 seconds)"},
     };
     AudioOutput output(AudioOutput::Kind::Silent);
     EffectPlayer effects(output);
@@ -582,6 +636,10 @@ TEST_F(MediaFiles, AnEffectTooLargeToDecodeIsAnErrorNamingIt) {
         }
     }
     EXPECT_TRUE(effects.Play(longest)) << "an effect just within the limit plays";
+    EXPECT_TRUE(effects.Play(Put("short.mid", probe::OneNoteMidi(0, 60, 0.5, 1.0)))) << "a MIDI effect within it";
+    // A header the mixer would divide by is never shown to it: silence, as
+    // for any effect that cannot be played.
+    EXPECT_FALSE(effects.Play(Put("no channels.wav", NoChannelsWav())));
 }
 
 TEST(AudioOutputStart, SilentOutputNeverOpensADevice) {

@@ -32,6 +32,46 @@ TEST_F(Messages, TextBlocksBeginWithALineFeedAndKeepEveryByte) {
     EXPECT_EQ(host.CallsStartingWith("portrait:"), std::vector<std::string>(3, "portrait:3"));
 }
 
+// A message keeps at most 256 lines of 4096 bytes: far more than the message
+// area shows, while a message of 90 MB cost the runner eight times its size.
+// A cut never splits a double-byte character, and the host is told of it.
+TEST_F(Messages, AHugeMessageIsCutToWhatTheStoryKeeps) {
+    const std::string longLine = "a" + std::string(5000, '\x82');  // "a", then 2500 double-byte characters
+    struct Case {
+        const char* name;
+        std::vector<std::string> block;
+        std::string shown;
+        std::uint64_t fullBytes;  // 0: not cut
+    };
+    std::vector<std::string> manyLines(300, "line");
+    std::string manyShown = "\n";
+    for (int i = 0; i < 256; ++i) manyShown += "line\n";
+    const std::string kept = "a" + std::string(4094, '\x82');  // never the first byte of a pair alone
+    const std::vector<Case> cases = {
+        {"just within", {std::string(4096, 'x')}, "\n" + std::string(4096, 'x') + "\n", 0},
+        {"a line too long", {longLine, "after"}, "\n" + kept + "\nafter\n", 1 + 5002 + 6},
+        {"too many lines", manyLines, manyShown, 1 + 300 * 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.calls.clear();
+        Start(Lines({"@TXT 0"}) + [&] {
+            std::string block;
+            for (const std::string& l : c.block) block += l + "\r\n";
+            return block;
+        }() + "@END\r\n");
+        story.Step();
+        EXPECT_EQ(host.message, c.shown);
+        const std::vector<std::string> cuts = host.CallsStartingWith("cut:");
+        if (c.fullBytes == 0) {
+            EXPECT_TRUE(cuts.empty());
+        } else {
+            EXPECT_EQ(cuts, std::vector<std::string>{"cut:" + std::to_string(c.fullBytes)});
+        }
+        EXPECT_EQ(story.State().CurrentLine, static_cast<int>(c.block.size()) + 2) << "on the line after the block";
+    }
+}
+
 TEST_F(Messages, ABadPortraitNumberFailsBeforeAnythingShows) {
     Start(Lines({"@TXT 3 x", "text", "@END"}));
     EXPECT_THROW(Tick(story, host), ScenarioError);

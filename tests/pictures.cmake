@@ -8,6 +8,8 @@ target_include_directories(pictures_digest PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(pictures_digest PRIVATE zantera_media zantera_warnings)
 
 add_executable(pictures_tests
+  bitmap_pixels_test.cpp
+  ${PROJECT_SOURCE_DIR}/wasm/bitmap_pixels.cpp
   pictures_fixtures.cpp
   pictures_area_test.cpp
   pictures_bmpsuite_test.cpp
@@ -25,7 +27,7 @@ set(_without_suite "")
 if(NOT EXISTS "${ZANTERA_BMPSUITE_DIR}/g/rgb24.bmp")
   message(WARNING "No BMP Suite at ${ZANTERA_BMPSUITE_DIR}: the tests over its files are left out "
                   "(set ZANTERA_BMPSUITE_DIR to its folder)")
-  set(_without_suite TEST_FILTER "-BmpSuite.*:Suite/GoodBitmaps.*:*CutAndAltered*")
+  set(_without_suite TEST_FILTER "-BmpSuite.*:Suite/GoodBitmaps.*:*CutAndAltered*:BrowserBitmaps.*")
 endif()
 gtest_discover_tests(pictures_tests
   ${_without_suite}

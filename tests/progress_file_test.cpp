@@ -74,6 +74,31 @@ TEST_F(Progress, ReadingFallsBackToTheFirstFile) {
     EXPECT_EQ(ReadProgress(dir_.string()), "");
 }
 
+// An editor's byte-order mark: a UTF-8 file is read after it and keeps it,
+// with one [Game] section; a UTF-16 file is an error naming it, for Continue
+// and for @SAV, which leaves it as it was. Both were passed over in silence,
+// and the next @SAV added a second [Game] section.
+TEST_F(Progress, AByteOrderMarkIsReadPastOrNamed) {
+    Write("Zantel.ini", "\xEF\xBB\xBF[Game]\r\nNext=Sinario01.txt\r\n");
+    EXPECT_EQ(ReadProgress(dir_.string()), "Sinario01.txt");
+    WriteProgress(dir_.string(), "Sinario02.txt");
+    EXPECT_EQ(Read("Zantel.ini"), "\xEF\xBB\xBF[Game]\r\nNext=Sinario02.txt\r\n");
+
+    const std::string utf16("\xFF\xFE[\0G\0a\0m\0e\0]\0", 14);
+    Write("Zantel.ini", utf16);
+    for (const auto& attempt : std::vector<std::function<void()>>{
+             [&] { ReadProgress(dir_.string()); }, [&] { WriteProgress(dir_.string(), "Sinario02.txt"); }}) {
+        try {
+            attempt();
+            ADD_FAILURE() << "no error";
+        } catch (const ScenarioError& e) {
+            EXPECT_NE(std::string(e.what()).find("Zantel.ini': it is written in UTF-16"), std::string::npos)
+                << e.what();
+        }
+    }
+    EXPECT_EQ(Read("Zantel.ini"), utf16);
+}
+
 TEST_F(Progress, BothSpellingsReachOneFile) {
     Write("zantel.ini", "[Keep]\r\nA=1\r\n[Game]\r\nNext=old.txt\r\n");
     EXPECT_EQ(ReadProgress(dir_.string()), "old.txt");
@@ -122,6 +147,21 @@ TEST_F(Progress, ContinueSaysWhereAFailingNameCameFrom) {
                       (dir_ / "Zantel.ini").string() + "')");
     }
     EXPECT_TRUE(host.calls.empty()) << "the title screen and the full menu stay";
+}
+
+// A zero byte in the saved name cut the message there, reason and all.
+TEST_F(Progress, AZeroByteInTheSavedNameIsShownEscaped) {
+    Write("Zantel.ini", std::string("[Game]\r\nNext=Sinario01.txt\0x\r\n", 30));
+    try {
+        story.ContinueGame();
+        FAIL() << "no error";
+    } catch (const ScenarioError& e) {
+        const std::string message = e.what();
+        EXPECT_EQ(message.find('\0'), std::string::npos);
+        EXPECT_NE(message.find("'Sinario01.txt\\x00x': the name holds a zero byte (Continue takes this name"),
+                  std::string::npos)
+            << message;
+    }
 }
 
 // Runs f in a child process; returns the child's exit status.

@@ -71,5 +71,47 @@ TEST_F(Screen, AMusicFileThatFailsLeavesTheGameSilentAndStopped) {
     EXPECT_EQ(story.State().CurrentLine, 1);
 }
 
+TEST_F(Screen, ReturnToTitleLeavesTheStoryAsBeforeAFirstStart) {
+    Start(Lines({"@STE", "@FON 07", "@IIZ", "key,Get,None,a key", "@END", "@BGM a.mid", "@BL1 sheet.bmp",
+                 "@TXT 0000003", "hello", "@END", "@ITM", "@REM"}));
+    Steps(20);
+    ASSERT_EQ(story.Waits(), StoryWait::Click);
+    ASSERT_TRUE(host.musicPlaying);
+    host.calls.clear();
+    story.ReturnToTitle();
+    const StoryState fresh;
+    EXPECT_FALSE(story.State().Scenario.has_value());
+    EXPECT_EQ(story.State().ScenarioName, "");
+    EXPECT_EQ(story.State().Flags, fresh.Flags);
+    EXPECT_EQ(story.State().Items.Entries(), fresh.Items.Entries());
+    EXPECT_EQ(story.State().ClickReceived, fresh.ClickReceived);
+    EXPECT_EQ(story.State().ChoiceMade, fresh.ChoiceMade);
+    EXPECT_EQ(story.State().CurrentLine, 0);
+    EXPECT_EQ(story.State().Calls.ReturnDepth(), 0);
+    EXPECT_EQ(story.Shown(), ShownState{}) << "the title screen, nothing shown, no history";
+    EXPECT_EQ(story.Waits(), StoryWait::Nothing);
+    EXPECT_EQ(story.NextStep(), StepKind::Idle);
+    EXPECT_FALSE(host.musicPlaying);
+    EXPECT_FALSE(host.looping);
+    EXPECT_EQ(host.message, "");
+    EXPECT_EQ(host.CallsStartingWith("screen:"), std::vector<std::string>{"screen:title"});
+    // A new game begins as the first one did.
+    host.calls.clear();
+    Start(Lines({"@FON 01", "@REM"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"sheet-created", "game-begun"}));
+    Steps(1);
+    EXPECT_EQ(story.State().Flags[1], 1);
+    EXPECT_EQ(story.State().Flags[7], 0);
+}
+
+TEST_F(Screen, ReturnToTitleIsRefusedWhileALineHoldsTheStory) {
+    Start(Lines({"@ITM", "@FON 01"}));
+    ASSERT_EQ(story.Step().wait, StoryWait::ItemDialog);
+    EXPECT_THROW(story.ReturnToTitle(), ScenarioError);
+    EXPECT_EQ(story.State().ScenarioName, "Sinario00.txt");
+    story.ItemChosen(std::nullopt);
+    EXPECT_NO_THROW(story.ReturnToTitle());
+}
+
 }  // namespace
 }  // namespace zantera::testing

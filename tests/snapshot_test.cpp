@@ -2,15 +2,18 @@
 // must be refused whole.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
 #include "base/scenario_error.h"
+#include "engine/slot_load.h"
 #include "progress/snapshot_file.h"
 #include "tests/support/story_fixture.h"
 
@@ -18,6 +21,15 @@ namespace zantera::testing {
 namespace {
 
 constexpr const char* kStoryId = "story-0123456789ab";
+
+// The temporary files a slot writer has left in a folder.
+int TemporaryFiles(const std::string& folder) {
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() == ".tmp") ++files;
+    }
+    return files;
+}
 
 // The parts of the story state a snapshot must bring back, side by side.
 struct StateView {
@@ -364,12 +376,148 @@ TEST_F(Snapshots, AKillDuringAWriteLeavesTheEarlierSlotWhole) {
         ::waitpid(child, &status, 0);
         const Snapshot read = ReadSlot(data, 1, kStoryId);
         EXPECT_TRUE(read.shown.message == "later" || read.shown.message == earlier.shown.message);
-        int files = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(data)) {
-            (void)entry;
-            ++files;
+        EXPECT_LE(TemporaryFiles(data), 1) << "at most one temporary file";
+    }
+}
+
+// A slot whose scenario file has gone since the save: the error names the
+// slot the player chose and its file, then the file that is missing.
+TEST_F(Snapshots, ASlotThatCannotBePutInPlaceIsNamed) {
+    Write("Chapter2.txt", Lines({"@REM", "@TXT 0", "x", "@END"}));
+    Start(Lines({"@REM", "@NXT Chapter2.txt"}));
+    Steps(20);
+    Snapshot s = story.CaptureSnapshot();
+    s.storyId = kStoryId;
+    const std::string data = (dir_ / "data").string();
+    WriteSlot(data, 7, s);
+    std::filesystem::remove(dir_ / "Chapter2.txt");
+    try {
+        LoadSlot(story, data, 7, kStoryId);
+        FAIL() << "loaded";
+    } catch (const ScenarioError& e) {
+        EXPECT_EQ(
+            std::string(e.what()).rfind(
+                "Cannot load the snapshot '" + SlotPath(data, 7) + "' (slot 7): Cannot open file 'Chapter2.txt'", 0),
+            0u)
+            << e.what();
+    }
+}
+
+// Two games saving into one data folder at once, each into slots of its
+// own: every save is reported truly, lands whole in its own slot, and no
+// temporary file is left. They once shared one temporary name, so saves
+// landed in the other game's slot or failed with a wrong error.
+TEST_F(Snapshots, TwoGamesSavingAtOnceEachSaveInItsOwnSlot) {
+    Start(Lines({"@STE", "@TXT 0", "x", "@END"}));
+    Steps(20);
+    Snapshot base = story.CaptureSnapshot();
+    base.storyId = kStoryId;
+    base.scene = ScenePixels{440, 280, std::vector<std::uint8_t>(440 * 280 * 3, 0x40)};
+    const std::string data = (dir_ / "data").string();
+    std::vector<pid_t> games;
+    for (const char* name : {"first", "second"}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Snapshot mine = base;
+            mine.shown.message = name;
+            const int firstSlot = name[0] == 'f' ? 1 : 6;
+            try {
+                for (int round = 0; round < 40; ++round) WriteSlot(data, firstSlot + round % 5, mine);
+            } catch (...) {
+                ::_exit(1);
+            }
+            ::_exit(0);
         }
-        EXPECT_LE(files, 2) << "the slot and at most one temporary file";
+        games.push_back(child);
+    }
+    for (const pid_t game : games) {
+        int status = 0;
+        ::waitpid(game, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+    }
+    for (int slot = 1; slot <= kSlotCount; ++slot) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(ReadSlot(data, slot, kStoryId).shown.message, slot <= 5 ? "first" : "second");
+    }
+    EXPECT_EQ(TemporaryFiles(data), 0);
+}
+
+// Links and pipes planted where the writer puts its files: it neither
+// writes through a link nor waits on a pipe.
+TEST_F(Snapshots, ASaveNeverFollowsALinkNorWaitsOnAPipe) {
+    Start(Lines({"@STE", "@TXT 0", "x", "@END"}));
+    Steps(20);
+    Snapshot s = story.CaptureSnapshot();
+    s.storyId = kStoryId;
+    const std::filesystem::path data = dir_ / "data";
+    const std::filesystem::path target = dir_ / "target";
+    std::filesystem::create_directories(data);
+    std::ofstream(target) << "keep";
+    // The names this and earlier versions gave their temporary files.
+    std::filesystem::create_symlink(target, data / "slot.zsav.tmp");
+    std::filesystem::create_symlink(target, data / "slot-2.zsav.1-0.tmp");
+    ASSERT_EQ(::mkfifo((data / "slot-2.zsav.2-0.tmp").c_str(), 0600), 0);
+    WriteSlot(data.string(), 2, s);
+    EXPECT_EQ(ReadSlot(data.string(), 2, kStoryId).shown.message, s.shown.message);
+    EXPECT_EQ(TemporaryFiles(data.string()), 0);
+    std::ifstream in(target);
+    std::string kept;
+    in >> kept;
+    EXPECT_EQ(kept, "keep");
+
+    // A link or a pipe as the lock: an error naming it, the slot as it was.
+    for (const bool pipe : {false, true}) {
+        SCOPED_TRACE(pipe ? "a pipe" : "a link");
+        std::filesystem::remove(data / "slots.lock");
+        if (pipe) {
+            ASSERT_EQ(::mkfifo((data / "slots.lock").c_str(), 0600), 0);
+        } else {
+            std::filesystem::create_symlink(dir_ / "elsewhere", data / "slots.lock");
+        }
+        Snapshot other = s;
+        other.shown.message = "other";
+        try {
+            WriteSlot(data.string(), 2, other);
+            ADD_FAILURE() << "saved";
+        } catch (const ScenarioError& e) {
+            EXPECT_NE(std::string(e.what()).find("slot-2.zsav"), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "elsewhere"));
+        EXPECT_EQ(ReadSlot(data.string(), 2, kStoryId).shown.message, s.shown.message);
+    }
+}
+
+// Writer and reader share one limit: a snapshot the reader would refuse is
+// refused before anything is written, and the slot keeps what it held.
+TEST_F(Snapshots, ASnapshotTooLargeToReadIsNeverWritten) {
+    Start(Lines({"@STE", "@TXT 0", "x", "@END"}));
+    Steps(20);
+    Snapshot s = story.CaptureSnapshot();
+    s.storyId = kStoryId;
+    const std::string data = (dir_ / "data").string();
+    WriteSlot(data, 1, s);
+    Snapshot huge = s;
+    huge.shown.message.assign(kMaxSnapshotBytes, 'x');
+    try {
+        WriteSlot(data, 1, huge);
+        ADD_FAILURE() << "saved";
+    } catch (const ScenarioError& e) {
+        EXPECT_NE(std::string(e.what()).find("more than a snapshot may hold (64 MiB); nothing was saved"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(ReadSlot(data, 1, kStoryId).shown.message, s.shown.message);
+    EXPECT_EQ(TemporaryFiles(data), 0);
+    // A file just over the limit is refused by its size.
+    std::filesystem::resize_file(SlotPath(data, 1), kMaxSnapshotBytes + 1);
+    try {
+        ReadSlot(data, 1, kStoryId);
+        ADD_FAILURE() << "read";
+    } catch (const ScenarioError& e) {
+        EXPECT_NE(std::string(e.what()).find("it holds 67108865 bytes, more than a snapshot may hold (64 MiB)"),
+                  std::string::npos)
+            << e.what();
     }
 }
 

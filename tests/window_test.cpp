@@ -211,6 +211,26 @@ TEST_F(StartUp, PumpIdlesBeforeAGame) {
 
 class Screens : public WindowTest {};
 
+TEST_F(Screens, ReturnToTitleShowsTheTitlePictureAndTheStartEntriesAgain) {
+    TForm1& f = *form_;
+    Start({"@STE", "@TXT 0000003", "hello", "@END", "@REM"});
+    ASSERT_TRUE(RunUntilWaiting());
+    ASSERT_FALSE(f.Image3->isVisible());
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr) << "the click pointer at the wait";
+    f.story().ReturnToTitle();
+    RunFor(100);
+    const QImage title = DecodeBitmap(assets::TitlePictureBmp(), "title");
+    EXPECT_TRUE(SameImage(Client(), title)) << "the title picture as at start-up";
+    for (QAction* a : {f.MENU01->menuAction(), f.N1, f.CONTI, f.MENU12}) EXPECT_TRUE(a->isVisible());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(f.Label1->text().isEmpty());
+    EXPECT_FALSE(f.story().State().Scenario.has_value());
+    // Start begins a game again.
+    f.N1->trigger();
+    ASSERT_TRUE(RunUntilWaiting());
+    EXPECT_FALSE(f.Image3->isVisible());
+}
+
 TEST_F(Screens, StartHidesEverythingUntilSteThenStrShowsTheRoll) {
     TForm1& f = *form_;
     Start({"@TXT 0000001", Sj("はじまり"), "@END", "@STE", "@TXT 0000002", "second", "@END", "@STR", "@TXT 0000000",

@@ -40,6 +40,12 @@ add_executable(zantera-lint lint/main.cpp)
 target_link_libraries(zantera-lint PRIVATE zantera_lint zantera_warnings)
 install(TARGETS zantera-lint RUNTIME DESTINATION .)
 
+# The editors' and the authors' programs are the native build's: the
+# browser build has neither their JSON library nor zlib.
+if(EMSCRIPTEN)
+  return()
+endif()
+
 # zantera-lsp: the language server, on the linter's rules.
 find_package(nlohmann_json 3 REQUIRED)
 add_executable(zantera-lsp

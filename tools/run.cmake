@@ -6,8 +6,9 @@ if(ZANTERA_MEDIA)
     run/main.cpp
     run/headless_host.cpp
     run/input_script.cpp
-    run/json_lines.cpp)
-  target_link_libraries(zantera-run PRIVATE zantera_core zantera_media Qt6::Core
+    run/json_lines.cpp
+    run/native_media.cpp)
+  target_link_libraries(zantera-run PRIVATE zantera_core zantera_media zantera_archive Qt6::Core
     zantera_warnings)
   install(TARGETS zantera-run RUNTIME DESTINATION .)
 endif()

@@ -462,6 +462,12 @@ HOSTILE = [
         events=[ev("error", text="Cannot open the progress file '{dir}/./Zantel.ini': it is not a plain file"),
                 end("stopped", 0, file=None)],
         status=1),
+    dict(
+        name="a message line of 5000 bytes: cut to 4096, and the trace says so",
+        files={"Sinario00.txt": story("@TXT 0", "x" * 5000, "@END", "@EXT")},
+        events=[ev("portrait", n=0), ev("text-cut", bytes=5002), ev("text", text="\n" + "x" * 4096 + "\n"),
+                end("input", 3)],
+        status=0),
     dict(name="an input file that is a folder", files={}, args=["--input", "/tmp"], events=[], status=2,
          stderr="zantera-run: Cannot open the input file '/tmp': it is a folder"),
     dict(name="an input file that is a device", files={}, args=["--input", "/dev/zero"], events=[], status=2,

@@ -39,9 +39,13 @@ ALLOWED_QUOTED = {
     "progress": ("base", "inventory", "progress"),
     "engine": CORE,
     "media": CORE + ("media", "resources"),
-    "tools/run": CORE + ("media", "tools/run"),
+    "archive": CORE + ("archive",),
+    "tools/run": CORE + ("media", "archive", "tools/run"),
 }
 SOURCE_SUFFIXES = {".h", ".cpp", ".def"}
+# Included files the build writes, not in the sources: the code page 932
+# tables (base/make_cp932_table.py).
+GENERATED = {"base/cp932_table.inc"}
 
 # The C++ standard library's headers, and the C and POSIX headers the core
 # uses. A system header the core has never needed fails until it is named
@@ -56,7 +60,7 @@ ranges ratio regex scoped_allocator semaphore set shared_mutex source_location s
 stop_token streambuf string string_view syncstream system_error thread tuple type_traits typeindex typeinfo
 unordered_map unordered_set utility valarray variant vector version
 """.split())
-SYSTEM = {"unistd.h", "fcntl.h", "dirent.h", "pwd.h", "iconv.h", "sys/stat.h", "sys/types.h", "emmintrin.h"}
+SYSTEM = {"unistd.h", "fcntl.h", "dirent.h", "pwd.h", "iconv.h", "sys/file.h", "sys/stat.h", "sys/types.h", "emmintrin.h"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 
@@ -86,7 +90,7 @@ def check_sources(root, faults):
                 if kind == '"':
                     if not folder_of(name, allowed):
                         faults.append(f"{rel}: includes \"{name}\", outside {', '.join(f + '/' for f in allowed)}")
-                    elif not (root / name).is_file():
+                    elif not (root / name).is_file() and name not in GENERATED:
                         faults.append(f"{rel}: includes \"{name}\", which does not exist")
                 elif folder in CORE and name not in STANDARD and name not in SYSTEM:
                     faults.append(f"{rel}: includes <{name}>, which is no standard or system header "

@@ -15,7 +15,7 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 CHECK = HERE / "check_structure.py"
-FOLDERS = ("base", "engine", "inventory", "progress", "media", "resources", "tools/run", "bench")
+FOLDERS = ("base", "engine", "inventory", "progress", "media", "archive", "resources", "tools/run", "bench")
 
 # A project whose core links nothing and whose runner links the media
 # library with Qt Gui: what the real build writes, in small.

@@ -58,6 +58,7 @@ public:
         timer2 = true;
     }
     void ShowOpeningScreen() override {}
+    void ShowTitleScreen() override { calls.push_back("screen:title"); }
     void ShowStaffRollScreen() override { calls.push_back("screen:staffroll"); }
     void ShowGameScreen() override {
         calls.push_back("screen:game");
@@ -104,6 +105,7 @@ public:
     void LoopMusic(bool on) override { looping = on; }
     void PlaySoundEffect(const std::string& f) override { calls.push_back("effect:" + f); }
     void ProgressSaved(const std::string& next) override { calls.push_back("save:" + next); }
+    void MessageTextCut(std::uint64_t fullBytes) override { calls.push_back("cut:" + std::to_string(fullBytes)); }
 
     // A line holds the story at a page or a dialog: answered as the window
     // answers it, after insideWait.

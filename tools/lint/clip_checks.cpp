@@ -25,7 +25,7 @@ std::string Lines(int n) { return std::to_string(n) + (n == 1 ? " line" : " line
 // of more distinct messages starts the memory over.
 const MessageFit& CachedFit(TextFit& fit, const std::string& bytes) {
     static std::unordered_map<std::string, MessageFit> laidOut;
-    constexpr std::size_t kKept = 50'000;
+    constexpr std::size_t kKept = 10'000;
     if (const auto it = laidOut.find(bytes); it != laidOut.end()) return it->second;
     if (laidOut.size() >= kKept) laidOut.clear();
     return laidOut.emplace(bytes, fit.Message(Shown(bytes))).first->second;
@@ -45,15 +45,19 @@ void ClipCheck::CheckFile(const ScenarioFile& file, Report& report) {
     }
 }
 
-void ClipCheck::CheckMessage(const ScenarioFile& file, const Step& step, Report& report) {
+MessageFit ClipCheck::Measure(const ScenarioLines& lines, std::size_t opener, std::size_t end) {
     // What the game puts into the message area: an empty line, then each
     // line of the block followed by a line feed.
     std::string bytes = "\n";
-    for (std::size_t at = step.line + 1; at < *step.BlockEnd(); ++at) {
-        bytes += file.lines.LineAt(at);
+    for (std::size_t at = opener + 1; at < end; ++at) {
+        bytes += lines.LineAt(at);
         bytes += '\n';
     }
-    const MessageFit fit = CachedFit(*fit_, bytes);
+    return CachedFit(*fit_, bytes);
+}
+
+void ClipCheck::CheckMessage(const ScenarioFile& file, const Step& step, Report& report) {
+    const MessageFit fit = Measure(file.lines, step.line, *step.BlockEnd());
     if (fit.LinesCut() == 0) return;
     // Text line k of the message (after the leading empty one) is file line
     // step.line + k.

@@ -22,6 +22,8 @@ struct Suggestion {
     std::size_t column = 1;
     std::size_t length = 0;
     std::string replacement;
+    // The line it changes, from 1, when it is not the finding's own.
+    std::size_t line = 0;
     // The same span in characters, as editors count them (set by
     // CountCharacters).
     std::size_t characterColumn = 0;

@@ -290,7 +290,18 @@ void CheckSteps(const StoryModel& story, const ScenarioFile& file, Report& repor
         }
         if (op.block == BlockKind::None) continue;
         if (!step.BlockEnd()) {
-            report.Error(Rule::UnclosedBlock, file.name, step.line + 1, UnclosedMessage(op));
+            // The likeliest fix: "@END" before the first whole command after
+            // the opener, or after the file's last line.
+            const std::size_t before =
+                FirstWholeCommand(file.lines, step.line + 1, file.lines.Count()).value_or(file.lines.Count());
+            Diagnostic d{file.name, step.line + 1, Severity::Error, UnclosedMessage(op), Rule::UnclosedBlock,
+                         1,         std::nullopt};
+            if (op.block != BlockKind::StaffRoll) {
+                d.fix = before < file.lines.Count()
+                            ? Suggestion{1, 0, "@END\r\n", before + 1}
+                            : Suggestion{file.lines.LineAt(before - 1).size() + 1, 0, "\r\n@END", before};
+            }
+            report.Add(std::move(d));
             // A near miss of the end line is the likeliest reason.
             if (op.block == BlockKind::MessageText) {
                 for (std::size_t at = step.line + 1; at < file.lines.Count(); ++at) {

@@ -85,8 +85,12 @@ void CountCharacters(const StoryModel& story, std::vector<Diagnostic>& diagnosti
             file && d.line <= file->lines.Count() ? file->lines.LineAt(d.line - 1) : std::string_view();
         d.characterColumn = CharacterColumn(line, d.column);
         if (d.fix) {
-            d.fix->characterColumn = CharacterColumn(line, d.fix->column);
-            d.fix->characterLength = CharacterColumn(line, d.fix->column + d.fix->length) - d.fix->characterColumn;
+            if (d.fix->line == 0) d.fix->line = d.line;
+            const std::string_view fixLine = file && d.fix->line > 0 && d.fix->line <= file->lines.Count()
+                                                 ? file->lines.LineAt(d.fix->line - 1)
+                                                 : std::string_view();
+            d.fix->characterColumn = CharacterColumn(fixLine, d.fix->column);
+            d.fix->characterLength = CharacterColumn(fixLine, d.fix->column + d.fix->length) - d.fix->characterColumn;
         }
     }
 }

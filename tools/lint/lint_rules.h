@@ -99,6 +99,8 @@ public:
     ClipCheck();
     ~ClipCheck();
     void CheckFile(const ScenarioFile& file, Report& report);
+    // How the message area lays out the @TXT block of lines [opener, end].
+    MessageFit Measure(const ScenarioLines& lines, std::size_t opener, std::size_t end);
 
 private:
     void CheckMessage(const ScenarioFile& file, const Step& step, Report& report);
@@ -118,5 +120,7 @@ void CheckContinueState(const ScenarioFile& file, Report& report);
 // missing_end_checks.cpp: whole command lines that a closed @TXT, @CMD or
 // staff-roll page shows as text, because an "@END" above was forgotten.
 void CheckSwallowedCommands(const ScenarioFile& file, const Step& step, Report& report);
+// The first line of [first, end) that reads as a whole command, if any.
+std::optional<std::size_t> FirstWholeCommand(const ScenarioLines& lines, std::size_t first, std::size_t end);
 
 }  // namespace zantera::lint

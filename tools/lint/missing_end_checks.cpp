@@ -60,6 +60,12 @@ void ReportSwallowed(const ScenarioFile& file, const Swallowed& found, const std
 
 }  // namespace
 
+std::optional<std::size_t> FirstWholeCommand(const ScenarioLines& lines, std::size_t first, std::size_t end) {
+    const Swallowed found = FindSwallowed(lines, first, end);
+    if (found.count == 0) return std::nullopt;
+    return found.line;
+}
+
 void CheckSwallowedCommands(const ScenarioFile& file, const Step& step, Report& report) {
     const std::optional<std::size_t> end = step.BlockEnd();
     if (!end) return;  // reported as unclosed

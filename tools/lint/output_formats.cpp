@@ -14,7 +14,8 @@ const char* SeverityName(Severity s) { return s == Severity::Error ? "error" : "
 std::string Number(std::size_t n) { return std::to_string(n); }
 
 std::string FixJson(const Suggestion& fix) {
-    return "{\"column\":" + Number(fix.characterColumn) + ",\"length\":" + Number(fix.characterLength) +
+    return "{\"line\":" + Number(fix.line) + ",\"column\":" + Number(fix.characterColumn) +
+           ",\"length\":" + Number(fix.characterLength) +
            ",\"replacement\":" + JsonString(Cp932ToUtf8(fix.replacement)) + "}";
 }
 
@@ -69,7 +70,7 @@ std::string SarifFix(const Diagnostic& d, const std::string& uri) {
     return "[{\"description\":{\"text\":" +
            JsonString(fix.replacement.empty() ? std::string("remove them") : "write " + Quote(fix.replacement)) +
            "},\"artifactChanges\":[{\"artifactLocation\":{\"uri\":" + JsonString(uri) +
-           "},\"replacements\":[{\"deletedRegion\":{\"startLine\":" + Number(d.line) +
+           "},\"replacements\":[{\"deletedRegion\":{\"startLine\":" + Number(fix.line) +
            ",\"startColumn\":" + Number(fix.characterColumn) +
            ",\"endColumn\":" + Number(fix.characterColumn + fix.characterLength) +
            "},\"insertedContent\":{\"text\":" + JsonString(Cp932ToUtf8(fix.replacement)) + "}}]}]}]";

@@ -1,6 +1,7 @@
 #include "tools/lint/story_model.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 
@@ -129,27 +130,32 @@ void NoteOverflow(const LabelLines& labels, std::optional<LabelOverflow>& overfl
 }
 
 // Where the file's first NUL byte stands, read as it goes: the file is never
-// held twice.
+// held twice. NUL bytes are rare, so the file is searched for one first and
+// only the bytes before it are read again, to count the lines.
 std::optional<NulByte> FindNulByteInFile(const std::string& path) {
     PlainFile file(path, kScenarioFileRole);
-    char chunk[65536];
-    std::size_t breaks = 0;
-    bool afterCr = false;
+    std::vector<char> chunk(std::size_t{1} << 16);
     std::uint64_t at = 0;
     for (;;) {
-        const std::size_t got = file.ReadSome(chunk, sizeof chunk);
+        const std::size_t got = file.ReadSome(chunk.data(), chunk.size());
         if (got == 0) return std::nullopt;
-        for (std::size_t i = 0; i < got; ++i) {
-            const char c = chunk[i];
-            if (c == '\0') {
-                const std::uint64_t size = std::max<std::uint64_t>(file.Size(), at + i + 1);
-                return NulByte{breaks, static_cast<std::size_t>(size - (at + i) - 1)};
+        if (const void* nul = std::memchr(chunk.data(), '\0', got)) {
+            const std::uint64_t nulAt = at + static_cast<std::uint64_t>(static_cast<const char*>(nul) - chunk.data());
+            std::string before(static_cast<std::size_t>(nulAt), '\0');
+            file.Rewind();
+            std::size_t have = 0;
+            while (have < before.size()) {
+                const std::size_t more = file.ReadSome(before.data() + have, before.size() - have);
+                if (more == 0) break;
+                have += more;
             }
-            // Counted as FindNulByte counts them: CR LF, a lone CR and a
-            // lone LF each end one line.
-            if (c == '\n' && !afterCr) ++breaks;
-            if (c == '\r') ++breaks;
-            afterCr = c == '\r';
+            before.resize(have);
+            before += '\0';
+            std::optional<NulByte> found = FindNulByte(before);
+            if (found)
+                found->bytesAfter =
+                    static_cast<std::size_t>(std::max<std::uint64_t>(file.Size(), nulAt + 1) - nulAt - 1);
+            return found;
         }
         at += got;
     }

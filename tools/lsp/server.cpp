@@ -8,6 +8,7 @@
 #include "base/name_resolver.h"
 #include "base/plain_file.h"
 #include "base/scenario_error.h"
+#include "engine/block_scan.h"
 #include "engine/columns.h"
 #include "engine/line_bytes.h"
 #include "engine/opcodes.h"
@@ -365,11 +366,13 @@ void Server::Publish(const std::string& storyDir) {
                            {"code", std::string(lint::Describe(d.rule).name)},
                            {"message", d.message}};
         if (d.fix && d.line > 0) {
-            const std::size_t from = Utf16Column(editorLine, d.fix->characterColumn - 1);
-            const std::size_t to = Utf16Column(editorLine, d.fix->characterColumn - 1 + d.fix->characterLength);
+            const std::size_t fixLine = d.fix->line - 1;
+            const std::string_view fixText = fixLine < editorLines.size() ? editorLines[fixLine] : std::string_view();
+            const std::size_t from = Utf16Column(fixText, d.fix->characterColumn - 1);
+            const std::size_t to = Utf16Column(fixText, d.fix->characterColumn - 1 + d.fix->characterLength);
             std::string text = Cp932ToUtf8(d.fix->replacement);
             for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "\n");
-            diagnostic["data"] = {{"range", Range(line, from, to)}, {"newText", text}};
+            diagnostic["data"] = {{"range", Range(fixLine, from, to)}, {"newText", text}};
         }
         byUri[uri].push_back(std::move(diagnostic));
     }
@@ -485,9 +488,10 @@ json Server::Completion(const json& params) {
     case ArgumentKind::FlagTag:
     case ArgumentKind::FlagSub:
         if (before.size() <= 7) {
+            static_assert(kFlagCount <= 100, "a flag number is two digits");
             for (int n = 0; n < static_cast<int>(kFlagCount); ++n) {
-                char text[3];
-                std::snprintf(text, sizeof text, "%02d", n);
+                // Flags are numbered 00 to 99: two digits, as the command's column holds them.
+                const char text[3] = {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10), '\0'};
                 items.push_back({{"label", text}, {"kind", 12}, {"textEdit", {{"range", edit(5)}, {"newText", text}}}});
             }
         } else if (op->argument != ArgumentKind::FlagNumber) {
@@ -560,6 +564,24 @@ json Server::Hover(const json& params) {
     if (op->after == FlowAfter::Elsewhere) text += " Play never goes on to the next line.";
     if (op->op == Op::Lst) text += " Play goes on with the next line after the end-of-game box.";
     if (op->op == Op::Sav) text += " **Continue begins that file with no flags and no items.**";
+#if ZANTERA_LINT_LAYOUT
+    if (op->block == BlockKind::MessageText) {
+        const BlockExtent block = ScanBlock(l.lines, index, op->block);
+        if (block.end) {
+            if (!layout_) layout_ = std::make_unique<lint::ClipCheck>();
+            const MessageFit fit = layout_->Measure(l.lines, index, *block.end);
+            text += "\n\nIn the message area: " + std::to_string(fit.lines) +
+                    " lines (the first is the empty line before every message), " +
+                    std::to_string(fit.wholeLinesShown) + " shown whole";
+            if (fit.LinesCut() > 0) {
+                const std::size_t cut = index + static_cast<std::size_t>(std::max(fit.firstCutParagraph, 1));
+                text += "; cut off from line " + std::to_string(cut + 1) + " of the file, " +
+                        std::to_string(fit.LinesCut()) + " line" + (fit.LinesCut() == 1 ? "" : "s") + " lost";
+            }
+            text += ".";
+        }
+    }
+#endif
     if (op->argument == ArgumentKind::Portrait) {
         if (const std::optional<std::int32_t> n = ParseInteger(Bytes(line, 6, 12))) {
             text += *n >= 0 && *n <= 23 ? "\n\nPortrait " + std::to_string(*n) + " of the 24 built-in ones."

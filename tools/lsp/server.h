@@ -6,10 +6,12 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
+#include "tools/lint/lint_rules.h"
 #include "tools/lsp/protocol.h"
 
 namespace zantera::lsp {
@@ -60,6 +62,10 @@ private:
     // Story folders whose first scenario file is a UTF-8 source (for
     // zantera-build): read once, and again when a file is saved.
     std::map<std::string, bool> utf8Sources_;
+#if ZANTERA_LINT_LAYOUT
+    // The window's layout, for a message's preview on hover.
+    std::unique_ptr<lint::ClipCheck> layout_;
+#endif
 };
 
 }  // namespace zantera::lsp

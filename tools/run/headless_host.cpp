@@ -5,13 +5,14 @@
 
 #include "base/scenario_error.h"
 #include "engine/game_texts.h"
+#include "engine/slot_load.h"
 #include "progress/snapshot_file.h"
 #include "tools/run/json_lines.h"
 
 namespace zantera::run {
 
-HeadlessHost::HeadlessHost(std::FILE* out, InputScript& input, AudioOutput& audio)
-    : StoryMedia([&audio]() -> AudioOutput& { return audio; }), out_(out), input_(input) {}
+HeadlessHost::HeadlessHost(std::FILE* out, InputScript& input, RunnerMedia& media)
+    : out_(out), input_(input), media_(media) {}
 
 void HeadlessHost::Emit(const JsonObject& event) const { event.WriteTo(out_); }
 
@@ -72,8 +73,7 @@ void HeadlessHost::LoadSlot(int slot) {
     std::vector<std::string> warnings;
     try {
         // Read and checked whole before the story is touched.
-        const Snapshot snapshot = ReadSlot(slotFolder_, slot, storyId_);
-        warnings = story_->RestoreSnapshot(snapshot);
+        warnings = zantera::LoadSlot(*story_, slotFolder_, slot, storyId_);
     } catch (const std::exception& e) {
         ShowError(e.what());
         return;
@@ -108,19 +108,38 @@ void HeadlessHost::ShowOpeningScreen() { Emit(JsonObject("screen").Utf8("to", "o
 
 void HeadlessHost::SetMessageText(const std::string& text) { Emit(JsonObject("text").Text("text", text)); }
 
-void HeadlessHost::BackgroundShown(const std::string& fileName, const QImage& scene) {
-    Emit(JsonObject("picture").Text("file", fileName).Number("width", scene.width()).Number("height", scene.height()));
+void HeadlessHost::LoadBackground(const std::string& fileName) {
+    const RunnerMedia::Size scene = media_.LoadBackground(fileName);
+    Emit(JsonObject("picture").Text("file", fileName).Number("width", scene.width).Number("height", scene.height));
 }
 
-void HeadlessHost::SheetLoaded(const std::string& fileName) { Emit(JsonObject("sheet").Text("file", fileName)); }
+void HeadlessHost::LoadSheet(const std::string& fileName) {
+    media_.LoadSheet(fileName);
+    Emit(JsonObject("sheet").Text("file", fileName));
+}
 
-void HeadlessHost::CellShown(int cell, const QImage&) { Emit(JsonObject("cell").Number("n", cell)); }
+void HeadlessHost::ShowSheetCell(int cell) {
+    media_.ShowSheetCell(cell);
+    Emit(JsonObject("cell").Number("n", cell));
+}
 
-void HeadlessHost::PortraitShown(int n, const QImage*) { Emit(JsonObject("portrait").Number("n", n)); }
+void HeadlessHost::ShowPortrait(int n) {
+    media_.ShowPortrait(n);
+    Emit(JsonObject("portrait").Number("n", n));
+}
 
-void HeadlessHost::MusicPlayed(const std::string& fileName) { Emit(JsonObject("music").Text("file", fileName)); }
+void HeadlessHost::OpenMusic(const std::string& fileName) {
+    media_.OpenMusic(fileName);
+    musicFile_ = fileName;
+}
 
-void HeadlessHost::EffectPlayed(const std::string& fileName) { Emit(JsonObject("effect").Text("file", fileName)); }
+void HeadlessHost::PlayMusic() {
+    if (media_.PlayMusic()) Emit(JsonObject("music").Text("file", musicFile_));
+}
+
+void HeadlessHost::PlaySoundEffect(const std::string& fileName) {
+    if (media_.PlayEffect(fileName)) Emit(JsonObject("effect").Text("file", fileName));
+}
 
 StepResult HeadlessHost::AnswerLineWait(StoryWait wait) {
     switch (wait) {
@@ -157,5 +176,9 @@ StepResult HeadlessHost::AnswerLineWait(StoryWait wait) {
 }
 
 void HeadlessHost::ProgressSaved(const std::string& next) { Emit(JsonObject("save").Text("next", next)); }
+
+void HeadlessHost::MessageTextCut(std::uint64_t fullBytes) {
+    Emit(JsonObject("text-cut").Number("bytes", static_cast<long long>(fullBytes)));
+}
 
 }  // namespace zantera::run

@@ -9,19 +9,17 @@
 
 #include "engine/host.h"
 #include "engine/story.h"
-#include "media/media_player.h"
-#include "media/picture_area.h"
-#include "media/story_media.h"
 #include "tools/run/input_script.h"
+#include "tools/run/runner_media.h"
 
 namespace zantera::run {
 
 // The story waits and no input is left: the run ends with why "input".
 struct InputExhausted {};
 
-class HeadlessHost final : public StoryMedia {
+class HeadlessHost final : public Host {
 public:
-    HeadlessHost(std::FILE* out, InputScript& input, AudioOutput& audio);
+    HeadlessHost(std::FILE* out, InputScript& input, RunnerMedia& media);
     void Attach(Story& story) { story_ = &story; }
     // Where save-slot and load-slot keep their snapshots, and the story's id.
     void SetSlots(std::string dataDirectory, std::string storyId) {
@@ -57,17 +55,26 @@ public:
     void LoopMusic(bool) override {}
     void SetStaffRollText(const std::string&) override {}
     void ProgressSaved(const std::string& next) override;
+    void MessageTextCut(std::uint64_t fullBytes) override;
     void ShowOpeningScreen() override;
+    // The runner has no action that returns to the title.
+    void ShowTitleScreen() override {}
+    // The media, each reported as an event once it has done its work.
+    void LoadBackground(const std::string& fileName) override;
+    void CreateSheet() override { media_.CreateSheet(); }
+    void LoadSheet(const std::string& fileName) override;
+    void ShowSheetCell(int cell) override;
+    void ShowPortrait(int n) override;
+    void ClearPortrait() override { media_.ClearPortrait(); }
+    std::optional<ScenePixels> CaptureScene() override { return media_.CaptureScene(); }
+    void RestoreScene(const std::optional<ScenePixels>& scene) override { media_.RestoreScene(scene); }
+    bool MusicIsPlaying() override { return media_.MusicIsPlaying(); }
+    void StopMusic() override { media_.StopMusic(); }
+    void OpenMusic(const std::string& fileName) override;
+    void PlayMusic() override;
+    void PlaySoundEffect(const std::string& fileName) override;
 
 private:
-    // What the media half did, as events.
-    void BackgroundShown(const std::string& fileName, const QImage& scene) override;
-    void SheetLoaded(const std::string& fileName) override;
-    void CellShown(int cell, const QImage& scene) override;
-    void PortraitShown(int n, const QImage* drawn) override;
-    void MusicPlayed(const std::string& fileName) override;
-    void EffectPlayed(const std::string& fileName) override;
-
     // Inside a modal wait: presses act as they would on the window and the
     // wait goes on; the first action of the wanted kind is returned.
     Action NextModalAction(Action::Kind wanted, Action::Kind alsoWanted, const char* waitName);
@@ -78,6 +85,9 @@ private:
 
     std::FILE* out_;
     InputScript& input_;
+    RunnerMedia& media_;
+    // The piece a play request plays: the last one opened.
+    std::string musicFile_;
     Story* story_ = nullptr;
     bool errorShown_ = false;
     std::string slotFolder_;

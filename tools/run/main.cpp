@@ -3,7 +3,6 @@
 // story; the project's own end-to-end tests drive the core through it.
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -11,26 +10,30 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "archive/archived_story.h"
 #include "base/scenario_error.h"
+#include "base/story_files.h"
 #include "engine/opcodes.h"
 #include "engine/story.h"
-#include "media/media_player.h"
 #include "progress/progress_place.h"
 #include "tools/run/headless_host.h"
 #include "tools/run/input_script.h"
 #include "tools/run/json_lines.h"
+#include "tools/run/runner_media.h"
 
 namespace zantera::run {
 namespace {
 
 constexpr const char* kUsage =
     "usage: zantera-run [--continue] [--progress-dir DIR] [--input FILE] [--max-steps N] [--strict] [--trace] "
-    "[GAME_DIR]\n";
+    "[GAME_DIR | STORY.zip[:FOLDER]]\n";
 
 // Exit statuses: 0 the story ran without an error box, 1 one was shown,
 // 2 a usage error or an input action the story could not take, 3 (with
@@ -193,19 +196,33 @@ int Run(int argc, char** argv) {
     // Without --progress-dir the progress file is where the game keeps it:
     // in the story's folder, or in the player's data folder when the story's
     // folder cannot be written.
+    // A story's archive (STORY.zip, or STORY.zip:FOLDER among several) is
+    // played from the archive: its progress and slots in the data folder.
+    std::optional<ArchivedStory> archived;
+    std::string archivePath, archiveFolder;
+    if (IsArchiveArgument(options.gameDir, archivePath, archiveFolder)) {
+        try {
+            archived = OpenArchivedStory(Absolute(archivePath), archiveFolder);
+        } catch (const ScenarioError& e) {
+            throw UsageError(e.what());
+        }
+        UseStoryFiles(std::make_unique<ArchiveStoryFiles>(archived->archive));
+    }
     const std::string storyDir = Absolute(options.gameDir);
-    const ProgressPlace progress = options.progressDir.empty() ? ProgressPlaceForStory(Absolute(options.gameDir))
-                                                               : FixedProgressPlace(Absolute(options.progressDir));
-    if (::chdir(options.gameDir.c_str()) != 0) {
+    const ProgressPlace progress = !options.progressDir.empty() ? FixedProgressPlace(Absolute(options.progressDir))
+                                   : archived                   ? archived->progress
+                                                                : ProgressPlaceForStory(storyDir);
+    if (!archived && ::chdir(options.gameDir.c_str()) != 0) {
         throw UsageError("cannot enter the game folder '" + options.gameDir + "': " + std::strerror(errno));
     }
 
-    AudioOutput audio(AudioOutput::Kind::Silent);
-    HeadlessHost host(stdout, input, audio);
+    const std::unique_ptr<RunnerMedia> media = MakeRunnerMedia();
+    HeadlessHost host(stdout, input, *media);
     Story story(host, progress);
     host.Attach(story);
     // Snapshots live where the game keeps them: the story's data folder.
-    host.SetSlots(StoryDataDirectory(storyDir), StoryId(storyDir));
+    if (archived) host.SetSlots(archived->dataDirectory, archived->id);
+    else host.SetSlots(StoryDataDirectory(storyDir), StoryId(storyDir));
     if (options.trace) {
         // Each command as it begins, before what it does.
         story.SetLineObserver([&](std::int32_t line, const OpcodeInfo& command) {
@@ -249,8 +266,7 @@ int Run(int argc, char** argv) {
 }  // namespace zantera::run
 
 int main(int argc, char** argv) {
-    // Plugins for picture formats are found through the application object.
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<zantera::run::RunnerProcess> process = zantera::run::StartRunnerProcess(argc, argv);
     try {
         return zantera::run::Run(argc, argv);
     } catch (const zantera::run::UsageError& e) {

@@ -1,0 +1,74 @@
+// What the page's tests share: a static server on 127.0.0.1 for a folder,
+// stopped by its process id, and Debian's Chromium driven by playwright-core
+// from web/'s packages (no browser is ever downloaded).
+import { spawn } from "node:child_process";
+import net from "node:net";
+import path from "node:path";
+import { pathToFileURL } from "node:url";
+
+export const sourceDir = process.env.ZANTERA_SOURCE_DIR;
+export const webDir = process.env.ZANTERA_WEB_DIR;
+if (!sourceDir || !webDir) throw new Error("ZANTERA_SOURCE_DIR and ZANTERA_WEB_DIR must name the sources and the built page");
+
+const chromiumBinary = "/usr/lib/chromium/chromium";
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const probe = net.createServer();
+    probe.once("error", reject);
+    probe.listen(0, "127.0.0.1", () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+}
+
+function answers(port) {
+  return new Promise((resolve) => {
+    const socket = net.connect(port, "127.0.0.1", () => {
+      socket.end();
+      resolve(true);
+    });
+    socket.once("error", () => resolve(false));
+  });
+}
+
+// Serves folder on 127.0.0.1; stop() ends that server by its process id.
+export async function serve(folder) {
+  const port = await freePort();
+  const server = spawn("python3", ["-m", "http.server", "--bind", "127.0.0.1", "--directory", folder, String(port)], {
+    stdio: ["ignore", "ignore", "ignore"],
+  });
+  for (let tries = 0; !(await answers(port)); ++tries) {
+    if (tries > 100 || server.exitCode !== null) {
+      process.kill(server.pid);
+      throw new Error(`the page's server did not start on port ${port}`);
+    }
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  return {
+    url: `http://127.0.0.1:${port}/`,
+    stop: () => {
+      if (server.exitCode === null) process.kill(server.pid);
+    },
+  };
+}
+
+export async function launchChromium() {
+  const playwright = path.join(sourceDir, "web", "node_modules", "playwright-core", "index.mjs");
+  const { chromium } = await import(pathToFileURL(playwright).href);
+  return chromium.launch({
+    executablePath: chromiumBinary,
+    // As root Chromium needs --no-sandbox; the rest keep it from reaching
+    // for the network, which this machine does not have.
+    args: [
+      "--no-sandbox",
+      "--disable-gpu",
+      "--disable-quic",
+      "--no-first-run",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+    ],
+  });
+}

@@ -1,0 +1,44 @@
+// Prints the window's layout as the compiled program has it, for
+// tests/web/layout_agrees.py to hold the page's generated layout against.
+#include <QFont>
+#include <QRect>
+#include <cstdio>
+#include <initializer_list>
+#include <utility>
+
+#include "screen/game_layout.h"
+
+namespace layout = zantera::layout;
+
+int main() {
+    std::printf(
+        "{\"clientWidth\": %d, \"clientHeight\": %d, \"commandRowHeight\": %d, \"portraitCount\": %d, "
+        "\"portraitWidth\": %d, \"portraitHeight\": %d, \"rects\": {",
+        layout::kClientWidth, layout::kClientHeight, layout::kCommandRowHeight, zantera::kPortraitCount,
+        zantera::kPortraitWidth, zantera::kPortraitHeight);
+    const std::pair<const char*, QRect> rects[] = {
+        {"Image1", layout::kImage1}, {"Label1", layout::kLabel1},     {"Label2", layout::kLabel2},
+        {"Label3", layout::kLabel3}, {"Image2", layout::kImage2},     {"Label4", layout::kLabel4},
+        {"Image3", layout::kImage3}, {"ListBox1", layout::kListBox1},
+    };
+    const char* comma = "";
+    for (const auto& [name, r] : rects) {
+        std::printf("%s\"%s\": {\"x\": %d, \"y\": %d, \"width\": %d, \"height\": %d}", comma, name, r.x(), r.y(),
+                    r.width(), r.height());
+        comma = ", ";
+    }
+    std::printf("}, \"fonts\": {");
+    const std::pair<const char*, QFont> fonts[] = {
+        {"Form", layout::FormFont()},           {"Message", layout::MessageFont()},
+        {"Title", layout::TitleFont()},         {"Label3", layout::Label3Font()},
+        {"StaffRoll", layout::StaffRollFont()}, {"CommandRow", layout::CommandRowFont()},
+    };
+    comma = "";
+    for (const auto& [name, f] : fonts) {
+        std::printf("%s\"%s\": {\"pitch\": \"%s\", \"pixelSize\": %d, \"bold\": %s}", comma, name,
+                    f.fixedPitch() ? "fixed" : "proportional", f.pixelSize(), f.bold() ? "true" : "false");
+        comma = ", ";
+    }
+    std::printf("}}\n");
+    return 0;
+}
