@@ -24,13 +24,21 @@ namespace {
 
 bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
+// Whether the bytes at i are one double-byte character: a lead byte and a
+// byte that can follow one ("\\" can, as in "ソ"; "/" cannot).
+bool IsPairAt(std::string_view name, std::size_t i) {
+    if (i + 1 >= name.size() || !IsLeadByte(static_cast<unsigned char>(name[i]))) return false;
+    const auto trail = static_cast<unsigned char>(name[i + 1]);
+    return trail >= 0x40 && trail != 0x7F && trail <= 0xFC;
+}
+
 // The parts of a name between separators: "/" always; "\" too, unless it is
 // the second byte of a code page 932 character (then the name is not UTF-8).
 std::vector<std::string> Parts(std::string_view name, bool cp932) {
     std::vector<std::string> parts(1);
     for (std::size_t i = 0; i < name.size(); ++i) {
         const auto b = static_cast<unsigned char>(name[i]);
-        if (cp932 && IsLeadByte(b) && i + 1 < name.size()) {
+        if (cp932 && IsPairAt(name, i)) {
             parts.back() += name.substr(i, 2);
             ++i;
         } else if (b == '/' || b == '\\') {
@@ -40,6 +48,17 @@ std::vector<std::string> Parts(std::string_view name, bool cp932) {
         }
     }
     return parts;
+}
+
+// Where the last separator of a name lies, by the rules Parts splits by.
+std::size_t LastSeparator(std::string_view name, bool cp932) {
+    std::size_t last = std::string_view::npos;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto b = static_cast<unsigned char>(name[i]);
+        if (cp932 && IsPairAt(name, i)) ++i;
+        else if (b == '/' || b == '\\') last = i;
+    }
+    return last;
 }
 
 // The folded key of a path, as the name resolver compares parts; nothing
@@ -191,17 +210,17 @@ void StoryArchive::List() {
 void StoryArchive::ChooseStory(const std::string& folder) {
     // The folders holding a first scenario file.
     for (const Entry& entry : entries_) {
-        const auto key = FoldedPath(entry.name, true);
-        if (!key) continue;
-        const std::size_t slash = key->rfind('/');
-        const std::string last = slash == std::string::npos ? *key : key->substr(slash + 1);
-        if (last != FirstScenarioKey()) continue;
-        const std::size_t rawSlash = entry.name.find_last_of('/');
-        stories_.push_back(rawSlash == std::string::npos ? std::string() : entry.name.substr(0, rawSlash));
+        if (!FoldedPath(entry.name, true)) continue;
+        const bool cp932 = !IsValidUtf8(entry.name);
+        if (FoldedName(Parts(entry.name, cp932).back(), true) != FirstScenarioKey()) continue;
+        // The folder with its separator, as the entries' names begin with it.
+        const std::size_t separator = LastSeparator(entry.name, !IsValidUtf8(entry.name));
+        stories_.push_back(separator == std::string::npos ? std::string() : entry.name.substr(0, separator + 1));
     }
     std::sort(stories_.begin(), stories_.end());
     stories_.erase(std::unique(stories_.begin(), stories_.end()), stories_.end());
-    auto shown = [](const std::string& f) { return f.empty() ? std::string("the top folder") : Decoded(f); };
+    auto bare = [](const std::string& f) { return f.empty() ? f : f.substr(0, f.size() - 1); };
+    auto shown = [&](const std::string& f) { return f.empty() ? std::string("the top folder") : Decoded(bare(f)); };
     if (stories_.empty()) {
         Refuse({}, "it holds no story (no " + std::string(kFirstScenario) + " in it or in a folder of it)");
     }
@@ -210,7 +229,7 @@ void StoryArchive::ChooseStory(const std::string& folder) {
         const auto wanted = FoldedPath(folder, false);
         for (const std::string& story : stories_) {
             if (stories_.size() == 1 && folder.empty()) chosen = story;
-            else if (wanted && FoldedPath(story, true) == wanted) chosen = story;
+            else if (wanted && FoldedPath(bare(story), true) == wanted) chosen = story;
         }
     }
     if (!chosen) {
@@ -220,7 +239,7 @@ void StoryArchive::ChooseStory(const std::string& folder) {
                        std::to_string(stories_.size()) + " stories (" + list + "): choose one as '" + path_ +
                        ":FOLDER'");
     }
-    folder_ = chosen->empty() ? std::string() : *chosen + "/";
+    folder_ = *chosen;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const std::string& name = entries_[i].name;
         if (name.compare(0, folder_.size(), folder_) != 0) continue;

@@ -56,9 +56,10 @@ public:
                                               const ArchiveLimits& limits = {});
     ~StoryArchive();
 
-    // The stories' folders ("" for the top), as found.
+    // The stories' folders as the entries' names begin with them, each with
+    // its separator at the end ("" for the top).
     const std::vector<std::string>& Stories() const { return stories_; }
-    // The folder played, inside the archive.
+    // The folder played, inside the archive, as in Stories().
     const std::string& Folder() const { return folder_; }
     const std::string& Path() const { return path_; }
 
@@ -94,7 +95,7 @@ private:
     // Folded name (relative to the story's folder) to entry.
     std::map<std::string, std::size_t> byFolded_;
     std::vector<std::string> stories_;
-    std::string folder_;  // with a trailing "/" unless it is the top
+    std::string folder_;  // with its separator ("/" or "\\") at the end, unless it is the top
     std::uint64_t given_ = 0;
     // Files unpacked for PathOf, by entry.
     std::map<std::size_t, int> kept_;

@@ -60,7 +60,7 @@ TEST_F(Messages, AHugeMessageIsCutToWhatTheStoryKeeps) {
             for (const std::string& l : c.block) block += l + "\r\n";
             return block;
         }() + "@END\r\n");
-        story.Step();
+        Tick(story, host);
         EXPECT_EQ(host.message, c.shown);
         const std::vector<std::string> cuts = host.CallsStartingWith("cut:");
         if (c.fullBytes == 0) {

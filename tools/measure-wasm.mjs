@@ -29,9 +29,19 @@ console.log("== sizes (gzip -9)");
 for (const file of [path.join(wasmBuild, "wasm", "zantera-run.wasm"), path.join(wasmBuild, "wasm", "zantera-run.js")]) {
   console.log(`${path.relative(wasmBuild, file)}: ${kib(statSync(file).size)}, gzipped ${kib(gzipped(file))}`);
 }
-let page = 0;
-for (const name of readdirSync(process.env.ZANTERA_WEB_DIR)) page += gzipped(path.join(process.env.ZANTERA_WEB_DIR, name));
-console.log(`web/ (the page as built): gzipped ${kib(page)}`);
+// The page's files, each gzipped, in its parts: the page and its engine, the
+// story's fonts, the story itself (the demo).
+const parts = { page: 0, fonts: 0, story: 0 };
+for (const entry of readdirSync(process.env.ZANTERA_WEB_DIR, { recursive: true, withFileTypes: true })) {
+  if (!entry.isFile()) continue;
+  const file = path.join(entry.path ?? entry.parentPath, entry.name);
+  const part = path.relative(process.env.ZANTERA_WEB_DIR, file).split(path.sep)[0];
+  parts[part in parts ? part : "page"] += gzipped(file);
+}
+const engine = path.join(process.env.ZANTERA_WEB_DIR, "zantera-engine.wasm");
+console.log(`web/zantera-engine.wasm: ${kib(statSync(engine).size)}, gzipped ${kib(gzipped(engine))}`);
+console.log(`web/ (the page as built, gzipped): page and engine ${kib(parts.page)}, fonts ${kib(parts.fonts)}, ` +
+            `the demo ${kib(parts.story)}, in all ${kib(parts.page + parts.fonts + parts.story)}`);
 
 console.log("== steps a second (a loop of two flag lines and a jump)");
 const story = mkdtempSync(path.join(os.tmpdir(), "zantera-steps-"));

@@ -21,6 +21,7 @@
 #include "media/picture_bytes.h"
 #include "tools/run/runner_media.h"
 #include "wasm/bitmap_pixels.h"
+#include "wasm/picture_reader.h"
 
 namespace zantera::run {
 
@@ -52,8 +53,9 @@ RgbPicture DecodeBitmapFile(const std::string& bytes, const std::string& fileNam
     const BitmapLayout layout = CheckBitmapHeader(bytes, fileName);
     RgbPicture picture;
     if (!DecodeUncompressedBitmap(bytes, layout, picture)) {
-        throw ScenarioError("Picture file " + Quoted(fileName) + " cannot be decoded by zantera-run-wasm: it is a " +
-                            KindName(PictureKind::Bitmap) + ", which only zantera-run decodes");
+        throw ScenarioError("Picture file " + Quoted(fileName) + " cannot be decoded by " + kPictureReader.name +
+                            ": it is a " + KindName(PictureKind::Bitmap) + ", which only " + kPictureReader.nativeName +
+                            " decodes");
     }
     return picture;
 }
@@ -92,9 +94,9 @@ public:
         const PictureKind kind = PictureKindOf(fileName);
         const std::string bytes = ReadPictureBytes(fileName);
         if (kind != PictureKind::Bitmap) {
-            throw ScenarioError("Picture file " + Quoted(fileName) +
-                                " cannot be decoded by zantera-run-wasm: it is a " + KindName(kind) +
-                                " picture, which only zantera-run decodes");
+            throw ScenarioError("Picture file " + Quoted(fileName) + " cannot be decoded by " + kPictureReader.name +
+                                ": it is a " + KindName(kind) + " picture, which only " + kPictureReader.nativeName +
+                                " decodes");
         }
         RgbPicture picture = DecodeBitmapFile(bytes, fileName);
         // Only the top-left cell of the scene is ever seen, changed or kept.

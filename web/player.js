@@ -2,10 +2,10 @@
 // window's own layout (layout.js, generated from screen/game_layout.h).
 import { layout } from "./layout.js";
 import ZanteraEngine from "./zantera-engine.js";
+import { GameScreen } from "./game_screen.js";
 
 const canvas = document.getElementById("screen");
 const notice = document.getElementById("notice");
-const screen = canvas.getContext("2d", { alpha: false });
 canvas.width = layout.clientWidth;
 canvas.height = layout.clientHeight;
 
@@ -57,30 +57,71 @@ export async function decodePicture(name, bytes, bitmap) {
   return createImageBitmap(new Blob([bytes]), { colorSpaceConversion: "none" });
 }
 
-function drawRect(rect, source) {
-  screen.drawImage(source, rect.x, rect.y, rect.width, rect.height);
-}
-
 // The title screen: black, then the built-in title picture over the whole
 // client area (Image3), as the window opens.
-async function showTitle() {
-  screen.fillStyle = "#000";
-  screen.fillRect(0, 0, layout.clientWidth, layout.clientHeight);
+async function loadTitle() {
   const response = await titleFile;
   if (!response.ok) throw new Error(`the title picture could not be read (${response.status})`);
   // Named in errors as the window names it.
   const bytes = new Uint8Array(await response.arrayBuffer());
-  const picture = await decodePicture("the built-in title picture", bytes, true);
-  drawRect(layout.rects.Image3, picture);
+  return decodePicture("the built-in title picture", bytes, true);
+}
+
+async function loadPortraits() {
+  const response = await fetch("portraits.bmp");
+  if (!response.ok) throw new Error(`the built-in portraits could not be read (${response.status})`);
+  return decodePicture("the built-in portraits", new Uint8Array(await response.arrayBuffer()), true);
+}
+
+// The story's files (story/files.json lists them) into the engine's files.
+async function loadStory() {
+  const listing = await fetch("story/files.json");
+  if (!listing.ok) throw new Error(`この ページ には ストーリー が ありません (story/files.json: ${listing.status})`);
+  const names = await listing.json();
+  engine.FS.mkdir("/story");
+  await Promise.all(names.map(async (name) => {
+    const response = await fetch(`story/${encodeURIComponent(name)}`);
+    if (!response.ok) throw new Error(`the story's file '${name}' could not be read (${response.status})`);
+    engine.FS.writeFile(`/story/${name}`, new Uint8Array(await response.arrayBuffer()));
+  }));
+}
+
+// The story's progress in the browser's IndexedDB, one database for each
+// page address, read back before the menu offers Continue.
+async function openProgress() {
+  const place = `/progress${decodeURIComponent(location.pathname).replace(/\/[^/]*$/, "")}`;
+  engine.FS.mkdirTree(place);
+  engine.FS.mount(engine.FS.filesystems.IDBFS, {}, place);
+  await new Promise((resolve) => {
+    engine.FS.syncfs(true, (error) => {
+      // Without storage the story still plays; the player is told that
+      // nothing will be kept.
+      if (error) showNotice(`進行状況を読み込めませんでした（${error.message ?? error}）。保存はされません。`);
+      resolve();
+    });
+  });
+  return place;
+}
+
+async function begin() {
+  const title = await loadTitle();
+  const game = new GameScreen(canvas, layout, engine, title);
+  game.paint();
   document.documentElement.dataset.state = "title";
   // When the title reached the screen, from the navigation's start: the
   // frame after the drawing is the one that shows it.
   requestAnimationFrame(() => {
     document.documentElement.dataset.titleShownAt = String(Math.round(performance.now()));
   });
+  // The story's own faces (fonts/fonts.css, subsets for its characters),
+  // loaded before its first text is drawn.
+  const [portraits] = await Promise.all([loadPortraits(), loadStory(), document.fonts.load("16px ZanteraGothic"),
+                                         document.fonts.load("16px ZanteraPGothic")]);
+  game.setPortraits(portraits);
+  game.open("/story", await openProgress());
 }
 
-showTitle().catch((error) => {
+begin().catch((error) => {
   document.documentElement.dataset.state = "broken";
   showNotice(error.message);
 });

@@ -1,0 +1,119 @@
+// A story that stops on an error, in the page: the error box says what the
+// native runner's error event says, with the native build's words for a
+// broken picture, and the screen stays as the window leaves it (the scene
+// shown before the error, the pump off, presses doing nothing).
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import { cpSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { after, before, test } from "node:test";
+
+import { launchChromium, serve, webDir } from "./harness.mjs";
+
+const nativeRunner = process.env.ZANTERA_NATIVE_RUNNER;
+if (!nativeRunner) throw new Error("ZANTERA_NATIVE_RUNNER must name the native zantera-run");
+
+let browser;
+before(async () => {
+  browser = await launchChromium();
+});
+after(async () => {
+  await browser?.close();
+});
+
+// A 24-bit bitmap of one colour (red, green, blue).
+function bitmap(width, height, [red, green, blue]) {
+  const rowBytes = Math.ceil((width * 3) / 4) * 4;
+  const pixels = Buffer.alloc(rowBytes * height);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) pixels.set([blue, green, red], y * rowBytes + x * 3);
+  }
+  const header = Buffer.alloc(54);
+  header.write("BM", 0, "latin1");
+  header.writeUInt32LE(54 + pixels.length, 2);
+  header.writeUInt32LE(54, 10);
+  header.writeUInt32LE(40, 14);
+  header.writeInt32LE(width, 18);
+  header.writeInt32LE(height, 22);
+  header.writeUInt16LE(1, 26);
+  header.writeUInt16LE(24, 28);
+  header.writeUInt32LE(pixels.length, 34);
+  return Buffer.concat([header, pixels]);
+}
+
+const story = (...lines) => Buffer.from(lines.map((line) => `${line}\r\n`).join(""), "latin1");
+
+// The page as built, playing files instead of the demo; the native runner's
+// events on the same files.
+function pageFor(files) {
+  const folder = mkdtempSync(path.join(os.tmpdir(), "zantera-stops-"));
+  cpSync(webDir, folder, { recursive: true, filter: (from) => !from.startsWith(path.join(webDir, "story")) });
+  const storyDir = path.join(folder, "story");
+  mkdirSync(storyDir);
+  for (const [name, bytes] of Object.entries(files)) writeFileSync(path.join(storyDir, name), bytes);
+  writeFileSync(path.join(storyDir, "files.json"), JSON.stringify(Object.keys(files)));
+  const progress = mkdtempSync(path.join(os.tmpdir(), "zantera-stops-progress-"));
+  // The runner ends with status 1 after an error box.
+  const run = spawnSync(nativeRunner, ["--progress-dir", progress, storyDir], { encoding: "utf8" });
+  assert.equal(run.status, 1, run.stderr);
+  const native = run.stdout
+    .split("\n")
+    .filter((line) => line !== "" && !line.startsWith('{"ev":"end"'));
+  rmSync(progress, { recursive: true });
+  return { folder, native };
+}
+
+const cases = [
+  {
+    name: "a broken picture stops the story with the native error text; the scene before it stays",
+    files: {
+      "Sinario00.txt": story("@STE", "@BGS good.bmp", "@BGS broken.bmp"),
+      "good.bmp": bitmap(440, 280, [48, 32, 16]),
+      "broken.bmp": bitmap(440, 280, [200, 0, 0]).subarray(0, 3000),
+    },
+    error: /^Sinario00\.txt, line 3: Bitmap file 'broken\.bmp' cannot be drawn: the file ends before its pixels do/,
+    scene: [48, 32, 16],
+  },
+  {
+    name: "a story that runs past its last line stops where the window stops it",
+    files: {
+      "Sinario00.txt": story("@STE", "@BGS good.bmp", "@REM the end, with nothing after it"),
+      "good.bmp": bitmap(440, 280, [0, 128, 255]),
+    },
+    error: /^Sinario00\.txt, line 4: line 4 is past the end of the file \(3 lines\)$/,
+    scene: [0, 128, 255],
+  },
+];
+
+for (const { name, files, error, scene } of cases) {
+  test(name, async () => {
+    const { folder, native } = pageFor(files);
+    const server = await serve(folder);
+    const page = await browser.newPage({ viewport: { width: 700, height: 500 } });
+    try {
+      await page.goto(server.url);
+      await page.locator('#menu button[data-entry="start"]').click();
+      await page.locator("#error-box").waitFor({ timeout: 20000 });
+      const shown = await page.locator("#error-box p").textContent();
+      assert.match(shown, error);
+      const events = await page.evaluate(() => window.zantera.events.slice());
+      assert.deepEqual([...events, JSON.stringify({ ev: "error", text: shown })], native);
+      // The scene shown before the error is still on screen.
+      const pixel = await page.evaluate(() => Array.from(document.getElementById("screen").getContext("2d")
+        .getImageData(100, 100, 1, 1).data.subarray(0, 3)));
+      assert.deepEqual(pixel, scene);
+      // The box closes; the story stays stopped: a press runs nothing.
+      await page.locator("#error-box button").click();
+      const box = await page.locator("#screen").boundingBox();
+      await page.mouse.click(box.x + 300, box.y + 350);
+      await page.waitForTimeout(300);
+      assert.equal(await page.evaluate(() => window.zantera.events.length), events.length);
+      assert.equal(await page.locator("#error-box").count(), 0);
+    } finally {
+      await page.close();
+      server.stop();
+      rmSync(folder, { recursive: true });
+    }
+  });
+}

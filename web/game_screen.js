@@ -1,0 +1,465 @@
+// The game screen of the page: what the engine's host hands over (web
+// wasm/web_host.cpp calls Module.zanteraHost) drawn on the canvas with the
+// window's layout, the menu with the window's rules, the presses and picks
+// passed to the story, and the pump that steps it on a timer as the window's
+// Timer2 does.
+
+// StepKind and StoryWait (engine/story.h, engine/host.h), as the engine
+// codes a step's outcome: kind * 8 + wait.
+const Kind = { RanLine: 0, Waits: 1, Stuck: 2, Stopped: 3, Idle: 4 };
+const Wait = { Nothing: 0, Click: 1, Pick: 2, Page: 3, ItemDialog: 4, FinishBox: 5 };
+const waitNames = ["nothing", "click", "pick", "page", "item", "finish"];
+// The window's pump period (screen/form1.cpp) and a staff-roll page's time
+// on screen (Story::kPageMilliseconds).
+const pumpMilliseconds = 50;
+const pageMilliseconds = 4000;
+// The message colours of the window: the command title in navy.
+const navy = "#000080";
+
+function font(spec) {
+  const face = spec.pitch === "fixed" ? "ZanteraGothic, IPAGothic, monospace" : "ZanteraPGothic, IPAPGothic, sans-serif";
+  return `${spec.bold ? "bold " : ""}${spec.pixelSize}px ${face}`;
+}
+
+export class GameScreen {
+  constructor(canvas, layout, engine, title) {
+    this.canvas = canvas;
+    this.context = canvas.getContext("2d", { alpha: false });
+    this.layout = layout;
+    this.engine = engine;
+    this.title = title;
+    this.screen = "title";
+    this.scene = null;
+    this.portraitShown = null;
+    this.portraits = null;
+    this.message = "";
+    this.titleText = "";
+    this.titleEnabled = true;
+    this.listEnabled = true;
+    this.rows = [];
+    this.rollText = "";
+    this.events = [];
+    this.busy = false;
+    this.stopped = false;
+    this.menu = document.getElementById("menu");
+    this.engine.zanteraHost = {
+      record: (json) => this.events.push(json),
+      call: (name, args) => this[name](...args),
+      scene: (rgb, width, height) => this.setScene(rgb, width, height),
+    };
+    canvas.addEventListener("mousedown", (event) => this.pressed(event));
+    canvas.addEventListener("contextmenu", (event) => event.preventDefault());
+    window.zantera = { events: this.events };
+  }
+
+  setPortraits(picture) {
+    this.portraits = picture;
+  }
+
+  // ---- the engine
+  call(name, ...args) {
+    return this.engine[`_zantera_web_${name}`](...args);
+  }
+
+  error() {
+    return this.engine.UTF8ToString(this.call("error"));
+  }
+
+  open(storyDir, progressDir) {
+    const at = this.engine._malloc(storyDir.length + progressDir.length + 2);
+    const bytes = new TextEncoder().encode(`${storyDir}\0${progressDir}\0`);
+    this.engine.HEAPU8.set(bytes, at);
+    const opened = this.call("open", at, at + storyDir.length + 1);
+    this.engine._free(at);
+    if (opened !== 0) throw new Error(this.error());
+    // Start and Continue once the story's files are in place.
+    this.showMenu({ start: true, continue: true });
+    this.setWaiting();
+  }
+
+  // ---- the menu: Start, Continue and Exit, shown as the window shows them
+  showMenu(entries) {
+    this.menuEntries = entries;
+    const buttons = { start: "スタート(S)", continue: "続きから", exit: "終了(X)" };
+    this.menu.replaceChildren();
+    for (const [key, label] of Object.entries(buttons)) {
+      if (key !== "exit" && !entries[key]) continue;
+      const button = document.createElement("button");
+      button.textContent = label;
+      button.dataset.entry = key;
+      button.addEventListener("click", () => this.menuChosen(key));
+      this.menu.append(button);
+    }
+    this.menu.hidden = !entries.shown && !(entries.start || entries.continue);
+  }
+
+  menuChosen(key) {
+    if (key === "exit") {
+      if (!window.confirm("ゲームを終了してもよろしいですか？")) return;
+      this.close();
+      return;
+    }
+    this.guarded(this.call(key === "start" ? "start" : "continue"));
+    this.startPump();
+  }
+
+  close() {
+    this.stopPump();
+    this.screen = "closed";
+    this.menu.hidden = true;
+    document.documentElement.dataset.state = "closed";
+    this.paint();
+  }
+
+  // ---- the host's calls
+  gameBegun() {
+    this.screen = "game-begun";
+    this.showMenu({ shown: false });
+    this.menu.hidden = true;
+    this.startPump();
+    this.paint();
+  }
+  openingScreen() {
+    this.screen = "opening";
+    this.rollText = "";
+    this.paint();
+  }
+  gameScreen() {
+    this.screen = "game";
+    this.rollText = "";
+    this.showMenu({ shown: true });
+    this.menu.hidden = false;
+    this.paint();
+  }
+  staffRollScreen() {
+    this.screen = "staffroll";
+    this.paint();
+  }
+  messageText(text) {
+    this.message = text;
+    this.paint();
+  }
+  commandTitle(text, enabled) {
+    this.titleText = text;
+    this.titleEnabled = enabled;
+    this.paint();
+  }
+  enableCommandList(enabled) {
+    this.listEnabled = enabled;
+    this.paint();
+  }
+  commandRows(rows) {
+    this.rows = rows;
+    this.paint();
+  }
+  staffRollText(text) {
+    this.rollText = text;
+    this.paint();
+  }
+  portrait(n) {
+    if (n >= 0 && n < this.layout.portraitCount) this.portraitShown = n;
+    this.paint();
+  }
+  clearPortrait() {
+    this.portraitShown = null;
+    this.paint();
+  }
+  setScene(rgb, width, height) {
+    if (width === 0) {
+      this.scene = null;
+    } else {
+      const image = new ImageData(width, height);
+      for (let i = 0, o = 0; i < rgb.length; i += 3, o += 4) {
+        image.data[o] = rgb[i];
+        image.data[o + 1] = rgb[i + 1];
+        image.data[o + 2] = rgb[i + 2];
+        image.data[o + 3] = 255;
+      }
+      this.scene = image;
+    }
+    this.paint();
+  }
+
+  // @SAV wrote the progress file: it goes to the browser's storage before
+  // the story takes its next step.
+  progressSaved() {
+    this.busy = true;
+    this.saving = true;
+    navigator.storage?.persist?.().catch(() => {});
+    this.engine.FS.syncfs(false, (error) => {
+      this.saving = false;
+      this.busy = false;
+      this.setWaiting();
+      if (error) {
+        // What was kept before stays; the player learns that this was not.
+        document.documentElement.dataset.storageError = String(error.message ?? error);
+        document.getElementById("notice").textContent =
+          `進行状況をブラウザーに保存できませんでした（${error.message ?? error}）。前回までの保存はそのままです。`;
+        document.getElementById("notice").hidden = false;
+      }
+    });
+  }
+
+  // ---- drawing, from the bottom to the top as the window stacks them
+  paint() {
+    const c = this.context;
+    const { rects, fonts } = this.layout;
+    c.fillStyle = "#000";
+    c.fillRect(0, 0, this.layout.clientWidth, this.layout.clientHeight);
+    if (this.screen === "title") {
+      c.drawImage(this.title, rects.Image3.x, rects.Image3.y, rects.Image3.width, rects.Image3.height);
+      return;
+    }
+    if (this.screen === "staffroll") {
+      this.drawText(rects.Label4, this.rollText, fonts.StaffRoll, "#fff", "#000", "center", "middle", false);
+      return;
+    }
+    if (this.screen !== "game") return;
+    const scene = rects.Image1;
+    if (this.scene) {
+      c.save();
+      c.beginPath();
+      c.rect(scene.x, scene.y, scene.width, scene.height);
+      c.clip();
+      c.putImageData(this.scene, scene.x, scene.y, 0, 0, Math.min(this.scene.width, scene.width),
+                     Math.min(this.scene.height, scene.height));
+      c.restore();
+    }
+    this.drawText(rects.Label1, this.message, fonts.Message, "#000", "#fff", "left", "top", true);
+    this.drawText(rects.Label2, this.titleText, fonts.Title, this.titleEnabled ? navy : "#808080", "#fff", "center",
+                  "middle", false);
+    const face = rects.Image2;
+    if (this.portraitShown !== null && this.portraits) {
+      const perRow = this.portraits.width / this.layout.portraitWidth;
+      const n = this.portraitShown;
+      c.drawImage(this.portraits, (n % perRow) * this.layout.portraitWidth,
+                  Math.floor(n / perRow) * this.layout.portraitHeight, this.layout.portraitWidth,
+                  this.layout.portraitHeight, face.x, face.y, face.width, face.height);
+    }
+    this.drawList();
+  }
+
+  drawList() {
+    const c = this.context;
+    const list = this.layout.rects.ListBox1;
+    const rowHeight = this.layout.commandRowHeight;
+    c.fillStyle = "#fff";
+    c.fillRect(list.x, list.y, list.width, list.height);
+    c.save();
+    c.beginPath();
+    c.rect(list.x, list.y, list.width, list.height);
+    c.clip();
+    c.font = font(this.layout.fonts.CommandRow);
+    c.textBaseline = "middle";
+    c.fillStyle = this.listEnabled ? "#000" : "#808080";
+    this.rows.forEach((row, i) => {
+      c.fillText(row, list.x + 2, list.y + i * rowHeight + rowHeight / 2);
+    });
+    c.restore();
+  }
+
+  // text in rect, broken into the lines that fit its width when wrap is
+  // set; what lies past the bottom edge is not drawn, as on the window.
+  drawText(rect, text, spec, colour, background, align, vertical, wrap) {
+    const c = this.context;
+    if (background) {
+      c.fillStyle = background;
+      c.fillRect(rect.x, rect.y, rect.width, rect.height);
+    }
+    c.save();
+    c.beginPath();
+    c.rect(rect.x, rect.y, rect.width, rect.height);
+    c.clip();
+    c.font = font(spec);
+    c.fillStyle = colour;
+    c.textBaseline = "top";
+    c.textAlign = align;
+    const lines = [];
+    for (const line of text.split("\n")) {
+      if (!wrap) {
+        lines.push(line);
+        continue;
+      }
+      let current = "";
+      for (const character of line) {
+        if (current !== "" && c.measureText(current + character).width > rect.width) {
+          lines.push(current);
+          current = "";
+        }
+        current += character;
+      }
+      lines.push(current);
+    }
+    const lineHeight = Math.round(spec.pixelSize * 1.15);
+    const height = lines.length * lineHeight;
+    let y = vertical === "middle" ? rect.y + (rect.height - height) / 2 : rect.y;
+    const x = align === "center" ? rect.x + rect.width / 2 : rect.x;
+    for (const line of lines) {
+      if (y > rect.y + rect.height) break;
+      c.fillText(line, x, y);
+      y += lineHeight;
+    }
+    c.restore();
+  }
+
+  // ---- presses and picks, routed by the elements' order as the window
+  // routes them (TForm1::RouteAt)
+  pressed(event) {
+    event.preventDefault();
+    if (this.busy || this.screen === "title" || this.screen === "closed") return;
+    const bounds = this.canvas.getBoundingClientRect();
+    const x = ((event.clientX - bounds.left) * this.layout.clientWidth) / bounds.width;
+    const y = ((event.clientY - bounds.top) * this.layout.clientHeight) / bounds.height;
+    const inside = (r) => x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+    const { rects } = this.layout;
+    if (this.screen === "game" && inside(rects.ListBox1)) {
+      if (event.button !== 0 || !this.listEnabled) return;
+      const row = Math.floor((y - rects.ListBox1.y) / this.layout.commandRowHeight);
+      if (row < this.rows.length) this.guarded(this.call("pick", row));
+      this.setWaiting();
+      return;
+    }
+    if (this.screen === "staffroll") return;
+    if (event.button !== 0 && event.button !== 2) return;
+    this.guarded(this.call("press", event.button === 0 ? 0 : 1));
+    this.setWaiting();
+  }
+
+  // ---- the pump
+  startPump() {
+    if (this.timer || this.stopped) return;
+    this.timer = setInterval(() => this.pump(), pumpMilliseconds);
+    this.loopTimer = setInterval(() => this.call("loop_tick"), 1000);
+  }
+
+  stopPump() {
+    clearInterval(this.timer);
+    clearInterval(this.loopTimer);
+    this.timer = null;
+  }
+
+  pump() {
+    if (this.busy) return;
+    this.answer(this.call("step"));
+  }
+
+  // A step's outcome: a page, a dialog or the end box held by its line is
+  // shown and answered; an error stops the pump and shows the error box.
+  answer(code) {
+    if (code < 0) {
+      this.stopPump();
+      this.showError(this.error());
+      return;
+    }
+    const kind = Math.floor(code / 8);
+    const wait = code % 8;
+    if (kind === Kind.Stopped) {
+      this.stopPump();
+      this.stopped = true;
+      this.showError(this.error());
+      return;
+    }
+    if (kind === Kind.Waits && wait === Wait.Page) {
+      this.busy = true;
+      this.setWaiting("page");
+      setTimeout(() => {
+        this.busy = false;
+        this.answer(this.call("page_shown"));
+      }, pageMilliseconds);
+      return;
+    }
+    if (kind === Kind.Waits && wait === Wait.ItemDialog) {
+      this.busy = true;
+      this.itemDialog(JSON.parse(this.engine.UTF8ToString(this.call("item_rows"))));
+      return;
+    }
+    if (kind === Kind.Waits && wait === Wait.FinishBox) {
+      this.busy = true;
+      this.finishBox();
+      return;
+    }
+    this.setWaiting();
+  }
+
+  // What the story waits for, for the player's pointer and the tests.
+  setWaiting(what) {
+    document.documentElement.dataset.waits = what ?? (this.saving ? "saving" : waitNames[this.call("waits")]);
+    this.canvas.style.cursor = document.documentElement.dataset.waits === "click" ? "pointer" : "default";
+  }
+
+  guarded(result) {
+    if (result < 0) this.showError(this.error());
+  }
+
+  // ---- the boxes, as HTML dialogs over the canvas
+  box(id, caption, build) {
+    const dialog = document.createElement("dialog");
+    dialog.id = id;
+    const heading = document.createElement("h1");
+    heading.textContent = caption;
+    dialog.append(heading);
+    build(dialog);
+    document.body.append(dialog);
+    dialog.showModal();
+    return dialog;
+  }
+
+  showError(text) {
+    document.documentElement.dataset.error = text;
+    const dialog = this.box("error-box", "Zantera", (d) => {
+      const p = document.createElement("p");
+      p.textContent = text;
+      const ok = document.createElement("button");
+      ok.textContent = "OK";
+      ok.addEventListener("click", () => dialog.remove());
+      d.append(p, ok);
+    });
+  }
+
+  itemDialog(rows) {
+    document.documentElement.dataset.waits = "item";
+    const choose = (row) => {
+      dialog.remove();
+      this.busy = false;
+      this.guarded(this.call("item_chosen", row));
+      this.setWaiting();
+    };
+    const dialog = this.box("item-dialog", "持ち物", (d) => {
+      rows.forEach((row, i) => {
+        const button = document.createElement("button");
+        button.textContent = row;
+        button.className = "item";
+        button.addEventListener("click", () => choose(i));
+        d.append(button);
+      });
+      const close = document.createElement("button");
+      close.textContent = "閉じる";
+      close.className = "close";
+      close.addEventListener("click", () => choose(-1));
+      d.append(close);
+    });
+    dialog.addEventListener("cancel", (event) => {
+      event.preventDefault();
+      choose(-1);
+    });
+  }
+
+  finishBox() {
+    document.documentElement.dataset.waits = "finish";
+    // The box's words, as the engine reported them (engine/game_texts.h).
+    const texts = JSON.parse(this.events[this.events.length - 1]);
+    const dialog = this.box("finish-box", texts.caption, (d) => {
+      const p = document.createElement("p");
+      p.textContent = texts.text;
+      const ok = document.createElement("button");
+      ok.textContent = "OK";
+      ok.addEventListener("click", () => {
+        dialog.remove();
+        this.busy = false;
+        this.guarded(this.call("finish_closed"));
+        this.setWaiting();
+      });
+      d.append(p, ok);
+    });
+  }
+}
