@@ -375,7 +375,7 @@ std::string SlotPath(const std::string& dataDirectory, int slot) {
 }
 
 void WriteSlot(const std::string& dataDirectory, int slot, const Snapshot& snapshot) {
-    if (slot < 1 || slot > kSlotCount) throw ScenarioError("there is no slot " + std::to_string(slot));
+    if (slot < kQuickSlot || slot > kSlotCount) throw ScenarioError("there is no slot " + std::to_string(slot));
     const std::string path = SlotPath(dataDirectory, slot);
     const std::string bytes = EncodeSnapshot(snapshot);
     if (bytes.size() > kMaxSnapshotBytes) {
@@ -426,7 +426,7 @@ void WriteSlot(const std::string& dataDirectory, int slot, const Snapshot& snaps
 }
 
 Snapshot ReadSlot(const std::string& dataDirectory, int slot, std::string_view storyId) {
-    if (slot < 1 || slot > kSlotCount) throw ScenarioError("there is no slot " + std::to_string(slot));
+    if (slot < kQuickSlot || slot > kSlotCount) throw ScenarioError("there is no slot " + std::to_string(slot));
     const std::string path = SlotPath(dataDirectory, slot);
     const std::optional<std::string> bytes = ReadFile(path, std::numeric_limits<std::size_t>::max());
     if (!bytes) throw ScenarioError("Slot " + std::to_string(slot) + " is empty ('" + path + "' does not exist)");

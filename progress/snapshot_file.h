@@ -36,6 +36,8 @@ namespace zantera {
 
 inline constexpr std::uint32_t kSnapshotVersion = 1;
 inline constexpr int kSlotCount = 10;  // slots 1 to 10
+// The quick slot (quick save and quick load), a slot of its own beside them.
+inline constexpr int kQuickSlot = 0;
 // The largest slot file written or read: far above any real snapshot (about
 // half a megabyte), so a bigger file is not one of ours and is not read
 // into memory; a snapshot that would be bigger is refused before it is

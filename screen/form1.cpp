@@ -27,13 +27,18 @@
 #include "screen/client_area.h"
 #include "screen/error_box.h"
 #include "screen/game_layout.h"
+#include "screen/game_menu.h"
+#include "screen/history_view.h"
 #include "screen/item_dialog.h"
 #include "screen/list_box.h"
+#include "screen/mode_indicator.h"
+#include "screen/notice_overlay.h"
 #include "screen/picture_view.h"
 #include "screen/player_language.h"
 #include "screen/scaled_view.h"
 #include "screen/shown_text.h"
 #include "screen/slot_list.h"
+#include "screen/window_placement.h"
 
 namespace zantera {
 
@@ -139,6 +144,10 @@ void TForm1::BuildElements() {
     }
     ListBox1->hide();
     Image3->show();
+    historyView_ = new HistoryView(client_, [this](int portrait) { return Pictures().PortraitPicture(portrait); });
+    historyView_->SetLeaveHandler([this] { LeaveHistory(); });
+    modes_ = new ModeIndicator(client_);
+    notice_ = new NoticeOverlay(client_);  // over every element
 }
 
 void TForm1::BuildMenu() {
@@ -149,6 +158,10 @@ void TForm1::BuildMenu() {
     connect(N1, &QAction::triggered, this, [this] { N1Click(); });
     connect(CONTI, &QAction::triggered, this, [this] { CONTIClick(); });
     connect(MENU12, &QAction::triggered, this, [this] { MENU12Click(); });
+    gameMenu_ = new GameMenu(
+        MENU01, MENU12, [this](KeyAction action) { KeyPressed({action}); },
+        [this] { return story_.State().Scenario.has_value(); },
+        [this](KeyAction action) { return action == KeyAction::ToggleAuto ? auto_.On() : Skipping(); });
 }
 
 void TForm1::FormDestroy() {
@@ -200,6 +213,10 @@ void TForm1::MENU12Click() {
 
 void TForm1::closeEvent(QCloseEvent* event) {
     waits_.BeginClosing();
+    if (!FullScreen() && ProgramPlacesWindows()) {
+        settings_.windowPosition = pos();
+        SettingsChanged();
+    }
     Timer1->stop();
     Timer2->stop();
     StopMusic();
@@ -226,7 +243,7 @@ void TForm1::Pressed(QPoint clientPoint, Qt::MouseButton qtButton) {
     const std::optional<MouseButton> button = ToMouseButton(qtButton);
     if (!button) return;
     const PressRoute route = RouteAt(clientPoint);
-    if (history_.Browsing() && route != PressRoute::None && route != PressRoute::ListBox1) {
+    if (InHistory() && route != PressRoute::None && route != PressRoute::ListBox1) {
         LeaveHistory();  // the press only returns to the game
         return;
     }
@@ -246,11 +263,23 @@ void TForm1::Label1MouseDown(MouseButton button) { StoryMouseDown(button); }
 void TForm1::Image1MouseDown(MouseButton button) { StoryMouseDown(button); }
 
 void TForm1::StoryMouseDown(MouseButton button) {
+    // A right press empties the message area at a click wait; a second one
+    // brings the message back, the wait unchanged.
+    const bool clickWait = story_.State().Scenario && story_.State().ClickReceived == 0;
+    if (button == MouseButton::Right && clickWait && hiddenMessage_) {
+        Label1->setText(*hiddenMessage_);
+        hiddenMessage_.reset();
+        return;
+    }
+    const QString shownBefore = Label1->text();
     const bool passes = button == MouseButton::Left && story_.State().Scenario && story_.State().ClickReceived == 0;
     const std::uint64_t digest = passes ? story_.ScenarioDigest() : 0;
     const std::int32_t line = story_.State().WaitLine;
     Guarded([&] { story_.MouseDown(button); });
     if (passes && read_) read_->Mark(digest, line);
+    if (button == MouseButton::Right && clickWait && !shownBefore.isEmpty() && Label1->text().isEmpty()) {
+        hiddenMessage_ = shownBefore;
+    }
 }
 
 void TForm1::ListBox1Click() {
@@ -270,9 +299,21 @@ void TForm1::Timer1Timer() {
 
 void TForm1::Timer2Timer() {
     if (skip_.Armed()) SkipStep();
+    AutoStep();
     // An error leaves Timer2 off: the story stops, the window goes on.
     Guarded([this] { Step(); });
     ShowStoryPlace();
+    modes_->Set(auto_.On(), Skipping());
+}
+
+void TForm1::AutoStep() {
+    if (!auto_.On()) return;
+    const QPoint scene = Image1->geometry().center();
+    const bool clickWait = story_.State().Scenario && story_.State().ClickReceived == 0 && !waits_.Waiting() &&
+                           !InHistory() && !hiddenMessage_ && RouteAt(scene) != PressRoute::None;
+    if (auto_.Due(clickWait, story_.State().WaitLine, Label1->text(), settings_.autoDelayMilliseconds)) {
+        Pressed(scene, Qt::LeftButton);
+    }
 }
 
 void TForm1::Step() {
@@ -331,6 +372,8 @@ std::optional<std::string> TForm1::RunItemDialog(const std::vector<std::string>&
     TForm2 Form2(this);
     Form2.move(frameGeometry().topLeft() + QPoint(20, 20));
     Form2.SetRows(rows);
+    Form2.ListBox21->SetNumbered(keyboardUsed_);
+    Form2.ListBox21->SetHighlightMode(settings_.arrowsHighlight);
     waits_.Run(Form2);
     waits_.ThrowIfClosing();
     return Form2.Picked();

@@ -22,11 +22,13 @@
 #include "media/story_media.h"
 #include "progress/progress_place.h"
 #include "progress/read_messages.h"
+#include "screen/auto_advance.h"
 #include "screen/game_keys.h"
 #include "screen/game_layout.h"
-#include "screen/message_history.h"
 #include "screen/modal_waits.h"
+#include "screen/notice_overlay.h"
 #include "screen/player_settings.h"
+#include "screen/row_number_keys.h"
 #include "screen/skip_control.h"
 
 class QAction;
@@ -37,6 +39,10 @@ namespace zantera {
 
 class AccessKeyLabel;
 class ClientArea;
+class GameMenu;
+class ModeIndicator;
+class HistoryView;
+class NoticeOverlay;
 class ListBox;
 class PictureView;
 class ScaledView;
@@ -95,6 +101,9 @@ public:
     // Does what the key stands for; false when it stands for nothing now.
     bool KeyPressed(KeyCommand command);
     void SetFullScreen(bool on);
+    // A short notice over the scene (screen/notice_overlay.h).
+    void Notify(const QString& text, int milliseconds = NoticeOverlay::kShowMilliseconds);
+    NoticeOverlay* Notice() const { return notice_; }
     bool FullScreen() const { return view_ != nullptr; }
     // The full-screen view, while full screen is on.
     ScaledView* View() const { return view_; }
@@ -137,7 +146,8 @@ public:
     // box; false when nothing was saved or loaded.
     bool SaveSlot(int slot);
     bool LoadSlot(int slot);
-    bool InHistory() const { return history_.Browsing(); }
+    bool InHistory() const;
+    HistoryView* History() const { return historyView_; }
     // Skipping now: Ctrl held on its own for a moment (not as part of
     // Ctrl+S or Ctrl+L), or switched on by Tab.
     bool Skipping() const;
@@ -156,6 +166,10 @@ public:
     QAction* N1 = nullptr;
     QAction* CONTI = nullptr;
     QAction* MENU12 = nullptr;
+    // The entries besides these during play (screen/game_menu.h).
+    GameMenu* PlayMenu() const { return gameMenu_; }
+    ModeIndicator* Modes() const { return modes_; }
+    bool AutoMode() const { return auto_.On(); }
     QTimer* Timer1 = nullptr;
     QTimer* Timer2 = nullptr;
 
@@ -230,11 +244,24 @@ private:
     // A press that reaches the story; a left press that ends a click wait
     // marks the message read.
     void StoryMouseDown(MouseButton button);
+    // Before a pump step in auto mode: ends a click wait whose message has
+    // been shown long enough.
+    void AutoStep();
     // Before a pump step while skipping: ends a click wait as a press on
     // the scene would, where skipping may pass it.
     void SkipStep();
+    // Tab's skipping ends, with a notice.
+    void StopSkipping();
+    // The command list takes a pick now (a choice wait, nothing open).
+    bool CommandListTakesPick() const;
+    void PickCommandRow(int row);
 
     ClientArea* client_ = nullptr;
+    NoticeOverlay* notice_ = nullptr;
+    HistoryView* historyView_ = nullptr;
+    GameMenu* gameMenu_ = nullptr;
+    ModeIndicator* modes_ = nullptr;
+    AutoAdvance auto_;
     // The program's sound output; the media half opens it on first use.
     AudioOpener openAudio_;
     ModalWaits waits_{this};
@@ -246,11 +273,8 @@ private:
     std::string storyId_;
     std::string slotFolder_;
     std::optional<ReadMessages> read_;
-    MessageHistory history_;
-    // The portrait area's pixels before looking back. The message comes back
-    // from the story's ShownState; a portrait number that drew nothing left
-    // pixels that no number names, so they are kept.
-    QImage heldPortrait_;
+    // The message a right press emptied, until a second one brings it back.
+    std::optional<QString> hiddenMessage_;
     SkipControl skip_;
     bool authorMode_ = false;
     // Where the story stuck, once told: the file, the line and its bytes (a
@@ -265,6 +289,9 @@ private:
     QPointer<QMessageBox> stuckBox_;
     QString authorNote_;
     QTimer* authorNoteTimer_ = nullptr;
+    // The rows show their numbers once the player has used the keyboard.
+    bool keyboardUsed_ = false;
+    RowNumberKeys commandNumberKeys_{this};
     Story story_;
 };
 

@@ -20,10 +20,14 @@
 #include "screen/client_area.h"
 #include "screen/error_box.h"
 #include "screen/form1.h"
+#include "screen/history_view.h"
 #include "screen/list_box.h"
+#include "screen/mode_indicator.h"
+#include "screen/notice_overlay.h"
 #include "screen/picture_view.h"
 #include "screen/player_language.h"
 #include "screen/scaled_view.h"
+#include "screen/screenshot.h"
 #include "screen/shown_text.h"
 #include "screen/slot_list.h"
 
@@ -34,6 +38,8 @@ namespace zantera {
 void TForm1::SetPlayerSettings(const PlayerSettings& settings, bool remember) {
     settings_ = settings;
     rememberSettings_ = remember;
+    ListBox1->SetHighlightMode(settings_.arrowsHighlight);
+    for (PictureView* picture : {Image1, Image2, Image3}) picture->SetSmooth(settings_.smoothPictures);
     ApplySoundLevel();
 }
 
@@ -68,6 +74,21 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == this) {
             auto* key = static_cast<QKeyEvent*>(event);
+            if (!keyboardUsed_) {
+                keyboardUsed_ = true;
+                ListBox1->SetNumbered(true);
+            }
+            const bool arrow = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_Home ||
+                               key->key() == Qt::Key_End;
+            if (arrow && InHistory()) {
+                historyView_->ScrollKey(key->key());
+                return true;
+            }
+            if (arrow && settings_.arrowsHighlight && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+                CommandListTakesPick()) {
+                ListBox1->MoveHighlight(key->key());
+                return true;
+            }
             const KeyCommand command = KeyCommandFor(key->key(), key->modifiers());
             // Held down, a key stands for one press, not a stream of them.
             const bool press = command.action == KeyAction::Advance || command.action == KeyAction::PickRow ||
@@ -86,10 +107,17 @@ bool TForm1::KeyPressed(KeyCommand command) {
     switch (command.action) {
     case KeyAction::None: return false;
     case KeyAction::Advance: {
+        // Enter ends a row's number typed so far, or picks the highlighted
+        // row, at a choice.
+        if (commandNumberKeys_.Commit()) return true;
+        if (settings_.arrowsHighlight && CommandListTakesPick() && ListBox1->HighlightedRow() >= 0) {
+            PickCommandRow(ListBox1->HighlightedRow());
+            return true;
+        }
         // Only at a click wait, and only where a press on the scene
         // picture would reach the story: never over the title or a page.
         if (!story_.State().Scenario || story_.State().ClickReceived != 0 || waits_.Waiting()) return false;
-        if (history_.Browsing()) {
+        if (InHistory()) {
             LeaveHistory();  // back to the game first, as a press does
             return true;
         }
@@ -98,15 +126,9 @@ bool TForm1::KeyPressed(KeyCommand command) {
         Pressed(scene, Qt::LeftButton);
         return true;
     }
-    case KeyAction::PickRow: {
-        if (!story_.State().Scenario || story_.State().ChoiceMade != 0 || waits_.Waiting()) return false;
-        if (!ListBox1->isVisibleTo(client_) || !ListBox1->isEnabled()) return false;
-        if (command.row < 0 || command.row >= ListBox1->count()) return false;
-        LeaveHistory();
-        // As a click on the row: the list's own selection runs the pick.
-        ListBox1->setCurrentRow(command.row);
-        return true;
-    }
+    case KeyAction::PickRow:
+        if (!CommandListTakesPick()) return false;
+        return commandNumberKeys_.Digit(command.digit, ListBox1->count(), [this](int row) { PickCommandRow(row); });
     case KeyAction::ToggleFullScreen:
         SetFullScreen(!FullScreen());
         settings_.fullScreen = FullScreen();
@@ -135,14 +157,57 @@ bool TForm1::KeyPressed(KeyCommand command) {
             this, [this, saving] { ShowSlotList(saving); }, Qt::QueuedConnection);
         return true;
     }
+    case KeyAction::QuickSave:
+    case KeyAction::QuickLoad: {
+        const bool saving = command.action == KeyAction::QuickSave;
+        if (waits_.Waiting() || waits_.Closing() || (saving && !story_.AtPlayerWait())) return false;
+        QMetaObject::invokeMethod(
+            this,
+            [this, saving] {
+                if (waits_.Waiting() || waits_.Closing() || story_.InStep()) return;
+                if (saving) {
+                    if (story_.AtPlayerWait()) SaveSlot(kQuickSlot);
+                } else if (!PeekSlot(slotFolder_, kQuickSlot).present) {
+                    Notify(PlayerText(QT_TRANSLATE_NOOP("zantera", "No quick save yet")));
+                } else {
+                    LoadSlot(kQuickSlot);
+                }
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
     case KeyAction::HistoryBack: return HistoryStep(true);
     case KeyAction::HistoryForward: return HistoryStep(false);
     case KeyAction::HistoryLeave:
-        if (!history_.Browsing()) return false;
+        if (!InHistory()) return false;
         LeaveHistory();
         return true;
     case KeyAction::SkipWhileHeld: skip_.Hold(); return true;
-    case KeyAction::ToggleSkip: skip_.Toggle(); return true;
+    case KeyAction::ToggleSkip:
+        if (skip_.Toggled()) {
+            StopSkipping();
+        } else {
+            skip_.Toggle();
+            Notify(PlayerText(QT_TRANSLATE_NOOP("zantera", "Skipping on")));
+        }
+        return true;
+    case KeyAction::ToggleAuto:
+        if (!story_.State().Scenario) return false;
+        auto_.SetOn(!auto_.On());
+        Notify(auto_.On() ? PlayerText(QT_TRANSLATE_NOOP("zantera", "Auto mode on"))
+                          : PlayerText(QT_TRANSLATE_NOOP("zantera", "Auto mode off")));
+        modes_->Set(auto_.On(), Skipping());
+        return true;
+    case KeyAction::Screenshot: {
+        // The picture is of the game alone: the notice of the last one is
+        // not in the next.
+        notice_->hide();
+        const ScreenshotResult shot = TakeScreenshot(*client_);
+        Notify(shot.saved
+                   ? PlayerText(QT_TRANSLATE_NOOP("zantera", "Screenshot saved: %1")).arg(shot.path)
+                   : PlayerText(QT_TRANSLATE_NOOP("zantera", "No screenshot (%1): %2")).arg(shot.path, shot.error));
+        return true;
+    }
     case KeyAction::Reload:
         if (!authorMode_) return false;
         ReloadScenario();
@@ -150,8 +215,12 @@ bool TForm1::KeyPressed(KeyCommand command) {
     }
     ApplySoundLevel();
     SettingsChanged();
+    Notify(settings_.muted ? PlayerText(QT_TRANSLATE_NOOP("zantera", "Sound off"))
+                           : PlayerText(QT_TRANSLATE_NOOP("zantera", "Volume %1%")).arg(settings_.volume));
     return true;
 }
+
+void TForm1::Notify(const QString& text, int milliseconds) { notice_->Notify(text, milliseconds); }
 
 void TForm1::SetFullScreen(bool on) {
     if (on == FullScreen()) return;
@@ -190,18 +259,36 @@ void TForm1::ShowKeysBox() {
 
 bool TForm1::Skipping() const { return skip_.Skipping(); }
 
+bool TForm1::CommandListTakesPick() const {
+    return story_.State().Scenario && story_.State().ChoiceMade == 0 && !waits_.Waiting() &&
+           ListBox1->isVisibleTo(client_) && ListBox1->isEnabled();
+}
+
+void TForm1::PickCommandRow(int row) {
+    if (!CommandListTakesPick() || row < 0 || row >= ListBox1->count()) return;
+    LeaveHistory();
+    // As a click on the row: the list's own selection runs the pick.
+    ListBox1->setCurrentRow(row);
+}
+
+void TForm1::StopSkipping() {
+    if (!skip_.Toggled()) return;
+    skip_.EndToggled();
+    Notify(PlayerText(QT_TRANSLATE_NOOP("zantera", "Skipping off")));
+}
+
 void TForm1::SkipStep() {
     if (!Skipping()) return;
-    if (!story_.State().Scenario || waits_.Waiting() || history_.Browsing()) return;
+    if (!story_.State().Scenario || waits_.Waiting() || InHistory()) return;
     if (story_.State().ChoiceMade == 0) {
-        skip_.EndToggled();  // every choice is the player's
+        StopSkipping();  // every choice is the player's
         return;
     }
     if (story_.State().ClickReceived != 0) return;
     const QPoint scene = Image1->geometry().center();
     if (RouteAt(scene) == PressRoute::None) return;  // where no press reaches the story
     if (!settings_.skipUnread && !(read_ && read_->Contains(story_.ScenarioDigest(), story_.State().WaitLine))) {
-        skip_.EndToggled();  // a message not read before stops skipping
+        StopSkipping();  // a message not read before stops skipping
         return;
     }
     Pressed(scene, Qt::LeftButton);

@@ -74,7 +74,10 @@ void TForm1::ShowGameScreen() {
 
 // ---- Host: message text and the command list
 
-void TForm1::SetMessageText(const std::string& text) { Label1->setText(ShownText(text, kMessageAreaShows)); }
+void TForm1::SetMessageText(const std::string& text) {
+    hiddenMessage_.reset();
+    Label1->setText(ShownText(text, kMessageAreaShows));
+}
 
 void TForm1::SetCommandTitle(const std::string& text, bool enabled) {
     Label2->setText(ShownText(text, kOneLineShows));

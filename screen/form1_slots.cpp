@@ -19,6 +19,7 @@
 #include "screen/client_area.h"
 #include "screen/error_box.h"
 #include "screen/form1.h"
+#include "screen/history_view.h"
 #include "screen/list_box.h"
 #include "screen/picture_view.h"
 #include "screen/player_language.h"
@@ -67,6 +68,8 @@ bool TForm1::SaveSlot(int slot) {
         snapshot.storyId = storyId_;
         snapshot.savedAt = QDateTime::currentSecsSinceEpoch();
         WriteSlot(slotFolder_, slot, snapshot);
+        Notify(slot == kQuickSlot ? PlayerText(QT_TRANSLATE_NOOP("zantera", "Quick saved"))
+                                  : PlayerText(QT_TRANSLATE_NOOP("zantera", "Saved in slot %1")).arg(slot));
         return true;
     } catch (const std::exception& error) {
         ShowErrorBox(ErrorText(error));
@@ -97,39 +100,24 @@ bool TForm1::LoadSlot(int slot) {
         box.setTextFormat(Qt::PlainText);
         waits_.Run(box);
     }
+    Notify(slot == kQuickSlot ? PlayerText(QT_TRANSLATE_NOOP("zantera", "Quick loaded"))
+                              : PlayerText(QT_TRANSLATE_NOOP("zantera", "Loaded slot %1")).arg(slot));
     return true;
 }
+
+bool TForm1::InHistory() const { return historyView_->IsOpen(); }
 
 bool TForm1::HistoryStep(bool back) {
-    if (!story_.AtPlayerWait() || waits_.Waiting()) return false;
-    const std::deque<HistoryEntry>& history = story_.Shown().history;
-    if (!history_.Browsing()) {
-        if (!back) return false;
-        const bool newestShown = !history.empty() && story_.Shown().message == history.back().text;
-        if (!history_.Back(history.size(), newestShown)) return false;
-        heldPortrait_ = Image2->Image();
-    } else if (back) {
-        history_.Back(history.size(), false);
-    } else if (!history_.Forward()) {
-        // Past the newest: the game as it was.
-        Label1->setText(ShownText(story_.Shown().message, kMessageAreaShows));
-        Image2->SetImage(heldPortrait_);
-        Image2->repaint();
+    if (!InHistory()) {
+        if (!back || !story_.AtPlayerWait() || waits_.Waiting() || story_.Shown().history.empty()) return false;
+        historyView_->Open(story_.Shown().history);
         return true;
     }
-    const HistoryEntry& entry = history[*history_.At()];
-    Label1->setText(DecodedText(entry.text));
-    Image2->SetImage(Pictures().PortraitPicture(entry.portrait));
-    Image2->repaint();
+    // Past the newest: the game as it was.
+    if (!historyView_->Step(back)) LeaveHistory();
     return true;
 }
 
-void TForm1::LeaveHistory() {
-    if (!history_.Browsing()) return;
-    history_.Leave();
-    Label1->setText(ShownText(story_.Shown().message, kMessageAreaShows));
-    Image2->SetImage(heldPortrait_);
-    Image2->repaint();
-}
+void TForm1::LeaveHistory() { historyView_->Close(); }
 
 }  // namespace zantera

@@ -27,13 +27,17 @@ KeyCommand KeyCommandFor(int key, Qt::KeyboardModifiers modifiers) {
     case Qt::Key_F1: return {KeyAction::ShowKeys};
     case Qt::Key_F5: return {KeyAction::SaveSlots};
     case Qt::Key_F9: return {KeyAction::LoadSlots};
+    case Qt::Key_F6: return {KeyAction::QuickSave};
+    case Qt::Key_F7: return {KeyAction::QuickLoad};
+    case Qt::Key_A: return {KeyAction::ToggleAuto};
+    case Qt::Key_F12: return {KeyAction::Screenshot};
     case Qt::Key_PageUp: return {KeyAction::HistoryBack};
     case Qt::Key_PageDown: return {KeyAction::HistoryForward};
     case Qt::Key_Escape: return {KeyAction::HistoryLeave};
     case Qt::Key_Tab: return {KeyAction::ToggleSkip};
     default: break;
     }
-    if (key >= Qt::Key_1 && key <= Qt::Key_9) return {KeyAction::PickRow, key - Qt::Key_1};
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return {KeyAction::PickRow, key - Qt::Key_1, key - Qt::Key_0};
     return {};
 }
 
@@ -45,8 +49,8 @@ std::span<const KeyListRow> KeyList() {
          QT_TRANSLATE_NOOP("zantera", "Enter, Space"),
          QT_TRANSLATE_NOOP("zantera", "go on after a message")},
         {{KeyAction::PickRow},
-         QT_TRANSLATE_NOOP("zantera", "1 to 9"),
-         QT_TRANSLATE_NOOP("zantera", "pick that row of the command list")},
+         QT_TRANSLATE_NOOP("zantera", "1 to 9 (two digits from 10)"),
+         QT_TRANSLATE_NOOP("zantera", "pick that row of the command list or the item dialog")},
         {{KeyAction::ToggleFullScreen},
          QT_TRANSLATE_NOOP("zantera", "F11, Alt+Enter"),
          QT_TRANSLATE_NOOP("zantera", "full screen on and off")},
@@ -60,6 +64,9 @@ std::span<const KeyListRow> KeyList() {
         {{KeyAction::LoadSlots},
          QT_TRANSLATE_NOOP("zantera", "F9, Ctrl+L"),
          QT_TRANSLATE_NOOP("zantera", "load a slot")},
+        {{KeyAction::QuickSave, KeyAction::QuickLoad},
+         QT_TRANSLATE_NOOP("zantera", "F6, F7"),
+         QT_TRANSLATE_NOOP("zantera", "quick save and quick load")},
         {{KeyAction::HistoryBack, KeyAction::HistoryForward},
          QT_TRANSLATE_NOOP("zantera", "Page Up, Page Down, the mouse wheel"),
          QT_TRANSLATE_NOOP("zantera", "earlier messages")},
@@ -69,6 +76,12 @@ std::span<const KeyListRow> KeyList() {
         {{KeyAction::SkipWhileHeld, KeyAction::ToggleSkip},
          QT_TRANSLATE_NOOP("zantera", "Ctrl (held), Tab"),
          QT_TRANSLATE_NOOP("zantera", "skip messages already read")},
+        {{KeyAction::ToggleAuto},
+         QT_TRANSLATE_NOOP("zantera", "A"),
+         QT_TRANSLATE_NOOP("zantera", "auto mode on and off: messages go on by themselves")},
+        {{KeyAction::Screenshot},
+         QT_TRANSLATE_NOOP("zantera", "F12"),
+         QT_TRANSLATE_NOOP("zantera", "a picture of the game into the pictures folder")},
         {{KeyAction::ShowKeys}, QT_TRANSLATE_NOOP("zantera", "F1"), QT_TRANSLATE_NOOP("zantera", "this list")},
         {{KeyAction::Reload},
          QT_TRANSLATE_NOOP("zantera", "Ctrl+R (with --author)"),

@@ -14,7 +14,7 @@ namespace zantera {
 enum class KeyAction {
     None,
     Advance,           // Enter, keypad Enter, Space: a left press on the scene picture
-    PickRow,           // 1 to 9: that row of the command list
+    PickRow,           // 0 to 9: a digit of a row's number in the command list
     ToggleFullScreen,  // F11, Alt+Enter
     ToggleMute,        // M
     VolumeDown,        // minus
@@ -28,11 +28,16 @@ enum class KeyAction {
     SkipWhileHeld,     // Ctrl, while held: skip messages
     ToggleSkip,        // Tab: skip messages until a choice, a dialog or an unread message
     Reload,            // Ctrl+R, in author mode: the scenario file again, in place
+    QuickSave,         // F6: a snapshot into the quick slot
+    QuickLoad,         // F7: the quick slot back
+    ToggleAuto,        // A: auto mode, messages go on by themselves
+    Screenshot,        // F12: a picture of the game area into the pictures folder
 };
 
 struct KeyCommand {
     KeyAction action = KeyAction::None;
-    int row = -1;  // PickRow: from 0
+    int row = -1;    // PickRow: the row the digit alone stands for, from 0 (-1 for 0)
+    int digit = -1;  // PickRow: 0 to 9
 };
 
 KeyCommand KeyCommandFor(int key, Qt::KeyboardModifiers modifiers);

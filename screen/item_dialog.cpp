@@ -49,9 +49,10 @@ void TForm2::SetRows(const std::vector<std::string>& rows) {
     ListBox21->SetRows(shown);
 }
 
-void TForm2::ListBox21Click() {
-    const int row = ListBox21->SelectedRow();
-    if (row < 0 || static_cast<std::size_t>(row) >= rows_.size()) return;
+void TForm2::ListBox21Click() { Pick(ListBox21->SelectedRow()); }
+
+void TForm2::Pick(int row) {
+    if (row < 0 || static_cast<std::size_t>(row) >= rows_.size() || picked_) return;
     picked_ = rows_[static_cast<std::size_t>(row)];
     accept();
 }
@@ -61,15 +62,20 @@ void TForm2::keyPressEvent(QKeyEvent* event) {
     // keyboard stands on, as a click on it would.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
+        numberKeys_.Cancel();
         reject();
         return;
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
-        const int row = ListBox21->currentRow();
-        if (row >= 0 && static_cast<std::size_t>(row) < rows_.size()) {
-            picked_ = rows_[static_cast<std::size_t>(row)];
-            accept();
+        if (!numberKeys_.Commit()) Pick(ListBox21->currentRow());
+        return;
+    }
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9) {
+        event->accept();
+        if (!event->isAutoRepeat()) {
+            numberKeys_.Digit(event->key() - Qt::Key_0, ListBox21->count(), [this](int row) { Pick(row); });
         }
         return;
     }

@@ -1,11 +1,15 @@
 // Form2: the item dialog of @ITM. The window's RunItemDialog creates it, shows
-// it modally and frees it; the first row the player selects is the pick.
+// it modally and frees it; the first row the player selects is the pick. A
+// row's number (1 to 9, or two digits past the ninth) picks it too; Enter
+// picks the row the keyboard stands on; Escape closes with no pick.
 #pragma once
 
 #include <QDialog>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "screen/row_number_keys.h"
 
 namespace zantera {
 
@@ -32,8 +36,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void Pick(int row);
+
     std::vector<std::string> rows_;
     std::optional<std::string> picked_;
+    RowNumberKeys numberKeys_{this};
 };
 
 }  // namespace zantera

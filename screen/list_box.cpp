@@ -4,6 +4,7 @@
 
 #include <QFocusEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -17,7 +18,7 @@ namespace {
 
 class FixedRowDelegate : public QStyledItemDelegate {
 public:
-    FixedRowDelegate(int rowHeight, QObject* parent) : QStyledItemDelegate(parent), rowHeight_(rowHeight) {}
+    FixedRowDelegate(int rowHeight, ListBox* list) : QStyledItemDelegate(list), rowHeight_(rowHeight), list_(list) {}
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
@@ -28,9 +29,24 @@ public:
     // The row's options as paint() gets them.
     void Prepare(QStyleOptionViewItem* option, const QModelIndex& index) const { initStyleOption(option, index); }
 
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (list_->Numbered()) option->text = QStringLiteral("%1  ").arg(index.row() + 1) + option->text;
+        // The highlight is drawn as the selection is, so it is seen in
+        // every style.
+        if (list_->HighlightMode() && index.row() == list_->HighlightedRow()) option->state |= QStyle::State_Selected;
+    }
+
 private:
     int rowHeight_;
+    ListBox* list_;
 };
+
+bool IsDigitKey(const QKeyEvent& key) {
+    return key.key() >= Qt::Key_0 && key.key() <= Qt::Key_9 &&
+           (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
 
 }  // namespace
 
@@ -88,6 +104,68 @@ qreal ListBox::RowTextOverflow(int row) const {
     const QRectF ink = InkOf(line, option.text, option.font);
     if (ink.isEmpty()) return 0;
     return textRect.left() + margin + ink.right() - visibleRight;
+}
+
+void ListBox::SetNumbered(bool on) {
+    if (on == numbered_) return;
+    numbered_ = on;
+    viewport()->update();
+}
+
+void ListBox::SetHighlightMode(bool on) {
+    if (on == highlightMode_) return;
+    highlightMode_ = on;
+    viewport()->update();
+}
+
+int ListBox::HighlightedRow() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+bool ListBox::MoveHighlight(int key) {
+    if (count() == 0) return false;
+    const int from = HighlightedRow();
+    const int page = std::max(1, viewport()->height() / rowHeight_);
+    int to = from;
+    switch (key) {
+    case Qt::Key_Up: to = from < 0 ? count() - 1 : std::max(0, from - 1); break;
+    case Qt::Key_Down: to = from < 0 ? 0 : std::min(count() - 1, from + 1); break;
+    case Qt::Key_Home: to = 0; break;
+    case Qt::Key_End: to = count() - 1; break;
+    case Qt::Key_PageUp: to = std::max(0, from - page); break;
+    case Qt::Key_PageDown: to = std::min(count() - 1, std::max(0, from + page)); break;
+    default: return false;
+    }
+    selectionModel()->setCurrentIndex(model()->index(to, 0), QItemSelectionModel::NoUpdate);
+    scrollTo(model()->index(to, 0));
+    viewport()->update();
+    return true;
+}
+
+bool ListBox::PickHighlighted() {
+    const int row = HighlightedRow();
+    if (row < 0) return false;
+    setCurrentRow(row);
+    return true;
+}
+
+void ListBox::keyPressEvent(QKeyEvent* event) {
+    // A digit is a row's number, for the owner to read; never a search.
+    if (IsDigitKey(*event)) {
+        event->ignore();
+        return;
+    }
+    if (highlightMode_ && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && MoveHighlight(event->key())) {
+        event->accept();
+        return;
+    }
+    if (highlightMode_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->accept();
+        PickHighlighted();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 void ListBox::SelectionChanged() {

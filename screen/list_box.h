@@ -1,6 +1,9 @@
 // A list of picks (ListBox1, ListBox21): fixed row height, every character of
 // a row drawn as it is (no "&" rule), and one handler run whenever the player
 // selects a row, by a click or by moving the selection with the keyboard.
+// Two ways for the keyboard player, both off by default so the list looks
+// and behaves as it always has: each row drawn with its number before it, and
+// the arrows moving a highlight that Enter picks (instead of a move picking).
 #pragma once
 
 #include <QListWidget>
@@ -25,8 +28,23 @@ public:
     // frame, the scroll bar when shown, the row's margins.
     qreal RowTextOverflow(int row) const;
 
+    // Each row drawn after its number, from 1; the rows' texts stay as set.
+    void SetNumbered(bool on);
+    bool Numbered() const { return numbered_; }
+    // The arrows, Home, End, Page Up and Page Down move a visible highlight
+    // and pick nothing; Enter picks the highlighted row.
+    void SetHighlightMode(bool on);
+    bool HighlightMode() const { return highlightMode_; }
+    // Moves the highlight for that key; false when the key moves nothing.
+    bool MoveHighlight(int key);
+    // The highlighted row, or -1.
+    int HighlightedRow() const;
+    // Selects the highlighted row, as a click on it; false when none is.
+    bool PickHighlighted();
+
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
@@ -34,6 +52,8 @@ private:
 
     int rowHeight_;
     bool filling_ = false;
+    bool numbered_ = false;
+    bool highlightMode_ = false;
     std::function<void(int)> handler_;
 };
 

@@ -2,11 +2,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QScreen>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
+
+#include <unistd.h>
 
 #include "engine/host.h"
 #include "media/media_player.h"
@@ -18,8 +21,18 @@
 #include "screen/player_language.h"
 #include "screen/player_settings.h"
 #include "screen/window_icon.h"
+#include "screen/window_placement.h"
 
 namespace {
+
+// Whether a window could open: without a display the toolkit would end the
+// program instead of showing anything.
+bool DisplayReachable() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// Long enough to be read at the title on a first start.
+constexpr int kFirstStartHintMilliseconds = 8000;
 
 // The window's handlers catch their own errors; this is the last line for
 // anything that escapes an event handler all the same: the error box, and
@@ -66,9 +79,31 @@ int main(int argc, char* argv[]) {
         }
     } catch (const zantera::CommandLineError& error) {
         std::fprintf(stderr, "zantera: %s\n%s", error.message.c_str(), zantera::GameUsage().toLocal8Bit().constData());
+        // Started from the desktop (a menu entry, a file manager), nobody
+        // reads standard error: the player sees the error in a box.
+        if (!isatty(STDERR_FILENO) && DisplayReachable()) {
+            GameApplication app(argc, argv);
+            zantera::InstallPlayerLanguage(app);
+            std::unique_ptr<QMessageBox> box(
+                zantera::MakeErrorBox(nullptr, QString::fromLocal8Bit(error.message.c_str())));
+            box->exec();
+        }
         return 2;
     }
 
+    // A scale at which the window would not fit the screen is lowered to
+    // the largest that fits, and that one is remembered.
+    std::optional<double> scaleAsked;
+    if (settings.scale > 1.0 && !settings.fullScreen) {
+        if (const std::optional<QSize> available = zantera::AvailableScreenSizeAhead(argc, argv)) {
+            const double fitting = zantera::FittingScale(settings.scale, zantera::NaturalWindowSize(), *available);
+            if (fitting < settings.scale) {
+                scaleAsked = settings.scale;
+                settings.scale = fitting;
+                settings.Save();
+            }
+        }
+    }
     // The toolkit draws every element, its text and its pictures at the
     // scale: sharp text, and presses land where they do at size 1.
     if (settings.scale != 1.0) {
@@ -95,7 +130,28 @@ int main(int argc, char* argv[]) {
                                                  : zantera::ProgressPlaceForStory(QDir::currentPath().toStdString()));
         if (archived) form.SetStoryData(archived->id, archived->dataDirectory);
         form.SetPlayerSettings(settings, true);
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (screen && zantera::ProgramPlacesWindows()) {
+            form.move(zantera::PlaceOnScreen(form.frameGeometry().size(), screen->availableGeometry(),
+                                             settings.windowPosition));
+        }
         form.show();
+        // The first start points to the key list (and, through it, to the
+        // menu and the comforts).
+        if (settings.firstStart) {
+            form.Notify(zantera::PlayerText(QT_TRANSLATE_NOOP("zantera", "F1: the list of keys")),
+                        kFirstStartHintMilliseconds);
+            settings.Save();
+        }
+        if (scaleAsked) {
+            const QString notice =
+                zantera::PlayerText(
+                    QT_TRANSLATE_NOOP("zantera", "Scale %1 does not fit the screen: the window is at %2"))
+                    .arg(*scaleAsked)
+                    .arg(settings.scale);
+            std::fprintf(stderr, "zantera: %s\n", notice.toLocal8Bit().constData());
+            form.Notify(notice);
+        }
         zantera::SetIconAfterFirstPaint(form);
         if (settings.fullScreen) form.SetFullScreen(true);
         form.SetAuthorMode(options.author);

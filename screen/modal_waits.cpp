@@ -102,7 +102,11 @@ int ModalWaits::Run(QDialog& dialog) {
     };
     drop(dialogs_);
     drop(OpenDialogs());
-    if (dialogs_.empty()) block_.reset();
+    if (dialogs_.empty()) {
+        block_.reset();
+        // The keys go back to the game, with or without a window manager.
+        if (owner_ && owner_->isVisible() && !closing_) owner_->activateWindow();
+    }
     return result;
 }
 

@@ -17,12 +17,18 @@ void PictureView::SetImage(const QImage& image) {
     update();
 }
 
+void PictureView::SetSmooth(bool on) {
+    if (on == smooth_) return;
+    smooth_ = on;
+    update();
+}
+
 void PictureView::paintEvent(QPaintEvent* event) {
     if (image_.isNull()) return;
     QPainter painter(this);
-    // Scaled (full screen, --scale, a high-density screen) a picture is
-    // smoothed; at its own size every pixel stays as it is.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Set either way: the full-screen view paints the element with smoothing
+    // asked for everything else.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth_);
     painter.setClipRect(event->rect());
     painter.drawImage(QPoint(0, 0), image_);
 }

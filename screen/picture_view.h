@@ -18,12 +18,17 @@ public:
     // A null image empties the element.
     void SetImage(const QImage& image);
     const QImage& Image() const { return image_; }
+    // Drawn larger than its size (full screen, --scale, a high-density
+    // screen), the picture is smoothed, or each of its pixels is drawn as
+    // a sharp block (the default). At its own size it is the same either way.
+    void SetSmooth(bool on);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QImage image_;
+    bool smooth_ = false;
 };
 
 }  // namespace zantera

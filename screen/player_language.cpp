@@ -1,6 +1,7 @@
 #include "screen/player_language.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QStringList>
 #include <QTranslator>
@@ -113,6 +114,13 @@ std::optional<QTranslator>& Translator() {
     return translator;
 }
 
+// Qt's own texts (the standard buttons of the boxes, the dialogs' words) in
+// the player's language, from Debian's qt6-translations-l10n.
+std::optional<QTranslator>& ToolkitTranslator() {
+    static std::optional<QTranslator> translator;
+    return translator;
+}
+
 bool LoadTranslator(const QLocale& locale = QLocale::system()) {
     if (Translator()) return true;
     Translator().emplace();
@@ -133,6 +141,21 @@ void InstallPlayerLanguage(QCoreApplication& app, const QLocale& locale) {
         Translator().reset();
     }
     if (LoadTranslator(locale)) app.installTranslator(&*Translator());
+    if (ToolkitTranslator()) {
+        app.removeTranslator(&*ToolkitTranslator());
+        ToolkitTranslator().reset();
+    }
+    // Only with the program's own texts in that language: the boxes speak
+    // one language, never Japanese buttons under English words.
+    if (Translator()) {
+        ToolkitTranslator().emplace();
+        if (ToolkitTranslator()->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            app.installTranslator(&*ToolkitTranslator());
+        } else {
+            ToolkitTranslator().reset();
+        }
+    }
     SetAudioNoticeWriter([](AudioNotice notice, const std::string& detail) {
         const QString value = QString::fromLocal8Bit(detail);
         QString line;

@@ -2,16 +2,33 @@
 // user (in the XDG config folder), never in a story's folder.
 #pragma once
 
+#include <QPoint>
+#include <optional>
+
 namespace zantera {
 
 struct PlayerSettings {
     double scale = 1.0;  // the window's size over its natural size
     bool fullScreen = false;
+    // Where the player left the window (its frame's top left corner);
+    // nothing until the game has once been closed.
+    std::optional<QPoint> windowPosition;
     int volume = 100;  // per cent
     bool muted = false;
     // Skipping passes messages never read before, too (by default it stops
     // at the first one).
     bool skipUnread = false;
+    // The arrows move a highlight in the command list and the item dialog,
+    // and Enter picks it (by default a move picks at once, as it always has).
+    bool arrowsHighlight = false;
+    // Auto mode waits this long at every message, and a little more for
+    // each of its characters (screen/auto_advance.h).
+    int autoDelayMilliseconds = 1500;
+    // Pictures drawn larger than their size are smoothed (by default each
+    // pixel stays a sharp block).
+    bool smoothPictures = false;
+    // Nothing was stored yet: the game's first start for this player.
+    bool firstStart = false;
 
     static constexpr int kVolumeStep = 10;
 

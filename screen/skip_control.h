@@ -24,6 +24,8 @@ public:
     void EndToggled() { toggled_ = false; }
 
     bool Held() const { return held_; }
+    // Skipping from a press of Tab, until something ends it.
+    bool Toggled() const { return toggled_; }
     // Whether skipping may begin before the next step.
     bool Armed() const { return toggled_ || held_; }
     bool Skipping() const {

@@ -17,8 +17,15 @@ add_library(zantera_window STATIC
   modal_waits.cpp
   picture_view.cpp
   player_language.cpp
-  message_history.cpp
   player_settings.cpp
+  row_number_keys.cpp
+  notice_overlay.cpp
+  history_view.cpp
+  game_menu.cpp
+  screenshot.cpp
+  auto_advance.cpp
+  mode_indicator.cpp
+  window_placement.cpp
   scaled_view.cpp
   slot_list.cpp
   shown_text.cpp

@@ -2,6 +2,7 @@
 // Ctrl+L) restoring the window pixel for pixel, looking back at earlier
 // messages, and skipping messages already read.
 #include <QApplication>
+#include <QListWidget>
 #include <QTest>
 #include <QWheelEvent>
 #include <filesystem>
@@ -10,8 +11,10 @@
 #include "progress/snapshot_file.h"
 #include "screen/access_key_label.h"
 #include "screen/client_area.h"
+#include "screen/history_view.h"
 #include "screen/list_box.h"
 #include "screen/modal_waits.h"
+#include "screen/notice_overlay.h"
 #include "screen/picture_view.h"
 #include "screen/slot_list.h"
 #include "tests/window_support.h"
@@ -53,6 +56,12 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return picked && !ModalWatcher::Current(); }));
     }
     void Click() { PressAt(form_->Image1->geometry().center()); }
+    // The game area without the passing notice over it (saved, loaded):
+    // what a slot keeps and restores.
+    QImage Game() const {
+        form_->Notice()->hide();
+        return Client();
+    }
     std::string Label1Text() const { return form_->Label1->text().toStdString(); }
 
     QTemporaryDir dataHome_;
@@ -69,22 +78,22 @@ TEST_F(Slots, ALoadedSlotShowsWhatTheWindowShowedPixelForPixel) {
            "@BG1 0",       "@CMD choose",    "one,a",          "two,b",  "@END",  // 7
            "@SUB a",       "@BGS scene.bmp", "@TXT 0000007",   "picked", "@END", "@ESB", "@SUB b", "@ESB"});
     ASSERT_TRUE(RunUntilWaiting());
-    const QImage atMessage = Client();
+    const QImage atMessage = Game();
     ThroughSlotList(Qt::Key_F5, Qt::NoModifier, 3);
     Click();
     ASSERT_TRUE(RunUntil([&] { return form_->story().State().ChoiceMade == 0; }));
-    const QImage atChoice = Client();
+    const QImage atChoice = Game();
     ThroughSlotList(Qt::Key_S, Qt::ControlModifier, 4);
     form_->ListBox1->setCurrentRow(0);
     ASSERT_TRUE(RunUntil([&] { return form_->story().State().ClickReceived == 0; }));
-    ASSERT_NE(Client(), atMessage);
+    ASSERT_NE(Game(), atMessage);
 
     ThroughSlotList(Qt::Key_F9, Qt::NoModifier, 3);
-    EXPECT_EQ(Client(), atMessage);
+    EXPECT_EQ(Game(), atMessage);
     EXPECT_EQ(form_->story().State().CurrentLine, 7);
     EXPECT_TRUE(form_->ClickPointerShown());
     ThroughSlotList(Qt::Key_L, Qt::ControlModifier, 4);
-    EXPECT_EQ(Client(), atChoice);
+    EXPECT_EQ(Game(), atChoice);
     EXPECT_FALSE(form_->ClickPointerShown());
     // The story goes on from the choice.
     form_->ListBox1->setCurrentRow(0);
@@ -98,12 +107,12 @@ TEST_F(Slots, ALoadedSlotShowsWhatTheWindowShowedPixelForPixel) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
     EXPECT_FALSE(form_->story().State().Scenario.has_value());
     ThroughSlotList(Qt::Key_F9, Qt::NoModifier, 3);
-    EXPECT_EQ(Client(), atMessage);
+    EXPECT_EQ(Game(), atMessage);
     EXPECT_FALSE(form_->N1->isVisible());
     EXPECT_FALSE(form_->CONTI->isVisible());
     Click();
     ASSERT_TRUE(RunUntil([&] { return form_->story().State().ChoiceMade == 0; }));
-    EXPECT_EQ(Client(), atChoice);
+    EXPECT_EQ(Game(), atChoice);
 }
 
 TEST_F(Slots, ARefusedSlotShowsTheErrorAndChangesNothing) {
@@ -148,10 +157,12 @@ TEST_F(Slots, AScenarioChangedSinceLoadsWithAWarning) {
 
 using History = Comforts;
 
-// Back and forth through the messages, by keys and by the wheel: each step
-// shows one earlier message with its portrait, and coming back shows the
-// game exactly as it was, with the story untouched.
-TEST_F(History, LooksBackAndReturnsToTheGameUnchanged) {
+// The history as a list over the game: every message so far with its
+// portrait, opened at the newest by Page Up or the wheel up, scrolled by the
+// wheel and the keys, left by scrolling on past the newest, Escape, a right
+// press or a left one; the game is then exactly as it was and the story
+// untouched.
+TEST_F(History, ListsTheMessagesAndReturnsToTheGameUnchanged) {
     Start({"@STE", "@TXT 0000001", "first", "@END", "@TXT 0000002", "second", "@END", "@IVW 3", "@TXT 0000004", "third",
            "@END", "@TXT 0", "fourth", "@END"});
     for (int i = 0; i < 3; ++i) {
@@ -160,47 +171,51 @@ TEST_F(History, LooksBackAndReturnsToTheGameUnchanged) {
     }
     ASSERT_TRUE(RunUntilWaiting());
     ASSERT_EQ(Label1Text(), "\nthird\n");
-    const QImage game = Client();
+    const QImage game = Game();
     const std::int32_t line = form_->story().State().CurrentLine;
-    const QImage portrait2 = form_->Image2->Image();
 
     auto wheel = [&](int dy) {
-        const QPoint at = form_->Image1->geometry().center();
-        QWheelEvent event(at, form_->Client()->mapToGlobal(at), QPoint(), QPoint(0, dy), Qt::NoButton, Qt::NoModifier,
+        QWidget* under = form_->InHistory() ? form_->History()->List()->viewport() : form_->Client();
+        const QPoint at = under->rect().center();
+        QWheelEvent event(at, under->mapToGlobal(at), QPoint(), QPoint(0, dy), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
-        QApplication::sendEvent(form_->Client(), &event);
+        QApplication::sendEvent(under, &event);
     };
-    Key(Qt::Key_PageUp);
-    EXPECT_TRUE(form_->InHistory());
-    EXPECT_NE(Label1Text().find("\n"), std::string::npos);  // the item list of @IVW
-    EXPECT_NE(Label1Text(), "\nthird\n");
+    HistoryView& view = *form_->History();
     wheel(120);
-    EXPECT_EQ(Label1Text(), "\nsecond\n");
-    Key(Qt::Key_PageUp);
-    EXPECT_EQ(Label1Text(), "\nfirst\n");
-    const QImage atFirst = form_->Image2->Image();
-    EXPECT_NE(atFirst, portrait2) << "each message with its own portrait";
-    Key(Qt::Key_PageUp);
-    EXPECT_EQ(Label1Text(), "\nfirst\n") << "the oldest stays";
+    ASSERT_TRUE(form_->InHistory());
+    ASSERT_EQ(view.RowCount(), 4);  // first, second, the item list of @IVW, third
+    EXPECT_EQ(view.RowText(0), QStringLiteral("first"));
+    EXPECT_EQ(view.RowText(3), QStringLiteral("third"));
+    EXPECT_EQ(view.LastVisibleRow(), 3) << "opened at the newest";
+    EXPECT_NE(Game(), game) << "the list is drawn over the game";
+    const QIcon first = view.List()->item(0)->icon();
+    const QIcon third = view.List()->item(3)->icon();
+    EXPECT_NE(first.pixmap(53, 57).toImage(), third.pixmap(53, 57).toImage()) << "each with its own portrait";
     wheel(-120);
-    EXPECT_EQ(Label1Text(), "\nsecond\n");
-    Key(Qt::Key_PageDown);
-    Key(Qt::Key_PageDown);
     EXPECT_FALSE(form_->InHistory()) << "past the newest: back at the game";
-    EXPECT_EQ(Client(), game);
+    EXPECT_EQ(Game(), game);
 
-    Key(Qt::Key_PageUp);
-    Key(Qt::Key_PageUp);
-    RunFor(200);  // pump steps pass meanwhile
-    Key(Qt::Key_Escape);
-    EXPECT_FALSE(form_->InHistory());
-    EXPECT_EQ(Client(), game);
-    Key(Qt::Key_PageUp);
-    Click();  // a press while looking back only returns
-    EXPECT_FALSE(form_->InHistory());
-    EXPECT_EQ(Client(), game);
-    EXPECT_EQ(form_->story().State().CurrentLine, line);
-    EXPECT_EQ(form_->story().State().ClickReceived, 0);
+    struct Leave {
+        const char* how;
+        std::function<void()> act;
+    } leaves[] = {
+        {"Escape", [&] { Key(Qt::Key_Escape); }},
+        {"Page Down", [&] { Key(Qt::Key_PageDown); }},
+        {"a right press", [&] { QTest::mouseClick(view.List()->viewport(), Qt::RightButton); }},
+        {"a left press", [&] { QTest::mouseClick(view.List()->viewport(), Qt::LeftButton); }},
+        {"Enter", [&] { Key(Qt::Key_Return); }},
+    };
+    for (const Leave& leave : leaves) {
+        Key(Qt::Key_PageUp);
+        ASSERT_TRUE(form_->InHistory()) << leave.how;
+        RunFor(120);  // pump steps pass meanwhile
+        leave.act();
+        EXPECT_FALSE(form_->InHistory()) << leave.how;
+        EXPECT_EQ(Game(), game) << leave.how;
+        EXPECT_EQ(form_->story().State().CurrentLine, line) << leave.how;
+        EXPECT_EQ(form_->story().State().ClickReceived, 0) << leave.how << " only returns to the game";
+    }
     Key(Qt::Key_PageDown);
     EXPECT_FALSE(form_->InHistory()) << "nothing later than the game";
     Click();

@@ -1,6 +1,7 @@
 // The player's keys: each one against the wait it meets, and the item
 // dialog's keys. A key stands for a press the player could make, or does
 // nothing.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMenuBar>
@@ -39,7 +40,7 @@ TEST(KeyMap, KeysStandForTheirActions) {
         {Qt::Key_Space, Qt::NoModifier, KeyAction::Advance, -1},
         {Qt::Key_1, Qt::NoModifier, KeyAction::PickRow, 0},
         {Qt::Key_9, Qt::KeypadModifier, KeyAction::PickRow, 8},
-        {Qt::Key_0, Qt::NoModifier, KeyAction::None, -1},
+        {Qt::Key_0, Qt::NoModifier, KeyAction::PickRow, -1},  // a digit of row 10, 20, ...
         {Qt::Key_F11, Qt::NoModifier, KeyAction::ToggleFullScreen, -1},
         {Qt::Key_Return, Qt::AltModifier, KeyAction::ToggleFullScreen, -1},
         {Qt::Key_M, Qt::NoModifier, KeyAction::ToggleMute, -1},
@@ -305,6 +306,32 @@ TEST_F(PlayerLanguage, TheKeyListIsInJapanese) {
     ASSERT_TRUE(RunUntil([&] { return watcher.Seen().size() == 1 && !ModalWatcher::Current(); }));
     EXPECT_TRUE(watcher.Seen()[0].text.contains(U("F11、Alt+Enter: 全画面の切り替え")))
         << watcher.Seen()[0].text.toStdString();
+}
+
+// The quit question's buttons speak the player's language with the rest of
+// the box: Qt's own words come from its translations.
+TEST_F(PlayerLanguage, TheQuitQuestionsButtonsFollowThePlayersLanguage) {
+    struct Case {
+        QLocale locale;
+        bool japanese;
+    } cases[] = {{QLocale(QLocale::Japanese, QLocale::Japan), true}, {QLocale(QLocale::English), false}};
+    for (const Case& c : cases) {
+        InstallPlayerLanguage(*QCoreApplication::instance(), c.locale);
+        QString yes;
+        ModalWatcher watcher([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            yes = box->button(QMessageBox::Yes)->text();
+            Press(modal, QMessageBox::No);
+        });
+        form_->MENU12Click();
+        ASSERT_TRUE(RunUntil([&] { return !yes.isEmpty(); }));
+        if (c.japanese) {
+            EXPECT_TRUE(yes.contains(U("はい"))) << yes.toStdString();
+        } else {
+            EXPECT_EQ(yes, U("&Yes"));
+        }
+    }
 }
 
 }  // namespace

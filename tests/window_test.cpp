@@ -179,7 +179,11 @@ TEST_F(StartUp, MenuOffersStartContinueAndExit) {
     EXPECT_EQ(f.N1->text(), U("スタート(&S)"));
     EXPECT_EQ(f.CONTI->text(), U("続きから"));
     EXPECT_EQ(f.MENU12->text(), U("終了(&X)"));
-    const QList<QAction*> entries = f.MENU01->actions();
+    // At the title the entries for play (screen/game_menu.h) are hidden.
+    QList<QAction*> entries;
+    for (QAction* entry : f.MENU01->actions()) {
+        if (entry->isVisible()) entries.append(entry);
+    }
     ASSERT_EQ(entries.size(), 3);
     EXPECT_EQ(entries[0], f.N1);
     EXPECT_EQ(entries[1], f.CONTI);

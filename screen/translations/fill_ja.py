@@ -2,9 +2,7 @@
 """Writes the Japanese forms into zantera_ja.ts, after lupdate has listed the
 program's own texts:
 
-    /usr/lib/qt6/bin/lupdate -no-obsolete screen/player_language.cpp screen/form1.cpp screen/command_line.cpp screen/slot_list.cpp \
-        screen/game_keys.cpp screen/author_mode.cpp \
-        -target-language ja -ts screen/translations/zantera_ja.ts
+    /usr/lib/qt6/bin/lupdate -no-obsolete screen/*.cpp screen/*.h -target-language ja -ts screen/translations/zantera_ja.ts
     python3 screen/translations/fill_ja.py screen/translations/zantera_ja.ts
 
 It fails when a text has no Japanese form yet."""
@@ -37,6 +35,15 @@ JA = {
         "zantera: General MIDI のサウンドフォントが見つかりません。MIDI の音楽は鳴りません",
     "(empty)": "（空き）",
     "(the story has stopped)": "（物語は止まりました）",
+    "History: earlier messages": "履歴: これまでのメッセージ",
+    "Escape or right click: back to the game": "Escape か右クリック: ゲームに戻る",
+    "Skipping on": "スキップ オン",
+    "Skipping off": "スキップ オフ",
+    "Sound off": "消音",
+    "Volume %1%": "音量 %1%",
+    "Saved in slot %1": "スロット %1 にセーブしました",
+    "Loaded slot %1": "スロット %1 をロードしました",
+    "Scale %1 does not fit the screen: the window is at %2": "倍率 %1 では画面に収まりません。%2 倍で表示します",
     "(unreadable)": "（読めません）",
     "Save": "セーブ",
     "Load": "ロード",
@@ -51,8 +58,30 @@ JA.update({
     "Keys:": "キー:",
     "Enter, Space": "Enter、スペース",
     "go on after a message": "メッセージの先へ進む",
-    "1 to 9": "1 から 9",
-    "pick that row of the command list": "コマンド一覧のその行を選ぶ",
+    "1 to 9 (two digits from 10)": "1 から 9（10 からは 2 桁）",
+    "pick that row of the command list or the item dialog": "コマンド一覧かアイテム選択のその行を選ぶ",
+    "F6, F7": "F6、F7",
+    "quick save and quick load": "クイックセーブとクイックロード",
+    "Save...": "セーブ...",
+    "Load...": "ロード...",
+    "Quick save": "クイックセーブ",
+    "Quick load": "クイックロード",
+    "Earlier messages": "これまでのメッセージ",
+    "Skip read messages": "読んだメッセージをスキップ",
+    "Keys": "キー一覧",
+    "No quick save yet": "クイックセーブはまだありません",
+    "Quick saved": "クイックセーブしました",
+    "A": "A",
+    "auto mode on and off: messages go on by themselves": "オートモードの切り替え: メッセージが自動で進む",
+    "F12": "F12",
+    "a picture of the game into the pictures folder": "ゲーム画面の画像をピクチャフォルダに保存",
+    "Auto mode": "オートモード",
+    "Auto mode on": "オートモード オン",
+    "Auto mode off": "オートモード オフ",
+    "Screenshot saved: %1": "スクリーンショットを保存しました: %1",
+    "No screenshot (%1): %2": "スクリーンショットを保存できません（%1）: %2",
+    "F1: the list of keys": "F1: キーの一覧",
+    "Quick loaded": "クイックロードしました",
     "F11, Alt+Enter": "F11、Alt+Enter",
     "full screen on and off": "全画面の切り替え",
     "M": "M",

@@ -3,112 +3,112 @@
 <context>
     <name>zantera</name>
     <message>
-        <location filename="../player_language.cpp" line="25" />
+        <location filename="../player_language.cpp" line="26" />
         <source>%1, line %2: %3</source>
         <translation>%1 の %2 行目: %3</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="26" />
+        <location filename="../player_language.cpp" line="27" />
         <source>Cannot open file '%1': %2</source>
         <translation>ファイル '%1' を開けません: %2</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="27" />
+        <location filename="../player_language.cpp" line="28" />
         <source>Cannot read file '%1': %2</source>
         <translation>ファイル '%1' を読めません: %2</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="28" />
+        <location filename="../player_language.cpp" line="29" />
         <source>there is no @TAG label '%1' in '%2'</source>
         <translation>'%2' に @TAG ラベル '%1' がありません</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="29" />
+        <location filename="../player_language.cpp" line="30" />
         <source>there is no @SUB label '%1' in '%2'</source>
         <translation>'%2' に @SUB ラベル '%1' がありません</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="30" />
+        <location filename="../player_language.cpp" line="31" />
         <source>line %1 is past the end of the file (%2 lines)</source>
         <translation>%1 行目はファイルの終わりより後です（ファイルは %2 行）</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="31" />
+        <location filename="../player_language.cpp" line="32" />
         <source>Cannot open the music file '%1': %2</source>
         <translation>音楽ファイル '%1' を開けません: %2</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="32" />
+        <location filename="../player_language.cpp" line="33" />
         <source>Cannot open picture file '%1': %2</source>
         <translation>画像ファイル '%1' を開けません: %2</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="33" />
+        <location filename="../player_language.cpp" line="34" />
         <source>Cannot read picture file '%1': %2</source>
         <translation>画像ファイル '%1' を読めません: %2</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="34" />
+        <location filename="../player_language.cpp" line="35" />
         <source>Picture file '%1' cannot be decoded: %2</source>
         <translation>画像ファイル '%1' を読み取れません: %2</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="35" />
+        <location filename="../player_language.cpp" line="36" />
         <source>flag number %1 is outside 0 to 99</source>
         <translation>フラグ番号 %1 は 0 から 99 の範囲にありません</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="36" />
+        <location filename="../player_language.cpp" line="37" />
         <source>cell number %1 is outside 0 to 8</source>
         <translation>セル番号 %1 は 0 から 8 の範囲にありません</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="37" />
+        <location filename="../player_language.cpp" line="38" />
         <source>@ESB or @RTN with no sub call pending</source>
         <translation>呼び出し中のサブがないのに @ESB または @RTN があります</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="38" />
+        <location filename="../player_language.cpp" line="39" />
         <source>there is no item '%1' in the item table</source>
         <translation>アイテム表にアイテム '%1' がありません</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="39" />
+        <location filename="../player_language.cpp" line="40" />
         <source>the command list entry's target '%1' names no @SUB label</source>
         <translation>コマンド一覧の項目の行き先 '%1' に当たる @SUB ラベルがありません</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="40" />
+        <location filename="../player_language.cpp" line="41" />
         <source>Cannot write the progress file '%1' (%2): %3</source>
         <translation>進行ファイル '%1' を書き込めません（%2）: %3</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="41" />
+        <location filename="../player_language.cpp" line="42" />
         <source>No such file or directory%1</source>
         <translation>そのようなファイルやフォルダはありません%1</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="42" />
+        <location filename="../player_language.cpp" line="43" />
         <source>Permission denied%1</source>
         <translation>アクセスが許可されていません%1</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="43" />
+        <location filename="../player_language.cpp" line="44" />
         <source>not a standard MIDI file%1</source>
         <translation>標準 MIDI ファイルではありません%1</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="142" />
+        <location filename="../player_language.cpp" line="165" />
         <source>zantera: no sound device (%1); playing silently</source>
         <translation>zantera: サウンドデバイスがありません（%1）。音を出さずに続けます</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="146" />
+        <location filename="../player_language.cpp" line="169" />
         <source>zantera: no General MIDI sound font found; MIDI music plays silently</source>
         <translation>zantera: General MIDI のサウンドフォントが見つかりません。MIDI の音楽は鳴りません</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="149" />
+        <location filename="../player_language.cpp" line="172" />
         <source>zantera: cannot load the sound font %1; MIDI music plays silently</source>
         <translation>zantera: サウンドフォント %1 を読み込めません。MIDI の音楽は鳴りません</translation>
     </message>
@@ -187,124 +187,279 @@ $XDG_DATA_HOME/zantera/（~/.local/share/zantera/）に置かれます。
 </translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="45" />
+        <location filename="../game_keys.cpp" line="49" />
         <source>Enter, Space</source>
         <translation>Enter、スペース</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="46" />
+        <location filename="../game_keys.cpp" line="50" />
         <source>go on after a message</source>
         <translation>メッセージの先へ進む</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="48" />
-        <source>1 to 9</source>
-        <translation>1 から 9</translation>
+        <location filename="../game_keys.cpp" line="52" />
+        <source>1 to 9 (two digits from 10)</source>
+        <translation>1 から 9（10 からは 2 桁）</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="49" />
-        <source>pick that row of the command list</source>
-        <translation>コマンド一覧のその行を選ぶ</translation>
+        <location filename="../game_keys.cpp" line="53" />
+        <source>pick that row of the command list or the item dialog</source>
+        <translation>コマンド一覧かアイテム選択のその行を選ぶ</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="51" />
+        <location filename="../game_keys.cpp" line="55" />
         <source>F11, Alt+Enter</source>
         <translation>F11、Alt+Enter</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="52" />
+        <location filename="../game_keys.cpp" line="56" />
         <source>full screen on and off</source>
         <translation>全画面の切り替え</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="53" />
+        <location filename="../game_keys.cpp" line="57" />
         <source>M</source>
         <translation>M</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="53" />
+        <location filename="../game_keys.cpp" line="57" />
         <source>sound off and on</source>
         <translation>音を消す・戻す</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="55" />
+        <location filename="../game_keys.cpp" line="59" />
         <source>- and +</source>
         <translation>- と +</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="56" />
+        <location filename="../game_keys.cpp" line="60" />
         <source>sound softer and louder</source>
         <translation>音を小さく・大きく</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="58" />
+        <location filename="../game_keys.cpp" line="62" />
         <source>F5, Ctrl+S</source>
         <translation>F5、Ctrl+S</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="59" />
+        <location filename="../game_keys.cpp" line="63" />
         <source>save into a slot</source>
         <translation>スロットにセーブ</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="61" />
+        <location filename="../game_keys.cpp" line="65" />
         <source>F9, Ctrl+L</source>
         <translation>F9、Ctrl+L</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="62" />
+        <location filename="../game_keys.cpp" line="66" />
         <source>load a slot</source>
         <translation>スロットからロード</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="64" />
+        <location filename="../game_keys.cpp" line="68" />
+        <source>F6, F7</source>
+        <translation>F6、F7</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="69" />
+        <source>quick save and quick load</source>
+        <translation>クイックセーブとクイックロード</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="71" />
         <source>Page Up, Page Down, the mouse wheel</source>
         <translation>Page Up、Page Down、マウスのホイール</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="65" />
+        <location filename="../game_keys.cpp" line="72" />
         <source>earlier messages</source>
         <translation>前のメッセージ</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="67" />
+        <location filename="../game_keys.cpp" line="74" />
         <source>Escape</source>
         <translation>Escape</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="68" />
+        <location filename="../game_keys.cpp" line="75" />
         <source>back to the game from the earlier messages</source>
         <translation>前のメッセージからゲームに戻る</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="70" />
+        <location filename="../game_keys.cpp" line="77" />
         <source>Ctrl (held), Tab</source>
         <translation>Ctrl を押したまま、Tab</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="71" />
+        <location filename="../game_keys.cpp" line="78" />
         <source>skip messages already read</source>
         <translation>読んだメッセージをスキップ</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="72" />
+        <location filename="../game_keys.cpp" line="80" />
+        <source>A</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="81" />
+        <source>auto mode on and off: messages go on by themselves</source>
+        <translation>オートモードの切り替え: メッセージが自動で進む</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="83" />
+        <source>F12</source>
+        <translation>F12</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="84" />
+        <source>a picture of the game into the pictures folder</source>
+        <translation>ゲーム画面の画像をピクチャフォルダに保存</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="85" />
         <source>F1</source>
         <translation>F1</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="72" />
+        <location filename="../game_keys.cpp" line="85" />
         <source>this list</source>
         <translation>この一覧</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="74" />
+        <location filename="../game_keys.cpp" line="87" />
         <source>Ctrl+R (with --author)</source>
         <translation>Ctrl+R（--author のとき）</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="75" />
+        <location filename="../game_keys.cpp" line="88" />
         <source>the scenario file again, at the same line</source>
         <translation>シナリオファイルを読み直し、同じ行から続ける</translation>
+    </message>
+    <message>
+        <location filename="../form1_comforts.cpp" line="171" />
+        <source>No quick save yet</source>
+        <translation>クイックセーブはまだありません</translation>
+    </message>
+    <message>
+        <location filename="../form1_comforts.cpp" line="191" />
+        <source>Skipping on</source>
+        <translation>スキップ オン</translation>
+    </message>
+    <message>
+        <location filename="../form1_comforts.cpp" line="197" />
+        <source>Auto mode on</source>
+        <translation>オートモード オン</translation>
+    </message>
+    <message>
+        <location filename="../form1_comforts.cpp" line="198" />
+        <source>Auto mode off</source>
+        <translation>オートモード オフ</translation>
+    </message>
+    <message>
+        <location filename="../form1_comforts.cpp" line="207" />
+        <source>Screenshot saved: %1</source>
+        <translation>スクリーンショットを保存しました: %1</translation>
+    </message>
+    <message>
+        <location filename="../form1_comforts.cpp" line="208" />
+        <source>No screenshot (%1): %2</source>
+        <translation>スクリーンショットを保存できません（%1）: %2</translation>
+    </message>
+    <message>
+        <location filename="../form1_comforts.cpp" line="218" />
+        <source>Sound off</source>
+        <translation>消音</translation>
+    </message>
+    <message>
+        <location filename="../form1_comforts.cpp" line="219" />
+        <source>Volume %1%</source>
+        <translation>音量 %1%</translation>
+    </message>
+    <message>
+        <location filename="../form1_comforts.cpp" line="277" />
+        <source>Skipping off</source>
+        <translation>スキップ オフ</translation>
+    </message>
+    <message>
+        <location filename="../form1_slots.cpp" line="71" />
+        <source>Quick saved</source>
+        <translation>クイックセーブしました</translation>
+    </message>
+    <message>
+        <location filename="../form1_slots.cpp" line="72" />
+        <source>Saved in slot %1</source>
+        <translation>スロット %1 にセーブしました</translation>
+    </message>
+    <message>
+        <location filename="../form1_slots.cpp" line="103" />
+        <source>Quick loaded</source>
+        <translation>クイックロードしました</translation>
+    </message>
+    <message>
+        <location filename="../form1_slots.cpp" line="104" />
+        <source>Loaded slot %1</source>
+        <translation>スロット %1 をロードしました</translation>
+    </message>
+    <message>
+        <location filename="../main.cpp" line="142" />
+        <source>F1: the list of keys</source>
+        <translation>F1: キーの一覧</translation>
+    </message>
+    <message>
+        <location filename="../main.cpp" line="149" />
+        <source>Scale %1 does not fit the screen: the window is at %2</source>
+        <translation>倍率 %1 では画面に収まりません。%2 倍で表示します</translation>
+    </message>
+    <message>
+        <location filename="../history_view.cpp" line="113" />
+        <source>History: earlier messages</source>
+        <translation>履歴: これまでのメッセージ</translation>
+    </message>
+    <message>
+        <location filename="../history_view.cpp" line="115" />
+        <source>Escape or right click: back to the game</source>
+        <translation>Escape か右クリック: ゲームに戻る</translation>
+    </message>
+    <message>
+        <location filename="../game_menu.cpp" line="32" />
+        <source>Save...</source>
+        <translation>セーブ...</translation>
+    </message>
+    <message>
+        <location filename="../game_menu.cpp" line="33" />
+        <source>Load...</source>
+        <translation>ロード...</translation>
+    </message>
+    <message>
+        <location filename="../game_menu.cpp" line="34" />
+        <source>Quick save</source>
+        <translation>クイックセーブ</translation>
+    </message>
+    <message>
+        <location filename="../game_menu.cpp" line="35" />
+        <source>Quick load</source>
+        <translation>クイックロード</translation>
+    </message>
+    <message>
+        <location filename="../game_menu.cpp" line="36" />
+        <source>Earlier messages</source>
+        <translation>これまでのメッセージ</translation>
+    </message>
+    <message>
+        <location filename="../game_menu.cpp" line="37" />
+        <source>Skip read messages</source>
+        <translation>読んだメッセージをスキップ</translation>
+    </message>
+    <message>
+        <location filename="../game_menu.cpp" line="38" />
+        <source>Auto mode</source>
+        <translation>オートモード</translation>
+    </message>
+    <message>
+        <location filename="../game_menu.cpp" line="39" />
+        <source>Keys</source>
+        <translation>キー一覧</translation>
     </message>
     <message>
         <location filename="../author_mode.cpp" line="37" />

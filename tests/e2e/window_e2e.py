@@ -66,7 +66,14 @@ def main():
     with Xvfb() as x:
         log_path = os.path.join(game, "zantera.log")
         with open(log_path, "wb") as log:
-            game_process = subprocess.Popen([exe], cwd=game, env=x.env(), stdout=log, stderr=subprocess.STDOUT)
+            # The player's settings of its own, with no remembered place (but
+            # not a first start, whose hint over the title the picture
+            # comparison would meet).
+            os.makedirs(os.path.join(game, "config", "zantera"))
+            with open(os.path.join(game, "config", "zantera", "zantera.ini"), "w") as settings:
+                settings.write("[window]\nscale=1\n")
+            env = x.env(XDG_CONFIG_HOME=os.path.join(game, "config"))
+            game_process = subprocess.Popen([exe], cwd=game, env=env, stdout=log, stderr=subprocess.STDOUT)
             try:
                 run(x, game_process, portrait_pixel)
             finally:
@@ -86,7 +93,8 @@ def run(x, game_process, portrait_pixel):
     geometry = x.xdotool("getwindowgeometry", "--shell", window)
     values = dict(line.split("=", 1) for line in geometry.split())
     wx, wy, ww, wh = (int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
-    check((wx, wy) == (192, 108), f"window at {wx},{wy}, not 192,108")
+    centred = ((x.size[0] - ww) // 2, (x.size[1] - wh) // 2)
+    check((wx, wy) == centred, f"window at {wx},{wy}, not centred at {centred[0]},{centred[1]} with no place remembered")
     check(ww == CLIENT_W and wh > CLIENT_H, f"window {ww}x{wh}")
     cx, cy = wx, wy + (wh - CLIENT_H)  # the client area lies below the menu bar
 
