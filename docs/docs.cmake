@@ -1,7 +1,7 @@
 # Pictures for the authors' documentation, made by the build from the
 # program's own assets: docs/portraits.png is the committed copy of
 # <build>/docs/portraits.png, and the assets tests keep the two the same.
-add_executable(zantera-contact-sheet ${PROJECT_SOURCE_DIR}/resources/make_contact_sheet.cpp)
+add_executable(zantera-contact-sheet ${CMAKE_CURRENT_LIST_DIR}/make_contact_sheet.cpp)
 target_link_libraries(zantera-contact-sheet PRIVATE zantera_contact_sheet zantera_assets zantera_media
   zantera_warnings)
 

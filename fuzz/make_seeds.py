@@ -292,7 +292,7 @@ M64 = (1 << 64) - 1
 
 
 def digest_of(data):
-    """The core's 64-bit digest (base/digest.cpp), for the slot files' last
+    """The core's 64-bit digest (core/base/digest.cpp), for the slot files' last
     eight bytes."""
     def mix(h, word):
         h = ((h ^ word) * 0x9E3779B97F4A7C15) & M64
@@ -315,7 +315,7 @@ def s32(text):
 
 def snapshot(line, click, choice, calls=(), choices=(), message="first", history=(), scene=None,
              flags=(), items=(), story="fuzz-0123456789ab", version=1, screen=2):
-    """A slot file as progress/snapshot_file.h lays it out, for the fuzzer's
+    """A slot file as core/progress/snapshot_file.h lays it out, for the fuzzer's
     fixed story (fuzz/snapshot_fuzzer.cpp)."""
     out = b"ZSAV" + struct.pack("<I", version) + s32(story) + struct.pack("<q", 1765000000) + s32(message)
     out += s32("Sinario00.txt") + struct.pack("<Q", 0x1234) + struct.pack("<iBBi", line, click, choice, line)

@@ -11,5 +11,5 @@ add_library(zantera_layout STATIC
   text_layout.cpp)
 target_include_directories(zantera_layout PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(zantera_layout
-  PUBLIC Qt6::Widgets
+  PUBLIC Qt6::Widgets zantera_core_headers
   PRIVATE Fontconfig::Fontconfig zantera_warnings)

@@ -212,7 +212,7 @@ def check_commands(events, lines):
         if end["flags"] == flags and not wrong:
             states_seen.add(name)
     shown.update(opcode for opcode, name in STATE_EVIDENCE.items() if name in states_seen)
-    opcodes_file = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "engine", "opcodes.def")
+    opcodes_file = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "core", "engine", "opcodes.def")
     with open(opcodes_file, encoding="utf-8") as f:
         all_opcodes = {line.split('"')[1] for line in f if line.startswith("ZANTERA_OPCODE(")}
     if len(all_opcodes) != 36:

@@ -1,5 +1,5 @@
 # Tests of the media layer. The audio ones play through SDL's disk driver
-# (set inside each test) and measure the captured samples (probe/).
+# (set inside each test) and measure the captured samples (tests/probe/).
 add_executable(media_tests
   midi_length_test.cpp
   midi_synth_test.cpp

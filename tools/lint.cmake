@@ -23,6 +23,7 @@ add_library(zantera_lint STATIC
   lint/story_graph.cpp
   lint/story_model.cpp
   lint/stuck_line.cpp)
+target_include_directories(zantera_lint PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(zantera_lint PUBLIC zantera_core PRIVATE zantera_warnings)
 # The game's own header checks for pictures and music, where the media
 # library is built: they need no Qt.

@@ -5,7 +5,7 @@
 
 The window lays its elements out from screen/game_layout.h (rectangles and
 row height), its fonts from screen/game_layout.cpp, and the sizes both use
-from base/game_sizes.h. The page reads the same numbers from this generated
+from core/base/game_sizes.h. The page reads the same numbers from this generated
 file, so a change there moves both; tests/web_layout_test.cpp holds the
 generated file against the compiled values.
 """
@@ -33,7 +33,7 @@ def value(expression):
     return eval(" ".join(str(names[t]) if t.startswith("k") else t for t in tokens), {"__builtins__": {}})
 
 
-for name, expression in re.findall(r"inline constexpr (?:int|std::size_t) (k\w+) = ([^;]+);", read("base/game_sizes.h")):
+for name, expression in re.findall(r"inline constexpr (?:int|std::size_t) (k\w+) = ([^;]+);", read("core/base/game_sizes.h")):
     names[name] = value(expression.split("//")[0])
 
 layout_h = read("screen/game_layout.h")

@@ -7,7 +7,7 @@ Every relative link in README.md and docs/**/*.md must name a file that
 exists, and a link with a #fragment must name a heading of that file (as
 the usual Markdown renderers make anchors: lower case, punctuation dropped,
 blanks turned into dashes); and every file of the sources named in
-backticks (`engine/host.h`) must exist. Prints each broken link or name as
+backticks (`core/engine/host.h`) must exist. Prints each broken link or name as
 FILE:LINE and exits with 1 when there is one.
 """
 
@@ -56,7 +56,7 @@ def broken_links(source):
     return problems
 
 
-# A file of the sources named in backticks, such as `engine/host.h`: not in
+# A file of the sources named in backticks, such as `core/engine/host.h`: not in
 # a build folder, and no placeholder (`packaging/man/NAME.SECTION.in`).
 NAMED_FILE = re.compile(r"`([\w.-]+(?:/[\w.-]+)+\.(?:h|cpp|def|py|cmake|in|ts|md|png|json|supp))`")
 

@@ -3,16 +3,18 @@
 
     check_structure.py SOURCE_DIR [--links FILE] [--runner EXE]
 
-The sources: the core (base/, inventory/, progress/, engine/) includes only
-its own headers and the system's (no Qt, no SDL, nothing of the window or the
-tools), and its folders are layers, each including only itself and those
-below it: base/ (bytes, files, names, errors), then inventory/ (the item
-table), then progress/ (what a game saves and its file formats), then
-engine/ (the story and its handlers). So inventory/ and progress/ never
+The sources: the core (core/base/, core/inventory/, core/progress/,
+core/engine/; its headers are named from core/, as "engine/story.h", and
+never as "core/...") includes only its own headers and the system's (no Qt,
+no SDL, nothing of the window or the tools), and its folders are layers, each
+including only itself and those below it: base/ (bytes, files, names,
+errors), then inventory/ (the item table), then progress/ (what a game saves
+and its file formats), then engine/ (the story and its handlers). So inventory/ and progress/ never
 reach the story (engine/story.h, engine/command_handlers.h): the handlers
 that touch the story live under engine/. The media library includes nothing
 of the window; the runner includes no header of the window (screen/) or of
-the assets (resources/); nothing but the tests includes tests/.
+the assets (resources/); nothing but the tests includes tests/; no file
+names a header of the core as "core/...".
 
 The build: --links names the file tests/structure.cmake generates, one
 target a line with what it links; the core must link nothing outside the
@@ -28,11 +30,13 @@ import subprocess
 import sys
 from pathlib import Path
 
+# The core's folders as its includes name them; they lie under core/.
 CORE = ("base", "inventory", "progress", "engine")
+CORE_ROOT = "core"
 # The data folders of the core, and what they may never reach.
 DATA = ("inventory", "progress")
 STORY_SIDE = {"engine/story.h", "engine/command_handlers.h"}
-# Where each folder's quoted includes may point.
+# Where the quoted includes of each folder (as an include names it) may point.
 ALLOWED_QUOTED = {
     "base": ("base",),
     "inventory": ("base", "inventory"),
@@ -70,8 +74,18 @@ def includes(path):
     return [(kind, name) for kind, name in INCLUDE.findall(text)]
 
 
+def place(folder):
+    """Where a folder, as an include names it, lies in the sources."""
+    return f"{CORE_ROOT}/{folder}" if folder in CORE else folder
+
+
+def resolve(root, name):
+    """The file a quoted include names: the core's from core/, the rest from the top."""
+    return root / place(name.split("/", 1)[0]) / name.split("/", 1)[1] if "/" in name else root / name
+
+
 def sources(root, folder):
-    base = root / folder
+    base = root / place(folder)
     if not base.is_dir():
         return []
     return sorted(p for p in base.rglob("*") if p.suffix in SOURCE_SUFFIXES and p.is_file())
@@ -90,7 +104,7 @@ def check_sources(root, faults):
                 if kind == '"':
                     if not folder_of(name, allowed):
                         faults.append(f"{rel}: includes \"{name}\", outside {', '.join(f + '/' for f in allowed)}")
-                    elif not (root / name).is_file() and name not in GENERATED:
+                    elif not resolve(root, name).is_file() and name not in GENERATED:
                         faults.append(f"{rel}: includes \"{name}\", which does not exist")
                 elif folder in CORE and name not in STANDARD and name not in SYSTEM:
                     faults.append(f"{rel}: includes <{name}>, which is no standard or system header "
@@ -103,20 +117,24 @@ def check_sources(root, faults):
             seen, stack = set(), [path]
             while stack:
                 for kind, name in includes(stack.pop()):
-                    target = root / name
+                    target = resolve(root, name)
                     if kind == '"' and name not in seen and target.is_file():
                         seen.add(name)
                         stack.append(target)
             for reached in sorted(seen & STORY_SIDE):
                 faults.append(f"{rel}: reaches {reached}; a handler that touches the story belongs in engine/")
 
-    # Only the tests include the tests' own files.
+    # Only the tests include the tests' own files; nobody names the core's
+    # headers from the top (one name for each header: "engine/story.h").
     for path in sorted(p for p in root.rglob("*") if p.suffix in SOURCE_SUFFIXES and p.is_file()):
         rel = path.relative_to(root).as_posix()
-        if rel.startswith(("tests/", "build/", ".")):
+        if rel.startswith(("build/", ".")):
             continue
         for kind, name in includes(path):
-            if kind == '"' and name.startswith("tests/"):
+            if kind == '"' and name.startswith(CORE_ROOT + "/"):
+                faults.append(f"{rel}: includes \"{name}\"; the core's headers are named from {CORE_ROOT}/, "
+                              f"as \"{name[len(CORE_ROOT) + 1:]}\"")
+            elif kind == '"' and name.startswith("tests/") and not rel.startswith("tests/"):
                 faults.append(f"{rel}: includes \"{name}\" from tests/")
 
 

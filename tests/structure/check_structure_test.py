@@ -15,7 +15,7 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 CHECK = HERE / "check_structure.py"
-FOLDERS = ("base", "engine", "inventory", "progress", "media", "archive", "resources", "tools/run", "bench")
+FOLDERS = ("core", "media", "archive", "resources", "tools/run", "bench")
 
 # A project whose core links nothing and whose runner links the media
 # library with Qt Gui: what the real build writes, in small.
@@ -32,35 +32,40 @@ def add_line(path, line):
 
 def indirect_story(root):
     # A header of the engine's that reaches the story, included by progress/.
-    (root / "engine/story_side.h").write_text('#include "engine/story.h"\n')
-    add_line(root / "progress/read_messages.h", '#include "engine/story_side.h"')
+    (root / "core/engine/story_side.h").write_text('#include "engine/story.h"\n')
+    add_line(root / "core/progress/read_messages.h", '#include "engine/story_side.h"')
 
 
 # (what is wrong, how to put it in, what the report must say)
 CASES = [
-    ("Qt in the core", lambda r: add_line(r / "engine/story.cpp", "#include <QString>"), "<QString>"),
-    ("SDL in the core", lambda r: add_line(r / "progress/progress_file.cpp", "#include <SDL.h>"), "<SDL.h>"),
-    ("FluidSynth in the core", lambda r: add_line(r / "base/cp932.cpp", "#include <fluidsynth.h>"),
+    ("Qt in the core", lambda r: add_line(r / "core/engine/story.cpp", "#include <QString>"), "<QString>"),
+    ("SDL in the core", lambda r: add_line(r / "core/progress/progress_file.cpp", "#include <SDL.h>"), "<SDL.h>"),
+    ("FluidSynth in the core", lambda r: add_line(r / "core/base/cp932.cpp", "#include <fluidsynth.h>"),
      "<fluidsynth.h>"),
-    ("the window in the core", lambda r: add_line(r / "engine/story.h", '#include "screen/form1.h"'),
+    ("the window in the core", lambda r: add_line(r / "core/engine/story.h", '#include "screen/form1.h"'),
      '"screen/form1.h", outside'),
-    ("a missing core header", lambda r: add_line(r / "engine/story.h", '#include "engine/no_such.h"'),
+    ("a missing core header", lambda r: add_line(r / "core/engine/story.h", '#include "engine/no_such.h"'),
      "does not exist"),
-    ("the engine in inventory/", lambda r: add_line(r / "inventory/item_table.h", '#include "engine/line_bytes.h"'),
+    ("the engine in inventory/", lambda r: add_line(r / "core/inventory/item_table.h", '#include "engine/line_bytes.h"'),
      '"engine/line_bytes.h", outside base/, inventory/'),
-    ("the engine in progress/", lambda r: add_line(r / "progress/snapshot.h", '#include "engine/host.h"'),
-     'progress/snapshot.h: includes "engine/host.h", outside base/, inventory/, progress/'),
-    ("progress/ in base/", lambda r: add_line(r / "base/quoted.cpp", '#include "progress/snapshot.h"'),
-     'base/quoted.cpp: includes "progress/snapshot.h", outside base/'),
-    ("the story in progress/", lambda r: add_line(r / "progress/progress_file.cpp", '#include "engine/story.h"'),
-     "progress/progress_file.cpp: reaches engine/story.h"),
-    ("the story reached indirectly", indirect_story, "progress/read_messages.h: reaches engine/story.h"),
+    ("the engine in progress/", lambda r: add_line(r / "core/progress/snapshot.h", '#include "engine/host.h"'),
+     'core/progress/snapshot.h: includes "engine/host.h", outside base/, inventory/, progress/'),
+    ("progress/ in base/", lambda r: add_line(r / "core/base/quoted.cpp", '#include "progress/snapshot.h"'),
+     'core/base/quoted.cpp: includes "progress/snapshot.h", outside base/'),
+    ("the core named from the top", lambda r: add_line(r / "core/engine/story.cpp", '#include "core/base/quoted.h"'),
+     'core/engine/story.cpp: includes "core/base/quoted.h", outside'),
+    ("the story in progress/", lambda r: add_line(r / "core/progress/progress_file.cpp", '#include "engine/story.h"'),
+     "core/progress/progress_file.cpp: reaches engine/story.h"),
+    ("the story reached indirectly", indirect_story, "core/progress/read_messages.h: reaches engine/story.h"),
     ("the window in the runner", lambda r: add_line(r / "tools/run/main.cpp", '#include "screen/form1.h"'),
      'tools/run/main.cpp: includes "screen/form1.h"'),
     ("the assets in the runner", lambda r: add_line(r / "tools/run/main.cpp", '#include "resources/assets.h"'),
      'tools/run/main.cpp: includes "resources/assets.h"'),
     ("the window in the media library", lambda r: add_line(r / "media/picture_area.h", '#include "screen/form1.h"'),
      'media/picture_area.h: includes "screen/form1.h"'),
+    ("the core named from the top in the media library",
+     lambda r: add_line(r / "media/picture_area.h", '#include "core/engine/story.h"'),
+     'media/picture_area.h: includes "core/engine/story.h"; the core\'s headers are named from core/'),
     ("the tests in the benchmarks",
      lambda r: add_line(r / "bench/core_bench.cpp", '#include "tests/support/story_fixture.h"'), "from tests/"),
 ]

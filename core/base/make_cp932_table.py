@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the code page 932 tables of base/cp932_table.cpp, read off the C
+"""Writes the code page 932 tables of core/base/cp932_table.cpp, read off the C
 library's own converter (glibc's iconv) on the machine that builds.
 
     make_cp932_table.py OUTPUT.inc
@@ -106,7 +106,7 @@ def main():
         lead_index[lead] = k
     os.makedirs(os.path.dirname(os.path.abspath(sys.argv[1])), exist_ok=True)
     with open(sys.argv[1], "w", encoding="ascii") as f:
-        f.write("// Written by base/make_cp932_table.py from the C library's converter: do not edit.\n")
+        f.write("// Written by core/base/make_cp932_table.py from the C library's converter: do not edit.\n")
         f.write(f"constexpr std::uint16_t kNone = 0x{NONE:04X};\n")
         f.write(f"constexpr std::uint16_t kSingle[256] = {{\n{rows(single)}}};\n")
         f.write(f"constexpr std::uint8_t kLeadIndex[256] = {{\n{rows(lead_index)}}};\n")
