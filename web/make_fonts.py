@@ -31,8 +31,8 @@ KEPT_NAMES = {0, 13, 14}
 
 
 def engine_texts(source_dir):
-    """The texts the engine itself shows (engine/game_texts.h), decoded."""
-    header = open(os.path.join(source_dir, "engine", "game_texts.h"), encoding="utf-8").read()
+    """The texts the engine itself shows (core/engine/game_texts.h), decoded."""
+    header = open(os.path.join(source_dir, "core", "engine", "game_texts.h"), encoding="utf-8").read()
     out = ""
     for literal in re.findall(r'"((?:\\x[0-9a-fA-F]{2}|[^"\\])*)"', header):
         raw = re.sub(r"\\x([0-9a-fA-F]{2})", lambda m: chr(int(m.group(1), 16)), literal)
