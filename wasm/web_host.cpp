@@ -80,6 +80,11 @@ void WebHost::ShowOpeningScreen() {
     Call("openingScreen");
 }
 
+void WebHost::ShowTitleScreen() {
+    Record(JsonObject("screen").Utf8("to", "title").Str());
+    Call("titleScreen");
+}
+
 void WebHost::ShowGameScreen() {
     Record(JsonObject("screen").Utf8("to", "game").Str());
     Call("gameScreen");

@@ -37,6 +37,7 @@ public:
     // Host
     void GameBegun() override;
     void ShowOpeningScreen() override;
+    void ShowTitleScreen() override;
     void ShowGameScreen() override;
     void ShowStaffRollScreen() override;
     void SetMessageText(const std::string& text) override;

@@ -124,6 +124,15 @@ export class GameScreen {
     this.rollText = "";
     this.paint();
   }
+  // Back to the title: the title picture over everything, Start and
+  // Continue offered again as at start-up.
+  titleScreen() {
+    this.screen = "title";
+    this.rollText = "";
+    this.showMenu({ start: true, continue: true });
+    this.menu.hidden = false;
+    this.paint();
+  }
   gameScreen() {
     this.screen = "game";
     this.rollText = "";
