@@ -16,9 +16,9 @@ const pageMilliseconds = 4000;
 // The message colours of the window: the command title in navy.
 const navy = "#000080";
 
-function font(spec) {
-  const face = spec.pitch === "fixed" ? "ZanteraGothic, IPAGothic, monospace" : "ZanteraPGothic, IPAPGothic, sans-serif";
-  return `${spec.bold ? "bold " : ""}${spec.pixelSize}px ${face}`;
+function font(face) {
+  const family = face.pitch === "fixed" ? "ZanteraGothic, IPAGothic, monospace" : "ZanteraPGothic, IPAPGothic, sans-serif";
+  return `${face.bold ? "bold " : ""}${face.pixelSize}px ${family}`;
 }
 
 export class GameScreen {
@@ -269,7 +269,7 @@ export class GameScreen {
 
   // text in rect, broken into the lines that fit its width when wrap is
   // set; what lies past the bottom edge is not drawn, as on the window.
-  drawText(rect, text, spec, colour, background, align, vertical, wrap) {
+  drawText(rect, text, face, colour, background, align, vertical, wrap) {
     const c = this.context;
     if (background) {
       c.fillStyle = background;
@@ -279,7 +279,7 @@ export class GameScreen {
     c.beginPath();
     c.rect(rect.x, rect.y, rect.width, rect.height);
     c.clip();
-    c.font = font(spec);
+    c.font = font(face);
     c.fillStyle = colour;
     c.textBaseline = "top";
     c.textAlign = align;
@@ -299,7 +299,7 @@ export class GameScreen {
       }
       lines.push(current);
     }
-    const lineHeight = Math.round(spec.pixelSize * 1.15);
+    const lineHeight = Math.round(face.pixelSize * 1.15);
     const height = lines.length * lineHeight;
     let y = vertical === "middle" ? rect.y + (rect.height - height) / 2 : rect.y;
     const x = align === "center" ? rect.x + rect.width / 2 : rect.x;
