@@ -47,7 +47,7 @@ class ListBox;
 class PictureView;
 class ScaledView;
 
-class TForm1 : public QMainWindow, public StoryMedia {
+class TForm1 : public QMainWindow, public Host, public StoryMedia {
 public:
     static constexpr int kClientWidth = layout::kClientWidth;
     static constexpr int kClientHeight = layout::kClientHeight;
