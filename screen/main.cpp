@@ -60,6 +60,9 @@ int main(int argc, char* argv[]) {
     // The command line is read before the application object exists: --help
     // and a wrong folder answer without a display.
     zantera::PlayerSettings settings = zantera::PlayerSettings::Load();
+    // The language the player chose, for every text of the program's own
+    // from here on (--help and the command line's errors too).
+    QLocale::setDefault(settings.Locale());
     zantera::GameOptions options;
     std::optional<zantera::ArchivedStory> archived;
     try {

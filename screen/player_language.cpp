@@ -121,7 +121,9 @@ std::optional<QTranslator>& ToolkitTranslator() {
     return translator;
 }
 
-bool LoadTranslator(const QLocale& locale = QLocale::system()) {
+// The player's locale: the system's, or the language chosen in the
+// settings (main sets it as the default locale).
+bool LoadTranslator(const QLocale& locale = QLocale()) {
     if (Translator()) return true;
     Translator().emplace();
     if (!Translator()->load(locale, QStringLiteral("zantera"), QStringLiteral("_"), QStringLiteral(":/i18n"))) {
@@ -133,7 +135,7 @@ bool LoadTranslator(const QLocale& locale = QLocale::system()) {
 
 }  // namespace
 
-void InstallPlayerLanguage(QCoreApplication& app) { InstallPlayerLanguage(app, QLocale::system()); }
+void InstallPlayerLanguage(QCoreApplication& app) { InstallPlayerLanguage(app, QLocale()); }
 
 void InstallPlayerLanguage(QCoreApplication& app, const QLocale& locale) {
     if (Translator()) {

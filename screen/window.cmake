@@ -27,7 +27,10 @@ add_library(zantera_window STATIC
   mode_indicator.cpp
   window_placement.cpp
   scaled_view.cpp
-  slot_list.cpp
+  slot_screen.cpp
+  settings_dialog.cpp
+  text_reveal.cpp
+  game_slots.cpp
   shown_text.cpp
   window_icon.cpp
   item_dialog.cpp)

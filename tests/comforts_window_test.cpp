@@ -16,7 +16,7 @@
 #include "screen/modal_waits.h"
 #include "screen/notice_overlay.h"
 #include "screen/picture_view.h"
-#include "screen/slot_list.h"
+#include "screen/slot_screen.h"
 #include "tests/window_support.h"
 
 namespace zantera::testing {
@@ -50,7 +50,7 @@ protected:
     void ThroughSlotList(int key, Qt::KeyboardModifiers modifiers, int slot) {
         bool picked = false;
         ModalWatcher watcher([&](QWidget* modal) {
-            if (auto* list = dynamic_cast<SlotList*>(modal)) picked = list->Pick(slot);
+            if (auto* screen = dynamic_cast<SlotScreen*>(modal)) picked = screen->Pick(slot);
         });
         Key(key, modifiers);
         ASSERT_TRUE(RunUntil([&] { return picked && !ModalWatcher::Current(); }));
@@ -130,14 +130,13 @@ TEST_F(Slots, ARefusedSlotShowsTheErrorAndChangesNothing) {
     EXPECT_EQ(watcher.Seen()[0].icon, QMessageBox::Critical);
     EXPECT_EQ(Client(), before);
     EXPECT_EQ(form_->story().State().CurrentLine, 4);
-    // The list offers only slots that hold a snapshot, to load.
-    SlotList list(form_.get(), SlotList::Purpose::Load,
-                  {PeekSlot(form_->SlotFolder(), 1), PeekSlot(form_->SlotFolder(), 6)});
-    EXPECT_FALSE(list.Pick(1));
-    EXPECT_FALSE(list.Pick(2));
+    // The screen offers only slots that hold a snapshot, to load.
+    SlotScreen screen(form_.get(), SlotScreen::Purpose::Load, form_->Slots().Summaries());
+    EXPECT_FALSE(screen.Pick(1));
+    EXPECT_FALSE(screen.Pick(6));
     EXPECT_TRUE(form_->SaveSlot(1));
-    SlotList again(form_.get(), SlotList::Purpose::Load, {PeekSlot(form_->SlotFolder(), 1)});
-    EXPECT_TRUE(again.RowText(1).contains(QString::fromUtf8("here"))) << again.RowText(1).toStdString();
+    SlotScreen again(form_.get(), SlotScreen::Purpose::Load, form_->Slots().Summaries());
+    EXPECT_TRUE(again.Tile(1)->Text().contains(QString::fromUtf8("here"))) << again.Tile(1)->Text().toStdString();
     EXPECT_TRUE(again.Pick(1));
 }
 

@@ -102,6 +102,40 @@ JA.update({
     "this list": "この一覧",
     "Ctrl+R (with --author)": "Ctrl+R（--author のとき）",
     "the scenario file again, at the same line": "シナリオファイルを読み直し、同じ行から続ける",
+    "F2": "F2",
+    "the settings: volumes, text speed, skipping, the screen, the language":
+        "設定: 音量、文字の速さ、スキップ、画面、言語",
+    "Settings...": "設定...",
+    "Return to title...": "タイトルに戻る...",
+    "Return to the title? What was not saved of this game is lost.":
+        "タイトルに戻りますか？ セーブしていないところは失われます。",
+})
+
+# The settings dialog (screen/settings_dialog.cpp).
+JA.update({
+    "Settings": "設定",
+    "(from the next start)": "（次の起動から）",
+    "Instant": "一瞬で",
+    "Fast": "速い",
+    "Normal": "ふつう",
+    "Slow": "遅い",
+    "%1 characters a second": "1 秒に %1 文字",
+    " s": " 秒",
+    "Skip unread messages too": "読んでいないメッセージもスキップする",
+    "The arrows move a highlight, Enter picks": "矢印キーで選択を動かし、Enter で決める",
+    "Full screen": "全画面",
+    "Sharp": "くっきり",
+    "Smooth": "なめらか",
+    "Follow the system": "システムに従う",
+    "Self-voicing": "読み上げ",
+    "Use a gamepad": "ゲームパッドを使う",
+    "Music volume": "音楽の音量",
+    "Effect volume": "効果音の音量",
+    "Text speed": "文字の速さ",
+    "Auto mode waits": "オートモードの待ち時間",
+    "Scale": "倍率",
+    "Pictures": "画像",
+    "Language": "言語",
 })
 
 # The long texts, known by how they begin (their English stays in the code).
