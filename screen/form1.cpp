@@ -366,48 +366,4 @@ void TForm1::StartPump() {
     if (!waits_.Closing()) Timer2->start();
 }
 
-StepResult TForm1::AnswerLineWait(StoryWait wait) {
-    switch (wait) {
-    case StoryWait::Page:
-        // The window's events go on meanwhile; closing ends the wait with
-        // StoryInterrupted, leaving the page unanswered.
-        WaitPage();
-        return story_.PageShown();
-    case StoryWait::FinishBox:
-        ShowFinishBox();
-        story_.FinishClosed();
-        break;
-    case StoryWait::ItemDialog: story_.ItemChosen(RunItemDialog(story_.ItemRows())); break;
-    case StoryWait::Nothing:
-    case StoryWait::Click:
-    case StoryWait::Pick: break;
-    }
-    return {StepKind::RanLine, StoryWait::Nothing, story_.State().CurrentLine, nullptr};
-}
-
-void TForm1::WaitPage() { waits_.Wait(kPageMilliseconds); }
-
-void TForm1::ShowFinishBox() {
-    waits_.ThrowIfClosing();
-    skip_.EndToggled();
-    QMessageBox box(QMessageBox::NoIcon, DecodedText(texts::kFinishCaption), DecodedText(texts::kFinishText),
-                    QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    waits_.Run(box);
-    waits_.ThrowIfClosing();
-}
-
-std::optional<std::string> TForm1::RunItemDialog(const std::vector<std::string>& rows) {
-    waits_.ThrowIfClosing();
-    skip_.EndToggled();
-    TForm2 Form2(this);
-    Form2.move(frameGeometry().topLeft() + QPoint(20, 20));
-    Form2.SetRows(rows);
-    Form2.ListBox21->SetNumbered(keyboardUsed_);
-    Form2.ListBox21->SetHighlightMode(settings_.arrowsHighlight);
-    waits_.Run(Form2);
-    waits_.ThrowIfClosing();
-    return Form2.Picked();
-}
-
 }  // namespace zantera

@@ -88,7 +88,8 @@ public:
     void Timer1Timer();
     void Timer2Timer();
     // A page of the staff roll: its time passes with the window's events
-    // going on. Throws StoryInterrupted when the window began closing.
+    // going on; skipping cuts short a page seen before. Throws
+    // StoryInterrupted when the window began closing.
     void WaitPage();
 
     // Which handler a press at a client-area point belongs to: the topmost

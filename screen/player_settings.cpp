@@ -31,6 +31,7 @@ PlayerSettings PlayerSettings::Load() {
     if (language == QLatin1String("ja") || language == QLatin1String("en")) s.language = language;
     s.selfVoicing = store.value("access/selfVoicing", false).toBool();
     s.gamepad = store.value("play/gamepad", true).toBool();
+    s.dataFoldersTold = store.value("progress/dataFoldersTold").toStringList();
     s.firstStart = store.allKeys().isEmpty();
     return s;
 }
@@ -54,6 +55,7 @@ void PlayerSettings::Save() const {
     store.setValue("window/language", language);
     store.setValue("access/selfVoicing", selfVoicing);
     store.setValue("play/gamepad", gamepad);
+    store.setValue("progress/dataFoldersTold", dataFoldersTold);
 }
 
 QLocale PlayerSettings::Locale() const {

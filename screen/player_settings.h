@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace zantera {
@@ -39,6 +40,9 @@ struct PlayerSettings {
     bool selfVoicing = false;
     // A connected gamepad plays the game.
     bool gamepad = true;
+    // The data folders the player was told their story's progress goes to
+    // (its own folder being read-only, or an archive): told once each.
+    QStringList dataFoldersTold;
     // Nothing was stored yet: the game's first start for this player.
     bool firstStart = false;
 

@@ -13,6 +13,7 @@ add_library(zantera_window STATIC
   form1_comforts.cpp
   form1_host.cpp
   form1_slots.cpp
+  form1_waits.cpp
   game_keys.cpp
   modal_waits.cpp
   picture_view.cpp

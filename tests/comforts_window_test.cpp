@@ -2,6 +2,7 @@
 // Ctrl+L) restoring the window pixel for pixel, looking back at earlier
 // messages, and skipping messages already read.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QTest>
 #include <QWheelEvent>
@@ -268,6 +269,44 @@ TEST_F(Skipping, PassesReadMessagesAndStopsAtChoicesAndUnreadOnes) {
     QTest::keyRelease(form_.get(), Qt::Key_Control, Qt::NoModifier);
     EXPECT_FALSE(form_->Skipping());
     EXPECT_TRUE(std::filesystem::exists(form_->SlotFolder() + "/read-messages"));
+}
+
+// A staff-roll page seen in an earlier play passes as soon as the player
+// skips; one never seen keeps its time, skipping or not.
+TEST_F(Skipping, HurriesOnlyStaffRollPagesSeenBefore) {
+    Start({"@STE", "@TXT 0", "before", "@END", "@STR", "@STX", "page", "@END", "@STE", "@TXT 0", "after", "@END",
+           "@TAG end", "@JMP end"});
+    // How long until the message after the page (the page's own wait runs
+    // inside a step, so its start cannot be seen from here).
+    QElapsedTimer since;
+    auto untilAfter = [&] {
+        EXPECT_TRUE(RunUntil([&] { return Label1Text() == "\nafter\n"; }, 3 * TForm1::kPageMilliseconds));
+        return since.elapsed();
+    };
+    ASSERT_TRUE(RunUntilWaiting());
+    QTest::keyPress(form_.get(), Qt::Key_Control, Qt::ControlModifier);
+    RunFor(TForm1::kSkipHoldMilliseconds + 100);
+    ASSERT_TRUE(form_->Skipping());
+    since.start();
+    Click();  // "before" was never read: the player's own click
+    EXPECT_GE(untilAfter(), TForm1::kPageMilliseconds) << "a page never seen keeps its time";
+    QTest::keyRelease(form_.get(), Qt::Key_Control, Qt::NoModifier);
+
+    form_->story().ReturnToTitle();
+    form_->N1->trigger();
+    ASSERT_TRUE(RunUntilWaiting());
+    since.start();
+    QTest::keyPress(form_.get(), Qt::Key_Control, Qt::ControlModifier);
+    EXPECT_LT(untilAfter(), TForm1::kPageMilliseconds / 2) << "the page seen before passes while skipping";
+    QTest::keyRelease(form_.get(), Qt::Key_Control, Qt::NoModifier);
+
+    // Not skipping, the page seen before keeps its time too.
+    form_->story().ReturnToTitle();
+    form_->N1->trigger();
+    ASSERT_TRUE(RunUntilWaiting());
+    since.start();
+    Click();
+    EXPECT_GE(untilAfter(), TForm1::kPageMilliseconds);
 }
 
 }  // namespace

@@ -98,47 +98,117 @@
         <translation>標準 MIDI ファイルではありません%1</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="167" />
+        <location filename="../player_language.cpp" line="47" />
+        <source> (no file of that name in %1 in any letter case; near names: %2)</source>
+        <translation>（%1 には大文字・小文字を問わずその名前のファイルがありません。近い名前: %2）</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="48" />
+        <source> (no file of that name in any letter case; near names: %1)</source>
+        <translation>（大文字・小文字を問わずその名前のファイルがありません。近い名前: %1）</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="49" />
+        <source> (no folder %1 in %2 in any letter case)</source>
+        <translation>（%2 には大文字・小文字を問わずフォルダ %1 がありません）</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="50" />
+        <source> (no folder %1 in any letter case)</source>
+        <translation>（大文字・小文字を問わずフォルダ %1 がありません）</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="52" />
+        <source>--start-at: '%1' has no code page 932 form</source>
+        <translation>--start-at: '%1' はコードページ 932 で表せません</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="53" />
+        <source>--start-at needs a scenario file, such as Sinario01.txt:label</source>
+        <translation>--start-at にはシナリオファイルが必要です（Sinario01.txt:label など）</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="54" />
+        <source>--start-at: no label after the ':' in '%1'</source>
+        <translation>--start-at: '%1' の ':' の後にラベルがありません</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="55" />
+        <source>--scale needs a factor, such as 1.5 or 2</source>
+        <translation>--scale には倍率が必要です（1.5 や 2 など）</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="56" />
+        <source>--scale needs a factor from 0.5 to 8, such as 1.5 or 2, not '%1'</source>
+        <translation>--scale の倍率は 0.5 から 8 です（1.5 や 2 など）。'%1' は使えません</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="57" />
+        <source>unknown option %1</source>
+        <translation>知らないオプション %1</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="58" />
+        <source>more than one GAME_DIR: '%1' and '%2'</source>
+        <translation>GAME_DIR が 2 つ以上あります: '%1' と '%2'</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="59" />
+        <source>cannot enter the game folder '%1': %2</source>
+        <translation>ゲームのフォルダ '%1' に入れません: %2</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="60" />
+        <source>the current folder holds no story: there is no %1 in it, in any letter case</source>
+        <translation>今いるフォルダには物語がありません: 大文字・小文字を問わず %1 がありません</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="61" />
+        <source>'%1' holds no story: there is no %2 in it, in any letter case</source>
+        <translation>'%1' には物語がありません: 大文字・小文字を問わず %2 がありません</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="185" />
         <source>zantera: no sound device (%1); playing silently</source>
         <translation>zantera: サウンドデバイスがありません（%1）。音を出さずに続けます</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="171" />
+        <location filename="../player_language.cpp" line="189" />
         <source>zantera: no General MIDI sound font found; MIDI music plays silently</source>
         <translation>zantera: General MIDI のサウンドフォントが見つかりません。MIDI の音楽は鳴りません</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="174" />
+        <location filename="../player_language.cpp" line="192" />
         <source>zantera: cannot load the sound font %1; MIDI music plays silently</source>
         <translation>zantera: サウンドフォント %1 を読み込めません。MIDI の音楽は鳴りません</translation>
     </message>
     <message>
-        <location filename="../slot_screen.cpp" line="31" />
+        <location filename="../slot_screen.cpp" line="37" />
         <source>(empty)</source>
         <translation>（空き）</translation>
     </message>
     <message>
-        <location filename="../slot_screen.cpp" line="32" />
+        <location filename="../slot_screen.cpp" line="38" />
         <source>(unreadable)</source>
         <translation>（読めません）</translation>
     </message>
     <message>
-        <location filename="../slot_screen.cpp" line="81" />
+        <location filename="../slot_screen.cpp" line="88" />
         <source>Save</source>
         <translation>セーブ</translation>
     </message>
     <message>
-        <location filename="../slot_screen.cpp" line="82" />
+        <location filename="../slot_screen.cpp" line="89" />
         <source>Load</source>
         <translation>ロード</translation>
     </message>
     <message>
-        <location filename="../slot_screen.cpp" line="86" />
+        <location filename="../slot_screen.cpp" line="93" />
         <source>Save into which slot?</source>
         <translation>どのスロットにセーブしますか？</translation>
     </message>
     <message>
-        <location filename="../slot_screen.cpp" line="87" />
+        <location filename="../slot_screen.cpp" line="94" />
         <source>Load which slot?</source>
         <translation>どのスロットからロードしますか？</translation>
     </message>
@@ -347,78 +417,83 @@ $XDG_DATA_HOME/zantera/（~/.local/share/zantera/）に置かれます。
         <translation>シナリオファイルを読み直し、同じ行から続ける</translation>
     </message>
     <message>
-        <location filename="../form1_comforts.cpp" line="183" />
+        <location filename="../form1_comforts.cpp" line="184" />
         <source>No quick save yet</source>
         <translation>クイックセーブはまだありません</translation>
     </message>
     <message>
-        <location filename="../form1_comforts.cpp" line="203" />
+        <location filename="../form1_comforts.cpp" line="204" />
         <source>Skipping on</source>
         <translation>スキップ オン</translation>
     </message>
     <message>
-        <location filename="../form1_comforts.cpp" line="209" />
+        <location filename="../form1_comforts.cpp" line="210" />
         <source>Auto mode on</source>
         <translation>オートモード オン</translation>
     </message>
     <message>
-        <location filename="../form1_comforts.cpp" line="210" />
+        <location filename="../form1_comforts.cpp" line="211" />
         <source>Auto mode off</source>
         <translation>オートモード オフ</translation>
     </message>
     <message>
-        <location filename="../form1_comforts.cpp" line="219" />
+        <location filename="../form1_comforts.cpp" line="220" />
         <source>Screenshot saved: %1</source>
         <translation>スクリーンショットを保存しました: %1</translation>
     </message>
     <message>
-        <location filename="../form1_comforts.cpp" line="220" />
+        <location filename="../form1_comforts.cpp" line="221" />
         <source>No screenshot (%1): %2</source>
         <translation>スクリーンショットを保存できません（%1）: %2</translation>
     </message>
     <message>
-        <location filename="../form1_comforts.cpp" line="230" />
+        <location filename="../form1_comforts.cpp" line="231" />
         <location filename="../settings_dialog.cpp" line="81" />
         <source>Sound off</source>
         <translation>消音</translation>
     </message>
     <message>
-        <location filename="../form1_comforts.cpp" line="231" />
+        <location filename="../form1_comforts.cpp" line="232" />
         <source>Volume %1%</source>
         <translation>音量 %1%</translation>
     </message>
     <message>
-        <location filename="../form1_comforts.cpp" line="299" />
+        <location filename="../form1_comforts.cpp" line="300" />
         <source>Skipping off</source>
         <translation>スキップ オフ</translation>
     </message>
     <message>
-        <location filename="../game_slots.cpp" line="31" />
+        <location filename="../game_slots.cpp" line="30" />
         <source>Quick saved</source>
         <translation>クイックセーブしました</translation>
     </message>
     <message>
-        <location filename="../game_slots.cpp" line="32" />
+        <location filename="../game_slots.cpp" line="31" />
         <source>Saved in slot %1</source>
         <translation>スロット %1 にセーブしました</translation>
     </message>
     <message>
-        <location filename="../game_slots.cpp" line="59" />
+        <location filename="../game_slots.cpp" line="58" />
         <source>Quick loaded</source>
         <translation>クイックロードしました</translation>
     </message>
     <message>
-        <location filename="../game_slots.cpp" line="60" />
+        <location filename="../game_slots.cpp" line="59" />
         <source>Loaded slot %1</source>
         <translation>スロット %1 をロードしました</translation>
     </message>
     <message>
-        <location filename="../main.cpp" line="145" />
+        <location filename="../main.cpp" line="144" />
+        <source>This story's progress is kept in %1</source>
+        <translation>この物語の進行は %1 に保存されます</translation>
+    </message>
+    <message>
+        <location filename="../main.cpp" line="164" />
         <source>F1: the list of keys</source>
         <translation>F1: キーの一覧</translation>
     </message>
     <message>
-        <location filename="../main.cpp" line="152" />
+        <location filename="../main.cpp" line="171" />
         <source>Scale %1 does not fit the screen: the window is at %2</source>
         <translation>倍率 %1 では画面に収まりません。%2 倍で表示します</translation>
     </message>
@@ -488,7 +563,7 @@ $XDG_DATA_HOME/zantera/（~/.local/share/zantera/）に置かれます。
         <translation>（物語は止まりました）</translation>
     </message>
     <message>
-        <location filename="../form1.cpp" line="225" />
+        <location filename="../form1.cpp" line="226" />
         <source>Return to the title? What was not saved of this game is lost.</source>
         <translation>タイトルに戻りますか？ セーブしていないところは失われます。</translation>
     </message>
