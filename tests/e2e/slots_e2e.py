@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The save and load screen on the real zantera in a real X server with no
-window manager, from the keyboard alone.
+"""The save and load screen and the settings dialog on the real zantera in a
+real X server with no window manager, from the keyboard alone.
 
     slots_e2e.py ZANTERA
 
@@ -10,7 +10,11 @@ window manager, from the keyboard alone.
 - F9 opens the load screen, whose tile for slot 2 shows the saved scene's
   picture; Escape closes it and nothing is loaded; the digit 2 loads slot 2,
   and the game goes on from there with Enter.
+- F2 opens the settings: Left lowers the music volume a step, Tab goes to
+  the effects' volume, Left lowers it, Enter keeps both in the settings
+  file; Enter goes on in the game afterwards.
 """
+import configparser
 import os
 import sys
 import tempfile
@@ -40,6 +44,7 @@ def keys(x, *names):
 def screen_window(x, process, window, title):
     if not wait_for(lambda: windows_named(x, process.pid, title, window), 8, 0.2):
         return None
+    time.sleep(0.3)  # the dialog takes the keyboard as it comes up: no window manager gives it
     return windows_named(x, process.pid, title, window)[0]
 
 
@@ -55,6 +60,28 @@ def slot_files(config):
     return sorted(name for _, _, names in os.walk(config) for name in names if name.endswith(".zsav"))
 
 
+def check_settings(x, root, config):
+    process, window = launch(x, story_folder(root, STORY, FILES), config)
+    try:
+        start_game(x, window)
+        check(scene_is(x, window, GREEN), "the story did not begin")
+        keys(x, "F2")
+        dialog = screen_window(x, process, window, "Settings")
+        check(dialog, "F2 opened no settings dialog")
+        keys(x, "Left", "Left", "Tab", "Left", "Return")
+        check(wait_for(lambda: not windows_named(x, process.pid, "Settings", window), 5, 0.2),
+              "Enter did not close the settings dialog")
+        settings = configparser.ConfigParser()
+        settings.read(os.path.join(config, "zantera", "zantera.ini"))
+        volumes = (settings.get("sound", "volume", fallback=None), settings.get("sound", "effectVolume", fallback=None))
+        check(volumes == ("80", "90"), f"the settings file holds the volumes {volumes}, not 80 and 90")
+        time.sleep(0.3)
+        keys(x, "Return")
+        check(scene_is(x, window, RED), "after the settings dialog, Enter did not reach the game")
+    finally:
+        stop(process)
+
+
 def main():
     with tempfile.TemporaryDirectory() as root, Xvfb() as x:
         config = os.path.join(root, "config")
@@ -68,7 +95,6 @@ def main():
             keys(x, "F5")
             saving = screen_window(x, process, window, "Save")
             check(saving, "F5 opened no save screen")
-            x.xdotool("windowfocus", "--sync", saving)
             keys(x, "Right", "Return")
             check(wait_for(lambda: not windows_named(x, process.pid, "Save", window), 5, 0.2),
                   "Enter did not close the save screen")
@@ -85,7 +111,6 @@ def main():
             # The 40 x 30 picture at a quarter of its size: about 10 x 7.
             green = pixels_near(x, loading, GREEN)
             check(40 <= green <= 120, f"the tile of slot 2 shows no quarter-size picture of the green scene ({green})")
-            x.xdotool("windowfocus", "--sync", loading)
             keys(x, "Escape")
             check(wait_for(lambda: not windows_named(x, process.pid, "Load", window), 5, 0.2),
                   "Escape did not close the load screen")
@@ -94,7 +119,6 @@ def main():
             keys(x, "F9")
             loading = screen_window(x, process, window, "Load")
             check(loading, "F9 opened no load screen the second time")
-            x.xdotool("windowfocus", "--sync", loading)
             keys(x, "2")
             check(scene_is(x, window, GREEN), "the digit 2 did not load slot 2")
             time.sleep(0.3)
@@ -102,6 +126,7 @@ def main():
             check(scene_is(x, window, RED), "after loading, Enter did not go on from the loaded message")
         finally:
             stop(process)
+        check_settings(x, root, config)
     print("slots: all passed")
 
 
