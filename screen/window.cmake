@@ -13,6 +13,7 @@ add_library(zantera_window STATIC
   form1_comforts.cpp
   form1_host.cpp
   form1_slots.cpp
+  form1_waits.cpp
   game_keys.cpp
   modal_waits.cpp
   picture_view.cpp
@@ -27,7 +28,10 @@ add_library(zantera_window STATIC
   mode_indicator.cpp
   window_placement.cpp
   scaled_view.cpp
-  slot_list.cpp
+  slot_screen.cpp
+  settings_dialog.cpp
+  text_reveal.cpp
+  game_slots.cpp
   shown_text.cpp
   window_icon.cpp
   item_dialog.cpp)

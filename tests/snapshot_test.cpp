@@ -322,22 +322,45 @@ TEST_F(Snapshots, ScenePixelsAreCheckedAgainstThePictureArea) {
     EXPECT_THROW(DecodeSnapshot(EncodeSnapshot(s), kStoryId), ScenarioError);
 }
 
-TEST_F(Snapshots, SlotSummariesShowTheTimeAndTheFirstLine) {
-    Start(Lines({"@STE", "@TXT 0", "", "first line", "second", "@END"}));
+TEST_F(Snapshots, SlotSummariesShowWhatTheSlotScreenShows) {
+    Start(Lines(
+        {"@STE", "@TXT 0", "", "first line", "second", "@END", "@CMD which way", "left,a", "@END", "@SUB a", "@ESB"}));
     Steps(20);
+    const std::string data = (dir_ / "data").string();
     Snapshot s = story.CaptureSnapshot();
     s.storyId = kStoryId;
     s.savedAt = 1'700'000'000;
-    WriteSlot((dir_ / "data").string(), 3, s);
-    const SlotSummary summary = PeekSlot((dir_ / "data").string(), 3);
+    s.scene = ScenePixels{2, 1, {1, 2, 3, 4, 5, 6}};
+    WriteSlot(data, 3, s);
+    SlotSummary summary = PeekSlot(data, 3, kStoryId);
     EXPECT_TRUE(summary.present && summary.readable);
     EXPECT_EQ(summary.savedAt, 1'700'000'000);
-    EXPECT_EQ(summary.caption, "first line");
-    EXPECT_FALSE(PeekSlot((dir_ / "data").string(), 4).present);
+    EXPECT_EQ(summary.caption, "first line") << "at a message: its first line with anything on it";
+    EXPECT_EQ(summary.scenarioName, "Sinario00.txt");
+    ASSERT_TRUE(summary.scene.has_value());
+    EXPECT_EQ(summary.scene->rgb, s.scene->rgb);
+    // At a choice the command list's title says where the game stood.
+    GoOn();
+    Steps(20);
+    ASSERT_EQ(story.State().ChoiceMade, 0);
+    Snapshot atChoice = story.CaptureSnapshot();
+    atChoice.storyId = kStoryId;
+    WriteSlot(data, 2, atChoice);
+    summary = PeekSlot(data, 2, kStoryId);
+    EXPECT_EQ(summary.caption, "which way");
+    EXPECT_FALSE(summary.scene.has_value());
+    // Empty, damaged, another story's: only a slot that would load is readable.
+    EXPECT_FALSE(PeekSlot(data, 4, kStoryId).present);
     std::ofstream(dir_ / "data" / "slot-5.zsav") << "junk";
-    EXPECT_TRUE(PeekSlot((dir_ / "data").string(), 5).present);
-    EXPECT_FALSE(PeekSlot((dir_ / "data").string(), 5).readable);
-    EXPECT_THROW(WriteSlot((dir_ / "data").string(), 11, s), ScenarioError);
+    summary = PeekSlot(data, 5, kStoryId);
+    EXPECT_TRUE(summary.present);
+    EXPECT_FALSE(summary.readable);
+    EXPECT_NE(summary.problem.find("slot-5.zsav"), std::string::npos) << summary.problem;
+    summary = PeekSlot(data, 3, "another-story");
+    EXPECT_TRUE(summary.present);
+    EXPECT_FALSE(summary.readable);
+    EXPECT_NE(summary.problem.find("another story"), std::string::npos) << summary.problem;
+    EXPECT_THROW(WriteSlot(data, 11, s), ScenarioError);
 }
 
 // A process killed while it writes a slot, at many moments: the slot holds
