@@ -19,6 +19,7 @@
 #include "media/bitmap_header.h"
 #include "media/midi_length.h"
 #include "media/picture_bytes.h"
+#include "media/sound_header.h"
 #include "tools/run/runner_media.h"
 #include "wasm/bitmap_pixels.h"
 #include "wasm/picture_reader.h"
@@ -73,15 +74,17 @@ bool LooksLikeSound(std::string_view head) {
            (static_cast<unsigned char>(head[1]) & 0xE0) == 0xE0;
 }
 
+// Enough of the file to tell its kind and to check a WAV or AIFF header.
 std::string ReadHead(PlainFile& file) {
-    char buffer[12];
+    std::string head(kSoundHeadBytes, '\0');
     std::size_t got = 0;
-    while (got < sizeof buffer) {
-        const std::size_t n = file.ReadSome(buffer + got, sizeof buffer - got);
+    while (got < head.size()) {
+        const std::size_t n = file.ReadSome(head.data() + got, head.size() - got);
         if (n == 0) break;
         got += n;
     }
-    return std::string(buffer, got);
+    head.resize(got);
+    return head;
 }
 
 [[noreturn]] void FailOpen(const std::string& fileName, const std::string& reason) {
@@ -153,6 +156,8 @@ public:
         midiSeconds_.reset();
         PlainFile file = OpenStoryFile(fileName, kMusicFileRole);
         const std::string head = ReadHead(file);
+        // The native player's check, before any decoder sees the header.
+        if (const std::optional<std::string> fault = SoundHeaderFault(head)) FailOpen(fileName, *fault);
         if (!HasMidiName(fileName) && !LooksLikeMidi(head)) {
             if (!LooksLikeSound(head)) FailOpen(fileName, "Unrecognized audio format");
             musicOpen_ = true;
@@ -187,7 +192,10 @@ public:
         if (!error && size > kEffectFileRole.maxBytes) PlainFile::RefuseSize(fileName, kEffectFileRole, size);
         try {
             std::optional<PlainFile> file = PlainFile::OpenIfPresent(path, kEffectFileRole);
-            return file && LooksLikeSound(ReadHead(*file));
+            if (!file) return false;
+            const std::string head = ReadHead(*file);
+            // A header the native mixer is never shown is silence here too.
+            return !SoundHeaderFault(head) && LooksLikeSound(head);
         } catch (const ScenarioError&) {
             return false;  // unreadable: silence, as a file the mixer cannot open
         }

@@ -1,0 +1,67 @@
+#include "wasm/web_sound.h"
+
+#include <emscripten/emscripten.h>
+
+#include <optional>
+#include <string_view>
+
+#include "base/file_limits.h"
+#include "base/plain_file.h"
+#include "base/story_files.h"
+#include "media/midi_length.h"
+#include "media/synth_voices.h"
+
+// clang-format off
+EM_JS(void, zantera_js_open_music, (const char* path, const char* midi, int midiBytes), {
+    const sound = Module.zanteraSound;
+    if (sound) sound.openMusic(UTF8ToString(path), midi ? HEAPU8.slice(midi, midi + midiBytes) : null);
+});
+EM_JS(void, zantera_js_sound, (const char* name), {
+    const sound = Module.zanteraSound;
+    if (sound) sound[UTF8ToString(name)]();
+});
+EM_JS(int, zantera_js_music_playing, (), {
+    const sound = Module.zanteraSound;
+    return sound ? (sound.musicPlaying() ? 1 : 0) : 0;
+});
+EM_JS(void, zantera_js_play_effect, (const char* path), {
+    const sound = Module.zanteraSound;
+    if (sound) sound.playEffect(path ? UTF8ToString(path) : null);
+});
+// clang-format on
+
+namespace zantera::web {
+
+void SoundOpenMusic(const std::string& fileName) {
+    const std::string path = CurrentStoryFiles().PathOf(fileName);
+    PlainFile file = OpenStoryFile(fileName, kMusicFileRole);
+    char head[12] = {};
+    const std::size_t got = file.ReadSome(head, sizeof head);
+    if (!HasMidiName(fileName) && !LooksLikeMidi(std::string_view(head, got))) {
+        zantera_js_open_music(path.c_str(), nullptr, 0);
+        return;
+    }
+    // Checked already: a MIDI file within its limit that the game can time.
+    file.NarrowTo(kMidiFileRole);
+    file.Rewind();
+    const std::string bytes = file.ReadAll();
+    const std::optional<std::string_view> smf = StandardMidiBytes(bytes);
+    const std::optional<std::string> piece = smf ? MidiForSynthesiser(*smf) : std::nullopt;
+    if (!piece) return;
+    zantera_js_open_music(path.c_str(), piece->data(), static_cast<int>(piece->size()));
+}
+
+void SoundPlayMusic() { zantera_js_sound("playMusic"); }
+
+void SoundStopMusic() { zantera_js_sound("stopMusic"); }
+
+bool SoundMusicPlaying() { return zantera_js_music_playing() != 0; }
+
+void SoundPlayEffect(const std::string& fileName, bool playable) {
+    zantera_js_play_effect(playable ? CurrentStoryFiles().PathOf(fileName).c_str() : nullptr);
+}
+
+}  // namespace zantera::web
+
+// The synthesiser's voice cap, for the page's MIDI (web/midi.js).
+extern "C" EMSCRIPTEN_KEEPALIVE int zantera_web_synth_voices() { return zantera::kSynthVoices; }
