@@ -17,6 +17,7 @@
 #include "base/scenario_error.h"
 #include "base/story_files.h"
 #include "media/bitmap_header.h"
+#include "media/effect_length.h"
 #include "media/midi_length.h"
 #include "media/picture_bytes.h"
 #include "media/sound_header.h"
@@ -190,15 +191,39 @@ public:
         if (error || !std::filesystem::is_regular_file(status)) return false;
         const std::uintmax_t size = std::filesystem::file_size(path, error);
         if (!error && size > kEffectFileRole.maxBytes) PlainFile::RefuseSize(fileName, kEffectFileRole, size);
+        // Unreadable: silence, as a file the mixer cannot open.
+        std::optional<PlainFile> file = [&]() -> std::optional<PlainFile> {
+            try {
+                return PlainFile::OpenIfPresent(path, kEffectFileRole);
+            } catch (const ScenarioError&) {
+                return std::nullopt;
+            }
+        }();
+        if (!file) return false;
+        std::string head;
         try {
-            std::optional<PlainFile> file = PlainFile::OpenIfPresent(path, kEffectFileRole);
-            if (!file) return false;
-            const std::string head = ReadHead(*file);
-            // A header the native mixer is never shown is silence here too.
-            return !SoundHeaderFault(head) && LooksLikeSound(head);
+            head = ReadHead(*file);
         } catch (const ScenarioError&) {
-            return false;  // unreadable: silence, as a file the mixer cannot open
+            return false;
         }
+        // A header the native mixer is never shown is silence here too.
+        if (SoundHeaderFault(head)) return false;
+        const bool midi = HasMidiName(fileName) || LooksLikeMidi(head);
+        if (midi && file->Size() > kMidiFileRole.maxBytes) PlainFile::RefuseSize(fileName, kMidiFileRole, file->Size());
+        if (!midi && !LooksLikeSound(head)) return false;
+        // Held to the desktop's length for an effect: MIDI by its own times,
+        // other sound by what its headers tell.
+        file->Rewind();
+        const std::string bytes = file->ReadAll();
+        if (midi) {
+            const std::optional<std::string_view> smf = StandardMidiBytes(bytes);
+            const std::optional<double> seconds = smf ? MidiPlayingSeconds(*smf) : std::nullopt;
+            if (!seconds) return false;
+            RefuseLongEffect(fileName, *seconds);
+            return true;
+        }
+        if (const std::optional<double> seconds = SampledSoundSeconds(bytes)) RefuseLongEffect(fileName, *seconds);
+        return true;
     }
 
 private:
