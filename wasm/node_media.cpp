@@ -21,7 +21,7 @@
 #include "media/midi_length.h"
 #include "media/picture_bytes.h"
 #include "media/sound_header.h"
-#include "tools/run/runner_media.h"
+#include "programs/run/runner_media.h"
 #include "wasm/bitmap_pixels.h"
 #include "wasm/picture_reader.h"
 
