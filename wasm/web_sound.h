@@ -19,7 +19,8 @@ void SoundStopMusic();
 // (MIDI is timed by the engine: the page answers true for it).
 bool SoundMusicPlaying();
 // An effect line: it cuts off the effect sounding; fileName plays when
-// playable (the runner's media found it so).
+// playable (the runner's media found it so), MIDI on a synthesiser of its
+// own beside the music's.
 void SoundPlayEffect(const std::string& fileName, bool playable);
 
 }  // namespace zantera::web

@@ -29,6 +29,24 @@ function loadScript(src) {
   });
 }
 
+// The synthesiser's scripts in the page and in its AudioWorklet, and the
+// sound font's bytes: loaded once, for the music's player and the effects'.
+let loaded = null;
+function loadSynthesiser(context) {
+  loaded ??= (async () => {
+    const font = fetch(synthFiles.font).then((response) => {
+      if (!response.ok) throw new Error(`${synthFiles.font} could not be read (${response.status})`);
+      return response.arrayBuffer();
+    });
+    await loadScript(synthFiles.main);
+    await context.audioWorklet.addModule(synthFiles.fluidsynth);
+    await context.audioWorklet.addModule(synthFiles.worklet);
+    return font;
+  })();
+  return loaded;
+}
+
+// One piece at a time on a synthesiser of its own.
 export class MidiPlayer {
   constructor(context, destination, voices) {
     this.context = context;
@@ -39,22 +57,17 @@ export class MidiPlayer {
     this.piece = null;
   }
 
-  // The synthesiser with the sound font, loaded once.
+  // The synthesiser with the sound font, made once.
   start() {
     this.starting ??= (async () => {
-      const font = fetch(synthFiles.font).then((response) => {
-        if (!response.ok) throw new Error(`${synthFiles.font} could not be read (${response.status})`);
-        return response.arrayBuffer();
-      });
-      await loadScript(synthFiles.main);
-      await this.context.audioWorklet.addModule(synthFiles.fluidsynth);
-      await this.context.audioWorklet.addModule(synthFiles.worklet);
+      const font = await loadSynthesiser(this.context);
       const synth = new window.JSSynth.AudioWorkletNodeSynthesizer();
       // Voices capped as on the desktop: a piece that strikes thousands of
       // notes at once steals voices instead of overloading the audio thread.
       const node = synth.createAudioNode(this.context, { polyphony: this.voices, initialGain: synthGain });
       node.connect(this.destination);
-      await synth.loadSFont(await font);
+      // A copy: the font's bytes go over to the worklet.
+      await synth.loadSFont(font.slice(0));
       this.synth = synth;
       return synth;
     })();

@@ -7,7 +7,8 @@
 // the one before), played once, again by the engine's loop when it has
 // ended; effects on one channel of their own, so that a new effect cuts off
 // the one sounding while music plays on. MIDI goes to FluidSynth compiled
-// for the browser (web/midi.js), which renders in an AudioWorklet.
+// for the browser (web/midi.js), which renders in an AudioWorklet: one
+// synthesiser for the music, one for effects.
 import { decodeAiff, isAiff } from "./aiff.js";
 import { MidiPlayer } from "./midi.js";
 
@@ -35,6 +36,8 @@ export class Sound {
     this.muted = false;
     this.applyLevel();
     this.midi = new MidiPlayer(this.context, this.master, synthVoices);
+    // MIDI effects on a synthesiser of their own, so that music plays on.
+    this.midiEffects = new MidiPlayer(this.context, this.master, synthVoices);
     this.music = null;
     this.effect = null;
     this.effectTurn = 0;
@@ -173,15 +176,22 @@ export class Sound {
   }
 
   // ---- effects: one at a time; every effect line cuts off the one sounding,
-  // even when its own file cannot be played (path null).
-  playEffect(path) {
+  // even when its own file cannot be played (path null). midi: the piece
+  // as the engine times it, for a MIDI effect.
+  playEffect(path, midi) {
     const turn = ++this.effectTurn;
     if (this.effect) {
       this.effect.stop();
       this.effect.disconnect();
       this.effect = null;
     }
+    this.midiEffects.close();
     if (!path) return;
+    if (midi) {
+      this.midiEffects.open(midi);
+      this.midiEffects.play();
+      return;
+    }
     let decoded = this.effects.get(path);
     if (!decoded) {
       const bytes = this.read(path);

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the story the page's sound test plays (tests/web/sound.test.mjs):
-an effect alone, a short WAV piece the loop plays again, a MIDI piece that
-silences it, and a WAV whose header the desktop refuses. Each sampled sound
+an effect alone, a MIDI effect that cuts it off, a short WAV piece the loop
+plays again, a MIDI piece that silences it, and a WAV whose header the
+desktop refuses. Each sampled sound
 is one pure tone, so that the test can tell them apart by pitch.
 
     make_sound_story.py OUTDIR
@@ -25,6 +26,10 @@ SCENARIO = """@STE
 effect
 @END
 @SEM effect.aiff
+@TXT 0000000
+midi effect
+@END
+@SEM bell.mid
 @TXT 0000000
 loop
 @END
@@ -88,6 +93,15 @@ def write_midi(path):
         out.write(b"MTrk" + struct.pack(">I", len(events)) + events)
 
 
+def write_bell(path):
+    """One piano note (G5, its overtones clear of the tones' pitches) for a
+    quarter of a second."""
+    events = b"\x00\xc0\x00" + b"\x00\x90\x4f\x7f" + b"\x81\x70\x80\x4f\x00" + b"\x00\xff\x2f\x00"
+    with open(path, "wb") as out:
+        out.write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 480))
+        out.write(b"MTrk" + struct.pack(">I", len(events)) + events)
+
+
 def write_refused_wav(path):
     """A WAV whose header says it has no channels."""
     fmt = struct.pack("<HHIIHH", 1, 0, RATE, 0, 0, 16)
@@ -107,6 +121,7 @@ def main():
     write_aiff(os.path.join(out, "effect.aiff"), tone(EFFECT_HZ, 1.5))
     write_wav(os.path.join(out, "loop.wav"), tone(LOOP_HZ, LOOP_SECONDS))
     write_midi(os.path.join(out, "tune.mid"))
+    write_bell(os.path.join(out, "bell.mid"))
     write_refused_wav(os.path.join(out, "broken.wav"))
 
 

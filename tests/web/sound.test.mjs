@@ -1,7 +1,7 @@
 // The story's sound in the page, heard through an AnalyserNode on the
 // page's sound output (after the player's level): the click that unlocks
 // sound and the notice before it, an effect (AIFF, which the page decodes
-// itself), a WAV piece that the loop plays again after its end, mute, a MIDI
+// itself), a MIDI effect that cuts it off, a WAV piece that the loop plays again after its end, mute, a MIDI
 // piece that silences the piece before it, and a WAV whose header the
 // desktop refuses, with the desktop's error and the native runner's events.
 // The story is written by tests/web/make_sound_story.py; each sampled sound
@@ -42,7 +42,7 @@ before(async () => {
   }
   // The native runner on the same story, clicked through to its error.
   const input = path.join(folder, "input");
-  writeFileSync(input, "click\nclick\nclick\nclick\n");
+  writeFileSync(input, "click\nclick\nclick\nclick\nclick\n");
   const progress = mkdtempSync(path.join(os.tmpdir(), "zantera-sound-progress-"));
   const run = spawnSync(nativeRunner, ["--progress-dir", progress, "--input", input, storyDir], { encoding: "utf8" });
   rmSync(progress, { recursive: true });
@@ -101,6 +101,29 @@ const heardDb = -50;
 const silentDb = -90;
 const heardRms = 0.01;
 
+// Once the story has reported event: the tone at hz (sounding before) is
+// silent at once, and then MIDI is heard within the time the synthesiser
+// and its sound font take to load. (The piano's overtones reach the tones'
+// pitches at about -65 dB; the tones themselves show near -10 dB.)
+async function playedAndHeard(page, event, hz) {
+  await page.waitForFunction((wanted) => window.zantera.events.includes(wanted), event, { polling: 10 });
+  const { cut, heard } = await page.evaluate(async ([hz, rms]) => {
+    const seen = { cut: [], heard: 0 };
+    // The analyser's window still holds the 43 ms before the event.
+    await new Promise((r) => setTimeout(r, 60));
+    for (const start = performance.now(); performance.now() < start + 20000;) {
+      const now = performance.now() - start;
+      if (now < 500) seen.cut.push(window.level(hz));
+      seen.heard = Math.max(seen.heard, window.level(null));
+      if (now >= 500 && seen.heard > rms) break;
+      await new Promise((r) => setTimeout(r, 20));
+    }
+    return seen;
+  }, [hz, heardRms]);
+  assert.ok(Math.max(...cut) < heardDb, `${event}: the sound before it plays on: ${cut}`);
+  assert.ok(heard > heardRms, `${event}: the MIDI is not heard (${heard})`);
+}
+
 async function clickMessage(page) {
   await page.waitForFunction(() => document.documentElement.dataset.waits === "click", null, { timeout: 20000 });
   const layout = await page.evaluate(async () => (await import("./layout.js")).layout);
@@ -133,6 +156,13 @@ test("sound waits for a click, then effects, a looping WAV, mute and MIDI are he
     const effect = await levels(page, effectHz, 800);
     assert.ok(Math.max(...effect) > heardDb, `the effect is not heard: ${effect}`);
 
+    // @SEM bell.mid: the AIFF effect stops at once, and the MIDI effect is
+    // heard once the synthesiser and its font have loaded.
+    await clickMessage(page);
+    await playedAndHeard(page, '{"ev":"effect","file":"bell.mid"}', effectHz);
+    // It plays once: silence after its note has died away.
+    await page.waitForFunction(() => window.level(null) < 1e-4, null, { timeout: 10000, polling: 50 });
+
     // @BGM loop.wav (0.6 s): heard, then silent after its end, then heard
     // again when the loop plays it once more.
     await clickMessage(page);
@@ -144,30 +174,18 @@ test("sound waits for a click, then effects, a looping WAV, mute and MIDI are he
 
     // Mute: silence while the loop goes on; the level back: heard again.
     await page.evaluate(() => window.zanteraSound.setMuted(true));
+    // (The analyser's window still holds the 43 ms before.)
+    await page.waitForTimeout(100);
     const muted = await levels(page, null, 2000);
     assert.ok(Math.max(...muted) === 0, `muted, yet heard: ${muted}`);
     await page.evaluate(() => window.zanteraSound.setMuted(false));
     const unmuted = await levels(page, loopHz, 2000);
     assert.ok(Math.max(...unmuted) > heardDb, `not heard again after mute: ${unmuted}`);
 
-    // @BGM tune.mid: the WAV piece stops at once (the piano's overtones
-    // reach its pitch at about -65 dB; the WAV itself shows near -10 dB),
-    // and the MIDI piece is heard once the synthesiser and its font have
-    // loaded.
+    // @BGM tune.mid: the WAV piece stops at once, and the MIDI piece is
+    // heard.
     await clickMessage(page);
-    await page.waitForFunction(() => window.zantera.events.includes('{"ev":"music","file":"tune.mid"}'));
-    await page.waitForTimeout(100);
-    const afterSwitch = await levels(page, loopHz, 1500);
-    assert.ok(Math.max(...afterSwitch) < heardDb, `the WAV piece plays on under the MIDI one: ${afterSwitch}`);
-    const midi = await page.evaluate(async (heard) => {
-      for (const end = performance.now() + 20000; performance.now() < end;) {
-        const rms = window.level(null);
-        if (rms > heard) return rms;
-        await new Promise((r) => setTimeout(r, 50));
-      }
-      return 0;
-    }, heardRms);
-    assert.ok(midi > heardRms, "the MIDI piece is not heard");
+    await playedAndHeard(page, '{"ev":"music","file":"tune.mid"}', loopHz);
 
     // @BGM broken.wav: the desktop's error, with the native runner's events.
     await clickMessage(page);
