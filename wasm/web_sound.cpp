@@ -22,7 +22,9 @@ EM_JS(void, zantera_js_sound, (const char* name), {
 });
 EM_JS(int, zantera_js_music_playing, (), {
     const sound = Module.zanteraSound;
-    return sound ? (sound.musicPlaying() ? 1 : 0) : 0;
+    // Without sound in the page the engine's own timing decides, as on a
+    // desktop with no sound device.
+    return sound ? (sound.musicPlaying() ? 1 : 0) : 1;
 });
 EM_JS(void, zantera_js_play_effect, (const char* path, const char* midi, int midiBytes), {
     const sound = Module.zanteraSound;

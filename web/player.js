@@ -33,7 +33,13 @@ const titleFile = fetch("title.bmp");
 const engine = await ZanteraEngine();
 // The story's sound, heard once the player has clicked; the page's keys and
 // settings set its level (window.zanteraSound.setLevel, setMuted).
-window.zanteraSound = engine.zanteraSound = new Sound(engine, engine._zantera_web_synth_voices());
+// A browser without Web Audio plays the story silently, as the desktop
+// game does without a sound device.
+try {
+  window.zanteraSound = engine.zanteraSound = new Sound(engine, engine._zantera_web_synth_voices());
+} catch (error) {
+  console.warn(`no sound in this browser: ${error.message ?? error}`);
+}
 const encoder = new TextEncoder();
 
 // The native build's checks on a picture's bytes before the browser decodes

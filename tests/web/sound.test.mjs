@@ -199,3 +199,23 @@ test("sound waits for a click, then effects, a looping WAV, mute and MIDI are he
     await page.close();
   }
 });
+
+test("without Web Audio the story plays on silently, as the desktop game does without a sound device", async () => {
+  const page = await browser.newPage({ viewport: { width: 700, height: 500 } });
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  await page.addInitScript(() => {
+    delete window.AudioContext;
+  });
+  try {
+    await page.goto(server.url);
+    await page.locator('#menu button[data-entry="start"]').click();
+    for (let i = 0; i < 3; ++i) await clickMessage(page);
+    await page.waitForFunction(() => window.zantera.events.includes('{"ev":"music","file":"loop.wav"}'));
+    assert.equal(await page.evaluate(() => window.zanteraSound), undefined);
+    assert.equal(await page.locator("#sound-waiting").count(), 0);
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+  }
+});
