@@ -95,6 +95,7 @@ std::string ReadHead(PlainFile& file) {
 
 struct AudioOutput::Impl {
     int level = MIX_MAX_VOLUME;
+    int effectLevel = MIX_MAX_VOLUME;
     bool hasDevice = false;
     std::string soundFont;
     std::unique_ptr<MidiSynth> synth;
@@ -168,14 +169,17 @@ const std::string& AudioOutput::SoundFont() const { return impl_->soundFont; }
 
 MidiSynth* AudioOutput::Synth() { return impl_->synth.get(); }
 
-void AudioOutput::SetLevel(int level) {
-    impl_->level = std::clamp(level, 0, MIX_MAX_VOLUME);
+void AudioOutput::SetLevels(int music, int effects) {
+    impl_->level = std::clamp(music, 0, MIX_MAX_VOLUME);
+    impl_->effectLevel = std::clamp(effects, 0, MIX_MAX_VOLUME);
     Mix_VolumeMusic(impl_->level);
-    Mix_Volume(kEffectChannel, impl_->level);
+    Mix_Volume(kEffectChannel, impl_->effectLevel);
     if (impl_->synth) impl_->synth->SetLevel(impl_->level);
 }
 
 int AudioOutput::Level() const { return impl_->level; }
+
+int AudioOutput::EffectLevel() const { return impl_->effectLevel; }
 
 // ---- MediaPlayer
 
@@ -297,7 +301,7 @@ struct EffectPlayer::Impl {
 
 EffectPlayer::EffectPlayer(AudioOutput& output) : impl_(std::make_unique<Impl>()) {
     Mix_ReserveChannels(kEffectChannel + 1);
-    Mix_Volume(kEffectChannel, output.Level());
+    Mix_Volume(kEffectChannel, output.EffectLevel());
 }
 
 EffectPlayer::~EffectPlayer() { impl_->Release(); }
