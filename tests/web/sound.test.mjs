@@ -226,3 +226,23 @@ test("without Web Audio the story plays on silently, as the desktop game does wi
     await page.close();
   }
 });
+
+test("AIFF is decoded on the page's own thread where its worker cannot be loaded", async () => {
+  const page = await browser.newPage({ viewport: { width: 700, height: 500 } });
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  await page.route("**/sound_aiff_worker.js", (route) => route.fulfill({ status: 404, body: "" }));
+  try {
+    await page.goto(server.url);
+    await page.locator('#menu button[data-entry="start"]').click();
+    await page.waitForFunction(() => window.zanteraSound.context.state === "running", null, { timeout: 5000 });
+    await listen(page);
+    await clickMessage(page);
+    const effect = await levels(page, effectHz, 800);
+    assert.ok(Math.max(...effect) > heardDb, `the effect is not heard: ${effect}`);
+    assert.equal(await page.evaluate(() => window.zanteraSound.aiff.broken), true);
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+  }
+});
