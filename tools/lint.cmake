@@ -1,6 +1,16 @@
 # zantera-lint: the scenario linter. It reads stories with the core's own
 # line, column and block rules; with the window's libraries it also lays
 # their text out as the window does, on Qt's offscreen platform.
+# The story as the linter follows it, on its own: the window and the runner
+# begin a game at a label by it (--start-at) and read the flags' names.
+add_library(zantera_story_model STATIC
+  lint/flag_names.cpp
+  lint/source_text.cpp
+  lint/start_replay.cpp
+  lint/story_model.cpp)
+target_include_directories(zantera_story_model PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(zantera_story_model PUBLIC zantera_core PRIVATE zantera_warnings)
+
 add_library(zantera_lint STATIC
   lint/block_checks.cpp
   lint/continue_checks.cpp
@@ -18,13 +28,11 @@ add_library(zantera_lint STATIC
   lint/opening_checks.cpp
   lint/output_formats.cpp
   lint/silencing.cpp
-  lint/source_text.cpp
   lint/sound_format_checks.cpp
   lint/story_graph.cpp
-  lint/story_model.cpp
   lint/stuck_line.cpp)
 target_include_directories(zantera_lint PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(zantera_lint PUBLIC zantera_core PRIVATE zantera_warnings)
+target_link_libraries(zantera_lint PUBLIC zantera_story_model zantera_core PRIVATE zantera_warnings)
 # The game's own header checks for pictures and music, where the media
 # library is built: they need no Qt.
 if(TARGET zantera_file_headers)

@@ -13,7 +13,7 @@ and its file formats), then engine/ (the story and its handlers). So inventory/ 
 reach the story (engine/story.h, engine/command_handlers.h): the handlers
 that touch the story live under engine/. The media library includes nothing
 of the window; the runner includes no header of the window (screen/) or of
-the assets (resources/); nothing but the tests includes tests/; no file
+the assets (resources/) (of the linter's, it uses the story model); nothing but the tests includes tests/; no file
 names a header of the core as "core/...".
 
 The build: --links names the file tests/structure.cmake generates, one
@@ -44,7 +44,9 @@ ALLOWED_QUOTED = {
     "engine": CORE,
     "media": CORE + ("media", "resources"),
     "archive": CORE + ("archive",),
-    "tools/run": CORE + ("media", "archive", "tools/run"),
+    # The runner begins a game at a label by the linter's story model
+    # (zantera_story_model, which links the core alone).
+    "tools/run": CORE + ("media", "archive", "tools/run", "tools/lint"),
 }
 SOURCE_SUFFIXES = {".h", ".cpp", ".def"}
 # Included files the build writes, not in the sources: the code page 932

@@ -15,7 +15,7 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 CHECK = HERE / "check_structure.py"
-FOLDERS = ("core", "media", "archive", "resources", "tools/run", "bench")
+FOLDERS = ("core", "media", "archive", "resources", "tools/run", "tools/lint", "bench")
 
 # A project whose core links nothing and whose runner links the media
 # library with Qt Gui: what the real build writes, in small.

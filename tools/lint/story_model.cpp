@@ -52,6 +52,10 @@ std::optional<FileError> FileProblem(const std::string& gameDir, const std::stri
     return std::nullopt;
 }
 
+ScenarioLines ReadStoryScenario(const StoryModel& story, const std::string& name) {
+    return ScenarioLines::FromFile(ResolveName(name, story.gameDir).path);
+}
+
 bool StoryFileExists(const std::string& gameDir, const std::string& name) {
     return !name.empty() && !FileProblem(gameDir, name, kScenarioFileRole);
 }

@@ -116,6 +116,10 @@ bool StoryFileExists(const std::string& gameDir, const std::string& name);
 StoryModel LoadStory(const std::string& gameDir, const std::map<std::string, std::string>* unsaved = nullptr,
                      bool utf8Sources = false);
 
+// A scenario file of the story's, named as the story writes it, read as
+// the game reads it. Throws FileError or ScenarioError.
+ScenarioLines ReadStoryScenario(const StoryModel& story, const std::string& name);
+
 // Where a file's first NUL byte stands, if it has one.
 std::optional<NulByte> FindNulByte(std::string_view bytes);
 
