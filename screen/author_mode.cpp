@@ -13,15 +13,15 @@
 
 #include "base/cp932.h"
 #include "base/story_files.h"
+#include "programs/lint/flag_names.h"
+#include "programs/lint/start_replay.h"
+#include "programs/lint/stuck_line.h"
 #include "screen/author_state_panel.h"
 #include "screen/editor_command.h"
 #include "screen/error_box.h"
 #include "screen/form1.h"
 #include "screen/player_language.h"
 #include "screen/shown_text.h"
-#include "tools/lint/flag_names.h"
-#include "tools/lint/start_replay.h"
-#include "tools/lint/stuck_line.h"
 
 namespace zantera {
 

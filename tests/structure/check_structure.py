@@ -46,7 +46,7 @@ ALLOWED_QUOTED = {
     "archive": CORE + ("archive",),
     # The runner begins a game at a label by the linter's story model
     # (zantera_story_model, which links the core alone).
-    "tools/run": CORE + ("media", "archive", "tools/run", "tools/lint"),
+    "programs/run": CORE + ("media", "archive", "programs/run", "programs/lint"),
 }
 SOURCE_SUFFIXES = {".h", ".cpp", ".def"}
 # Included files the build writes, not in the sources: the code page 932
