@@ -7,7 +7,8 @@ add_library(zantera_story_model STATIC
   lint/flag_names.cpp
   lint/source_text.cpp
   lint/start_replay.cpp
-  lint/story_model.cpp)
+  lint/story_model.cpp
+  lint/story_source.cpp)
 target_include_directories(zantera_story_model PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(zantera_story_model PUBLIC zantera_core PRIVATE zantera_warnings)
 
@@ -48,6 +49,13 @@ endif()
 
 add_executable(zantera-lint lint/main.cpp)
 target_link_libraries(zantera-lint PRIVATE zantera_lint zantera_warnings)
+# A story's archive is linted inside it where the archive library is built.
+if(TARGET zantera_archive)
+  target_sources(zantera-lint PRIVATE lint/archive_source.cpp)
+  target_link_libraries(zantera-lint PRIVATE zantera_archive)
+else()
+  target_sources(zantera-lint PRIVATE lint/no_archive_source.cpp)
+endif()
 install(TARGETS zantera-lint RUNTIME DESTINATION .)
 
 # The editors' and the authors' programs are the native build's: the

@@ -31,7 +31,7 @@ void TForm1::SetAuthorMode(bool on) {
         statePanel_ = new AuthorStatePanel(this);
         // The story's folder is the current directory, or an archive's
         // files stand in for it.
-        statePanel_->SetNamesReader([] { return lint::FlagNames(lint::LoadStory(".")); });
+        statePanel_->SetNamesReader([] { return lint::FlagNames(lint::LoadStory(lint::PlayedStorySource())); });
         // Beside the game's window, where it covers nothing of the game.
         statePanel_->move(frameGeometry().topRight() + QPoint(8, 0));
         statePanel_->show();
@@ -192,7 +192,7 @@ void TForm1::StartAt(const std::string& fileName, const std::string& label, cons
     try {
         // The story's folder is the current directory, or an archive's
         // files stand in for it.
-        const lint::StoryModel model = lint::LoadStory(".");
+        const lint::StoryModel model = lint::LoadStory(lint::PlayedStorySource());
         story_.StartAt(fileName, label, lint::StartSettingFor(model, fileName, label, flags, items));
     } catch (const StoryInterrupted&) {
     } catch (const std::exception& error) {

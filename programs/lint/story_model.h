@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -16,6 +17,7 @@
 #include "engine/opcodes.h"
 #include "engine/scenario_lines.h"
 #include "programs/lint/source_text.h"
+#include "programs/lint/story_source.h"
 
 namespace zantera::lint {
 
@@ -83,7 +85,8 @@ struct ScenarioFile {
 };
 
 struct StoryModel {
-    std::string gameDir;
+    // Where its files are read: a folder, an archive, the story in play.
+    std::shared_ptr<const StorySource> source;
     std::vector<ScenarioFile> files;  // in the order play reaches them
     bool firstFileMissing = false;
     // Read as sources for zantera-build, which also writes names in UTF-8
@@ -102,17 +105,19 @@ struct StoryModel {
     mutable std::map<std::pair<int, std::string>, std::string> contentVerdicts;
 };
 
-// Why the game could not read the file a scenario line names, under the
-// story's folder (found as the game finds names); nothing
-// when it could. role gives the largest file the game reads for the line.
-std::optional<FileError> FileProblem(const std::string& gameDir, const std::string& name,
-                                     const zantera::FileRole& role);
+// Why the game could not read the file a scenario line names, in the
+// story's source (found as the game finds names); nothing when it could.
+// role gives the largest file the game reads for the line.
+std::optional<FileError> FileProblem(const StorySource& source, const std::string& name, const zantera::FileRole& role);
 // Whether a file of that name is there and readable as a scenario file.
-bool StoryFileExists(const std::string& gameDir, const std::string& name);
+bool StoryFileExists(const StorySource& source, const std::string& name);
 
 // Reads "Sinario00.txt" and every file that @NXT and @SAV lines reach; a
 // file named in unsaved is read from there (its bytes) instead of the disk.
 // With utf8Sources, a file in UTF-8 is read as zantera-build converts it.
+StoryModel LoadStory(std::shared_ptr<const StorySource> source,
+                     const std::map<std::string, std::string>* unsaved = nullptr, bool utf8Sources = false);
+// The same for a story's folder.
 StoryModel LoadStory(const std::string& gameDir, const std::map<std::string, std::string>* unsaved = nullptr,
                      bool utf8Sources = false);
 

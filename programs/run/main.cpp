@@ -278,7 +278,7 @@ int Run(int argc, char** argv) {
             if (options.startFile) {
                 // The story's folder is the current directory, or an
                 // archive's files stand in for it.
-                const lint::StoryModel model = lint::LoadStory(".");
+                const lint::StoryModel model = lint::LoadStory(lint::PlayedStorySource());
                 story.StartAt(*options.startFile, options.startLabel,
                               lint::StartSettingFor(model, *options.startFile, options.startLabel, options.startFlags,
                                                     options.startItems));
