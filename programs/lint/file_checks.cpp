@@ -93,11 +93,11 @@ std::optional<FileError> ProblemOf(const StoryModel& story, FileRole role, const
     if (role == FileRole::NextScenario || role == FileRole::SavedScenario) {
         // A scenario file that failed as the linter read it whole.
         if (const auto it = story.unreadable.find(name); it != story.unreadable.end()) {
-            const std::optional<FileError> opened = FileProblem(*story.source, name, LimitOf(role, name));
+            const std::optional<FileError>& opened = story.Problem(name, LimitOf(role, name));
             return opened ? opened : FileError(it->second, FileError::Cause::Other, it->second);
         }
     }
-    return FileProblem(*story.source, name, LimitOf(role, name));
+    return story.Problem(name, LimitOf(role, name));
 }
 
 // How a name leaves the story's folder, or null when it stays inside.
@@ -170,7 +170,7 @@ void CheckNamedFile(const StoryModel& story, const ScenarioFile& file, std::size
         CheckSoundFormat(file, line, role == FileRole::Music, name, report);
     }
     const std::optional<FileError> problem = ProblemOf(story, role, std::string(name));
-    const ResolvedName resolved = story.source->Resolve(name);
+    const ResolvedName& resolved = story.Resolved(std::string(name));
     // zantera-build writes a name stored in UTF-8 as its code page 932
     // bytes, so in its sources only the other ways of folding count.
     const bool buildRenames =

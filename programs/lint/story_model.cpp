@@ -49,6 +49,19 @@ std::optional<FileError> FileProblem(const StorySource& source, const std::strin
     return std::nullopt;
 }
 
+const ResolvedName& StoryModel::Resolved(const std::string& name) const {
+    auto found = resolved_.find(name);
+    if (found == resolved_.end()) found = resolved_.emplace(name, source->Resolve(name)).first;
+    return found->second;
+}
+
+const std::optional<FileError>& StoryModel::Problem(const std::string& name, const zantera::FileRole& role) const {
+    const auto key = std::make_tuple(name, role.what, role.kind, role.maxBytes);
+    auto found = problems_.find(key);
+    if (found == problems_.end()) found = problems_.emplace(key, FileProblem(*source, name, role)).first;
+    return found->second;
+}
+
 ScenarioLines ReadStoryScenario(const StoryModel& story, const std::string& name) {
     return ScenarioLines::FromFile(story.source->Open(name, kScenarioFileRole));
 }

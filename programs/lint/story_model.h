@@ -10,6 +10,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "base/plain_file.h"
@@ -103,6 +105,18 @@ struct StoryModel {
     // and name ("" when it takes the file): a file named on a hundred
     // thousand lines is read once. Filled as the checks ask.
     mutable std::map<std::pair<int, std::string>, std::string> contentVerdicts;
+
+    // How a name a line writes is found in the source, and why the game
+    // could not open it for a role (see FileProblem): looked up once a
+    // name, however many lines write it.
+    const ResolvedName& Resolved(const std::string& name) const;
+    const std::optional<FileError>& Problem(const std::string& name, const zantera::FileRole& role) const;
+
+private:
+    mutable std::map<std::string, ResolvedName> resolved_;
+    mutable std::map<std::tuple<std::string, std::string_view, std::string_view, std::uint64_t>,
+                     std::optional<FileError>>
+        problems_;
 };
 
 // Why the game could not read the file a scenario line names, in the
