@@ -56,7 +56,6 @@ if(TARGET zantera_archive)
 else()
   target_sources(zantera-lint PRIVATE lint/no_archive_source.cpp)
 endif()
-install(TARGETS zantera-lint RUNTIME DESTINATION .)
 
 # The editors' and the authors' programs are the native build's: the
 # browser build has neither their JSON library nor zlib.
@@ -72,7 +71,6 @@ add_executable(zantera-lsp
   lsp/protocol.cpp
   lsp/server.cpp)
 target_link_libraries(zantera-lsp PRIVATE zantera_lint nlohmann_json::nlohmann_json zantera_warnings)
-install(TARGETS zantera-lsp RUNTIME DESTINATION .)
 
 # zantera-build: a story written in UTF-8 made into the files the game reads.
 find_package(ZLIB REQUIRED)
@@ -81,4 +79,3 @@ add_executable(zantera-build
   build/story_build.cpp
   build/zip_writer.cpp)
 target_link_libraries(zantera-build PRIVATE zantera_lint ZLIB::ZLIB zantera_warnings)
-install(TARGETS zantera-build RUNTIME DESTINATION .)
