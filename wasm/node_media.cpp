@@ -21,6 +21,7 @@
 #include "media/picture_bytes.h"
 #include "tools/run/runner_media.h"
 #include "wasm/bitmap_pixels.h"
+#include "wasm/decoded_pictures.h"
 #include "wasm/picture_reader.h"
 
 namespace zantera::run {
@@ -94,6 +95,17 @@ public:
         const PictureKind kind = PictureKindOf(fileName);
         const std::string bytes = ReadPictureBytes(fileName);
         if (kind != PictureKind::Bitmap) {
+            // Decoded by the page's browser, when there is one.
+            const std::string path = CurrentStoryFiles().PathOf(fileName);
+            if (const DecodedPicture* decoded = FindDecodedPicture(path.substr(path.find_last_of('/') + 1))) {
+                if (!decoded->fault.empty()) {
+                    throw ScenarioError("Picture file " + Quoted(fileName) + " cannot be decoded: " + decoded->fault);
+                }
+                sceneSize_ = {decoded->width, decoded->height};
+                scene_ = Crop(decoded->cell, std::min(decoded->width, kCellWidth),
+                              std::min(decoded->height, kCellHeight), 0, 0);
+                return *sceneSize_;
+            }
             throw ScenarioError("Picture file " + Quoted(fileName) + " cannot be decoded by " + kPictureReader.name +
                                 ": it is a " + KindName(kind) + " picture, which only " + kPictureReader.nativeName +
                                 " decodes");

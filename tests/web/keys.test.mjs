@@ -1,0 +1,138 @@
+// The desktop game's keys in the page: a play by the keyboard alone gives
+// the native runner's events for the same input, the command list scrolls to
+// a row picked by its two-digit number, and skipping passes only messages
+// read in an earlier play (the record kept in IndexedDB) up to the choice.
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import { cpSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { after, before, test } from "node:test";
+
+import { launchChromium, serve, webDir } from "./harness.mjs";
+
+const story = (...lines) => Buffer.from(lines.map((line) => `${line}\r\n`).join(""), "latin1");
+// A choice of twenty rows (the list shows twelve at once), each row to a sub
+// of its own that says which row was taken.
+const rows = Array.from({ length: 20 }, (_, i) => `row ${i + 1},s${i + 1}`);
+const subs = Array.from({ length: 20 }, (_, i) => [`@SUB s${i + 1}`, "@TXT 0000000", `took ${i + 1}`, "@END", "@ESB"]).flat();
+const files = {
+  "Sinario00.txt": story("@STE", "@TXT 0000000", "one", "@END", "@TXT 0000001", "two", "@END", "@CMD which way", ...rows, "@END",
+                         "@TXT 0000002", "after the choice", "@END", "@TAG stay", "@JMP stay", ...subs),
+};
+// The same play, as the runner's input, and as keys.
+const input = ["click", "click", "pick 16"];
+
+let folder;
+let server;
+let browser;
+before(async () => {
+  folder = mkdtempSync(path.join(os.tmpdir(), "zantera-keys-"));
+  cpSync(webDir, folder, { recursive: true, filter: (from) => !from.startsWith(path.join(webDir, "story")) });
+  mkdirSync(path.join(folder, "story"));
+  for (const [name, bytes] of Object.entries(files)) writeFileSync(path.join(folder, "story", name), bytes);
+  writeFileSync(path.join(folder, "story", "files.json"), JSON.stringify(Object.keys(files)));
+  server = await serve(folder);
+  browser = await launchChromium();
+});
+after(async () => {
+  await browser?.close();
+  server?.stop();
+  rmSync(folder, { recursive: true });
+});
+
+async function until(page, states) {
+  await page.waitForFunction((wanted) => wanted.includes(document.documentElement.dataset.waits), states, {
+    timeout: 20000,
+    polling: 20,
+  });
+}
+
+// What the story did, as the runner reports it (its input echo and its end
+// are the runner's own).
+const storyEvents = (lines) => lines.filter((line) => line !== "" && !/^\{"ev":"(input|end)"/.test(line));
+
+function nativeEvents() {
+  const work = mkdtempSync(path.join(os.tmpdir(), "zantera-keys-native-"));
+  try {
+    for (const [name, bytes] of Object.entries(files)) writeFileSync(path.join(work, name), bytes);
+    writeFileSync(path.join(work, "input.txt"), `${input.join("\n")}\n`);
+    const run = spawnSync(process.env.ZANTERA_NATIVE_RUNNER, ["--input", "input.txt", "--progress-dir", work, "."], {
+      cwd: work,
+      encoding: "utf8",
+      env: { ...process.env, XDG_DATA_HOME: work },
+    });
+    assert.equal(run.status, 0, run.stderr);
+    return storyEvents(run.stdout.split("\n"));
+  } finally {
+    rmSync(work, { recursive: true });
+  }
+}
+
+async function start(context) {
+  const page = await context.newPage();
+  await page.goto(server.url);
+  await page.locator('#menu button[data-entry="start"]').waitFor();
+  await page.waitForFunction(() => document.documentElement.dataset.storyId !== undefined);
+  await page.locator('#menu button[data-entry="start"]').click();
+  await until(page, ["click"]);
+  return page;
+}
+
+test("a play by keys gives the native runner's events, the list scrolled to row 17", async () => {
+  const context = await browser.newContext();
+  try {
+    const page = await start(context);
+    const errors = [];
+    page.on("pageerror", (error) => errors.push(error.message));
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => window.zantera.events.some((e) => e.includes('"\\ntwo\\n"')));
+    await until(page, ["click"]);
+    await page.keyboard.press(" ");
+    await until(page, ["pick"]);
+    // Row 17: "1" waits for a second digit, as there are twenty rows.
+    await page.keyboard.press("1");
+    await page.keyboard.press("7");
+    await page.waitForFunction(() => window.zantera.events.some((e) => e.includes("took ")));
+    await until(page, ["click"]);
+    const got = storyEvents(await page.evaluate(() => window.zantera.events.slice()));
+    assert.deepEqual(got, nativeEvents());
+    // The row picked was out of sight until its number scrolled it in.
+    assert.ok(Number(await page.evaluate(() => document.documentElement.dataset.listTop)) > 0);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test("Tab skips the messages read in an earlier play up to the choice, and stops at one not read", async () => {
+  const context = await browser.newContext();
+  try {
+    // Nothing read yet: skipping stops at once, at the first message.
+    let page = await start(context);
+    await page.keyboard.press("Tab");
+    await page.waitForFunction(() => document.documentElement.dataset.notify === "スキップ オフ");
+    await until(page, ["click"]);
+    const shown = async () =>
+      (await page.evaluate(() => window.zantera.events.map((e) => JSON.parse(e))))
+        .filter((e) => e.ev === "text" && e.text !== "")
+        .map((e) => e.text);
+    assert.deepEqual(await shown(), ["\none\n"]);
+    // Read both messages, then play again in a new tab.
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => window.zantera.events.some((e) => e.includes('"\\ntwo\\n"')));
+    await until(page, ["click"]);
+    await page.keyboard.press("Enter");
+    await until(page, ["pick"]);
+    await page.waitForFunction(() => document.documentElement.dataset.commits === "0");
+    await page.close();
+
+    page = await start(context);
+    await page.keyboard.press("Tab");
+    await until(page, ["pick"]);
+    assert.deepEqual(await shown(), ["\none\n", "\ntwo\n"]);
+    await page.waitForFunction(() => document.documentElement.dataset.mode === "");
+  } finally {
+    await context.close();
+  }
+});
