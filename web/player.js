@@ -6,6 +6,7 @@ import { GameScreen } from "./game_screen.js";
 import { History } from "./history.js";
 import { decodeStoryPictures } from "./pictures.js";
 import { Keys } from "./keys.js";
+import { openSettings } from "./settings.js";
 import { SavesFile } from "./saves_file.js";
 import { Slots } from "./slots.js";
 import { Storage } from "./storage.js";
@@ -159,6 +160,7 @@ function startComforts(game, storage, place) {
     chooser.value = "";
     if (file) await savesFile.load(file);
   });
+  document.getElementById("settings-open").addEventListener("click", () => openSettings(storage, keys));
   document.getElementById("saves").hidden = false;
 }
 

@@ -105,7 +105,7 @@ test("a play by keys gives the native runner's events, the list scrolled to row 
   }
 });
 
-test("Tab skips the messages read in an earlier play up to the choice, and stops at one not read", async () => {
+test("Tab skips the messages read in an earlier play up to the choice, stops at one not read, and passes it with skipUnread", async () => {
   const context = await browser.newContext();
   try {
     // Nothing read yet: skipping stops at once, at the first message.
@@ -132,6 +132,79 @@ test("Tab skips the messages read in an earlier play up to the choice, and stops
     await until(page, ["pick"]);
     assert.deepEqual(await shown(), ["\none\n", "\ntwo\n"]);
     await page.waitForFunction(() => document.documentElement.dataset.mode === "");
+  } finally {
+    await context.close();
+  }
+  // With "skip unread messages too" set, a first play skips to the choice.
+  const fresh = await browser.newContext();
+  try {
+    const page = await start(fresh);
+    await page.locator("#settings-open").click();
+    await page.locator('#settings input[name="skipUnread"]').check();
+    await page.locator("#settings button.ok").click();
+    await page.keyboard.press("Tab");
+    await until(page, ["pick"]);
+    const texts = (await page.evaluate(() => window.zantera.events.map((e) => JSON.parse(e))))
+      .filter((e) => e.ev === "text" && e.text !== "")
+      .map((e) => e.text);
+    assert.deepEqual(texts, ["\none\n", "\ntwo\n"]);
+  } finally {
+    await fresh.close();
+  }
+});
+
+// The dark pixels of the message area: text drawn there or not.
+const inkInMessage = (page) =>
+  page.evaluate(async () => {
+    const { rects } = (await import("./layout.js")).layout;
+    const r = rects.Label1;
+    const data = document.getElementById("screen").getContext("2d").getImageData(r.x, r.y, r.width, r.height).data;
+    let ink = 0;
+    for (let i = 0; i < data.length; i += 4) if (data[i] < 128) ++ink;
+    return ink;
+  });
+
+test("Page Up looks back and Escape returns; right clicks empty the message and bring it back; F11 is full screen; the sound keys are kept", async () => {
+  const context = await browser.newContext();
+  try {
+    let page = await start(context);
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => window.zantera.events.some((e) => e.includes('"\\ntwo\\n"')));
+    await until(page, ["click"]);
+
+    await page.keyboard.press("PageUp");
+    await page.locator("#history").waitFor();
+    assert.deepEqual(await page.locator("#history li").allTextContents(), ["one", "two"]);
+    const before = (await page.evaluate(() => window.zantera.events.length));
+    await page.keyboard.press("Escape");
+    await page.locator("#history").waitFor({ state: "hidden" });
+    assert.equal(await page.evaluate(() => window.zantera.events.length), before);
+
+    const box = await page.locator("#screen").boundingBox();
+    assert.ok((await inkInMessage(page)) > 0);
+    await page.mouse.click(box.x + 100, box.y + 100, { button: "right" });
+    await page.waitForFunction(() => window.zantera.events.at(-1) === '{"ev":"text","text":""}');
+    assert.equal(await inkInMessage(page), 0);
+    await page.mouse.click(box.x + 100, box.y + 100, { button: "right" });
+    await page.waitForTimeout(100);
+    assert.ok((await inkInMessage(page)) > 0);
+    assert.equal(await page.evaluate(() => document.documentElement.dataset.waits), "click");
+
+    await page.keyboard.press("F11");
+    await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
+    await page.keyboard.press("F11");
+    await page.waitForFunction(() => document.fullscreenElement === null);
+
+    await page.keyboard.press("-");
+    await page.keyboard.press("-");
+    await page.waitForFunction(() => document.documentElement.dataset.notify === "音量 80%");
+    await page.keyboard.press("m");
+    await page.waitForFunction(() => document.documentElement.dataset.notify === "消音");
+    await page.waitForFunction(() => document.documentElement.dataset.commits === "0");
+    await page.reload();
+    await page.waitForFunction(() => document.documentElement.dataset.storyId !== undefined);
+    assert.deepEqual(await page.evaluate(() => [document.documentElement.dataset.volume, document.documentElement.dataset.muted]),
+                     ["80", "true"]);
   } finally {
     await context.close();
   }
