@@ -100,6 +100,12 @@ void WebHost::SetMessageText(const std::string& text) {
     Call("messageText", "[" + Text(text) + "]");
 }
 
+// A message longer than the story keeps was cut by the engine, as in every
+// host; the runner reports it.
+void WebHost::MessageTextCut(std::uint64_t fullBytes) {
+    Record(JsonObject("text-cut").Number("bytes", static_cast<long long>(fullBytes)).Str());
+}
+
 void WebHost::SetCommandTitle(const std::string& text, bool enabled) {
     Call("commandTitle", "[" + Text(text) + "," + Bool(enabled) + "]");
 }

@@ -13,9 +13,11 @@ import { launchChromium, serve, webDir } from "./harness.mjs";
 
 const story = (...lines) => Buffer.from(lines.map((line) => `${line}\r\n`).join(""), "latin1");
 // A choice of twenty rows (the list shows twelve at once), each row to a sub
-// of its own that says which row was taken.
+// of its own that says which row was taken, in a message longer than the
+// engine keeps (it is cut where the native runner cuts it).
 const rows = Array.from({ length: 20 }, (_, i) => `row ${i + 1},s${i + 1}`);
-const subs = Array.from({ length: 20 }, (_, i) => [`@SUB s${i + 1}`, "@TXT 0000000", `took ${i + 1}`, "@END", "@ESB"]).flat();
+const subs = Array.from({ length: 20 }, (_, i) => [`@SUB s${i + 1}`, "@TXT 0000000", `took ${i + 1} ${"x".repeat(5000)}`,
+                                                   "@END", "@ESB"]).flat();
 const files = {
   "Sinario00.txt": story("@STE", "@TXT 0000000", "one", "@END", "@TXT 0000001", "two", "@END", "@CMD which way", ...rows, "@END",
                          "@TXT 0000002", "after the choice", "@END", "@TAG stay", "@JMP stay", ...subs),
@@ -97,6 +99,7 @@ test("a play by keys gives the native runner's events, the list scrolled to row 
     await until(page, ["click"]);
     const got = storyEvents(await page.evaluate(() => window.zantera.events.slice()));
     assert.deepEqual(got, nativeEvents());
+    assert.ok(got.includes('{"ev":"text-cut","bytes":5010}'), got.join("\n"));
     // The row picked was out of sight until its number scrolled it in.
     assert.ok(Number(await page.evaluate(() => document.documentElement.dataset.listTop)) > 0);
     assert.deepEqual(errors, []);
