@@ -167,7 +167,7 @@ const inkInMessage = (page) =>
     return ink;
   });
 
-test("Page Up looks back and Escape returns; right clicks empty the message and bring it back; F11 is full screen; the sound keys are kept", async () => {
+test("Page Up looks back and Escape returns; right clicks empty the message and bring it back; F11 is full screen; the sound keys are kept; A plays on by itself", async () => {
   const context = await browser.newContext();
   try {
     let page = await start(context);
@@ -208,6 +208,14 @@ test("Page Up looks back and Escape returns; right clicks empty the message and 
     await page.waitForFunction(() => document.documentElement.dataset.storyId !== undefined);
     assert.deepEqual(await page.evaluate(() => [document.documentElement.dataset.volume, document.documentElement.dataset.muted]),
                      ["80", "true"]);
+
+    // Auto mode: each message goes on by itself, up to the choice.
+    await page.locator('#menu button[data-entry="start"]').click();
+    await until(page, ["click"]);
+    await page.keyboard.press("a");
+    await page.waitForFunction(() => document.documentElement.dataset.mode === "AUTO");
+    await until(page, ["pick"]);
+    assert.equal((await page.evaluate(() => window.zantera.events.filter((e) => e.includes('"\\ntwo\\n"')))).length, 1);
   } finally {
     await context.close();
   }
