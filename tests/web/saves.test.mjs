@@ -136,6 +136,8 @@ test("a slot saved with F5 survives a reload and F9 loads it back, also from the
     await page.keyboard.press("F5");
     await page.locator('#slot-list[data-purpose="save"] button[data-slot="3"]').click();
     await notified(page, "スロット 3 にセーブしました");
+    // The page asked the browser to keep its storage (whatever it answered).
+    await page.waitForFunction(() => ["true", "false"].includes(document.documentElement.dataset.persisted));
     await page.keyboard.press("Enter");
     await page.waitForFunction(() => window.zantera.events.some((e) => e.includes("second words")));
     assert.deepEqual(errors, []);
