@@ -174,11 +174,12 @@ export class Keys {
       case "showKeys":
         return this.showKeys();
       case "saveSlots":
-        if (!this.game.busy && this.slots.canSave()) this.history.leave(), this.slots.openList(true);
+      case "loadSlots": {
+        const saving = action === "saveSlots";
+        this.history.leave();
+        if (!this.game.busy && (!saving || this.slots.canSave())) this.slots.openList(saving);
         return;
-      case "loadSlots":
-        if (!this.game.busy) this.history.leave(), this.slots.openList(false);
-        return;
+      }
       case "quickSave":
         if (!this.game.busy && this.slots.canSave()) this.slots.quickSave();
         return;
