@@ -21,7 +21,8 @@ struct DecodedPicture {
     std::string fault;
 };
 
-// By the story file's own name (its last path part, as in the story's folder).
+// By the file's path in the story's folder ("pics/gate.png"), as the page's
+// listing of the story's files names it.
 void RegisterDecodedPicture(const std::string& fileName, DecodedPicture picture);
 // Nothing registered under that name: null.
 const DecodedPicture* FindDecodedPicture(const std::string& fileName);

@@ -96,8 +96,10 @@ public:
         const std::string bytes = ReadPictureBytes(fileName);
         if (kind != PictureKind::Bitmap) {
             // Decoded by the page's browser, when there is one.
-            const std::string path = CurrentStoryFiles().PathOf(fileName);
-            if (const DecodedPicture* decoded = FindDecodedPicture(path.substr(path.find_last_of('/') + 1))) {
+            // By its path in the story's folder, as the page's listing names it.
+            std::string path = CurrentStoryFiles().PathOf(fileName);
+            while (path.rfind("./", 0) == 0) path.erase(0, 2);
+            if (const DecodedPicture* decoded = FindDecodedPicture(path)) {
                 if (!decoded->fault.empty()) {
                     throw ScenarioError("Picture file " + Quoted(fileName) + " cannot be decoded: " + decoded->fault);
                 }

@@ -54,8 +54,10 @@ async function decodeOne(engine, folder, name) {
   }
 }
 
-// Every picture of the story folder that the browser decodes.
-export async function decodeStoryPictures(engine, folder, names) {
+// Every picture of the story folder that the browser decodes; listing: the
+// story's files, by their paths in the folder (or entries with a name).
+export async function decodeStoryPictures(engine, folder, listing) {
+  const names = listing.map((entry) => (typeof entry === "string" ? entry : entry.name));
   const wanted = names.filter((name) => withString(engine, name, (at) => engine._zantera_web_picture_wanted(at)) === 1);
   for (const name of wanted) await decodeOne(engine, folder, name);
 }
