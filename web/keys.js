@@ -5,6 +5,8 @@
 // The keys are the window's (screen/game_keys.cpp: KeyCommandFor, KeyList);
 // docs/playing.md lists them for both.
 
+import { openSettings } from "./settings.js";
+
 // The window's steps and times (screen/player_settings.h, auto_advance.h,
 // row_number_keys.h, notice_overlay.h).
 const volumeStep = 10;
@@ -28,6 +30,7 @@ const keyList = [
   ["Ctrl を押したまま、Tab", "読んだメッセージをスキップ"],
   ["A", "オートモードの切り替え: メッセージが自動で進む"],
   ["F12", "ゲームの画像を保存"],
+  ["F2", "設定"],
   ["F1", "この一覧"],
 ];
 
@@ -51,6 +54,7 @@ function actionOf(event) {
     "+": "volumeUp",
     "=": "volumeUp",
     F1: "showKeys",
+    F2: "settings",
     F5: "saveSlots",
     F9: "loadSlots",
     F6: "quickSave",
@@ -173,6 +177,8 @@ export class Keys {
         return this.soundChanged();
       case "showKeys":
         return this.showKeys();
+      case "settings":
+        return openSettings(this.storage, this);
       case "saveSlots":
       case "loadSlots": {
         const saving = action === "saveSlots";
