@@ -140,6 +140,7 @@ export class Keys {
     const item = document.querySelector("#item-dialog[open]");
     if (item) {
       if (action === "digit") this.itemDigit(item, Number(event.key), event);
+      if (action === "advance" && this.commitTyped()) event.preventDefault();
       return;
     }
     if (this.dialogOpen()) return;
@@ -251,7 +252,10 @@ export class Keys {
   digit(digit) {
     if (!this.game.takesPick()) return;
     this.history.leave();
-    const count = this.game.rows.length;
+    this.typedDigit(digit, this.game.rows.length, (row) => this.pick(row));
+  }
+
+  typedDigit(digit, count, pick) {
     const number = this.typed * 10 + digit;
     clearTimeout(this.typedTimer);
     if (number < 1 || number > count) {
@@ -260,10 +264,11 @@ export class Keys {
     }
     if (number * 10 > count) {
       this.typed = 0;
-      this.pick(number - 1);
+      pick(number - 1);
       return;
     }
     this.typed = number;
+    this.typedPick = pick;
     this.typedTimer = setTimeout(() => this.commitTyped(), nextDigitMilliseconds);
   }
 
@@ -272,7 +277,7 @@ export class Keys {
     clearTimeout(this.typedTimer);
     const row = this.typed - 1;
     this.typed = 0;
-    this.pick(row);
+    this.typedPick(row);
     return true;
   }
 
@@ -303,10 +308,11 @@ export class Keys {
     this.game.paint();
   }
 
+  // The item dialog's rows by number, as the command list's.
   itemDigit(dialog, digit, event) {
     event.preventDefault();
     const rows = dialog.querySelectorAll("button.item");
-    if (digit >= 1 && digit <= rows.length) rows[digit - 1].click();
+    this.typedDigit(digit, rows.length, (row) => rows[row].click());
   }
 
   // ---- skipping and auto mode, at each pump tick before the step
