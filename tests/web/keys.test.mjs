@@ -19,11 +19,13 @@ const rows = Array.from({ length: 20 }, (_, i) => `row ${i + 1},s${i + 1}`);
 const subs = Array.from({ length: 20 }, (_, i) => [`@SUB s${i + 1}`, "@TXT 0000000", `took ${i + 1} ${"x".repeat(5000)}`,
                                                    "@END", "@ESB"]).flat();
 const files = {
-  "Sinario00.txt": story("@STE", "@TXT 0000000", "one", "@END", "@TXT 0000001", "two", "@END", "@CMD which way", ...rows, "@END",
-                         "@TXT 0000002", "after the choice", "@END", "@TAG stay", "@JMP stay", ...subs),
+  "Sinario00.txt": story("@STE", "@IIZ", "key,Get,None,an old key", "lamp,None,None,", "@END", "@TXT 0000000", "one",
+                         "@END", "@TXT 0000001", "two", "@END", "@CMD which way", ...rows, "@END", "@TXT 0000002",
+                         "after the choice", "@END", "@IGG lamp", "@IUU key", "@ITM", "@ISS 1", "@TAG stay", "@JMP stay",
+                         ...subs),
 };
 // The same play, as the runner's input, and as keys.
-const input = ["click", "click", "pick 16"];
+const input = ["click", "click", "pick 16", "click", "click", "item lamp"];
 
 let folder;
 let server;
@@ -81,7 +83,7 @@ async function start(context) {
   return page;
 }
 
-test("a play by keys gives the native runner's events, the list scrolled to row 17", async () => {
+test("a play by keys gives the native runner's events: the list scrolled to row 17, a row of the item dialog by its number", async () => {
   const context = await browser.newContext();
   try {
     const page = await start(context);
@@ -97,11 +99,22 @@ test("a play by keys gives the native runner's events, the list scrolled to row 
     await page.keyboard.press("7");
     await page.waitForFunction(() => window.zantera.events.some((e) => e.includes("took ")));
     await until(page, ["click"]);
+    // The list is scrolled to the row picked.
+    const listTop = Number(await page.evaluate(() => document.documentElement.dataset.listTop));
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => window.zantera.events.some((e) => e.includes("after the choice")));
+    await until(page, ["click"]);
+    await page.keyboard.press("Enter");
+    // The item dialog: its second row by its number.
+    await until(page, ["item"]);
+    await page.keyboard.press("2");
+    await page.waitForFunction(() => window.zantera.events.some((e) => e.includes("lamp  ")));
+    await until(page, ["click"]);
     const got = storyEvents(await page.evaluate(() => window.zantera.events.slice()));
     assert.deepEqual(got, nativeEvents());
     assert.ok(got.includes('{"ev":"text-cut","bytes":5010}'), got.join("\n"));
     // The row picked was out of sight until its number scrolled it in.
-    assert.ok(Number(await page.evaluate(() => document.documentElement.dataset.listTop)) > 0);
+    assert.ok(listTop > 0);
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
