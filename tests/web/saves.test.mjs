@@ -270,3 +270,26 @@ test("a save the browser refuses is a clear message, and the save before it stay
     await context.close();
   }
 });
+
+test("a browser that refuses storage altogether (private mode, denied) is told at once, and the story plays", async () => {
+  const context = await browser.newContext();
+  try {
+    await context.addInitScript(() => {
+      IDBFactory.prototype.open = function open() {
+        throw new DOMException("Storage is not allowed here.", "SecurityError");
+      };
+    });
+    const { page } = await openTale(context);
+    assert.match(await page.locator("#notice").textContent(), /進行状況を読み込めませんでした（.*not allowed.*）。保存はされません。/);
+    await page.locator('#menu button[data-entry="start"]').click();
+    await until(page, ["click"]);
+    await page.keyboard.press("F6");
+    await page.waitForFunction(() => document.documentElement.dataset.storageError !== undefined);
+    assert.match(await page.locator("#notice").textContent(), /プライベートモードなど.*前回までの保存はそのままです/);
+    await until(page, ["click"]);
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => window.zantera.events.some((e) => e.includes("second words")));
+  } finally {
+    await context.close();
+  }
+});
