@@ -15,6 +15,7 @@
 
 #include "base/cp932.h"
 #include "base/json_string.h"
+#include "base/shown_bytes.h"
 #include "engine/story.h"
 #include "progress/progress_file.h"
 #include "progress/progress_place.h"
@@ -127,14 +128,14 @@ EMSCRIPTEN_KEEPALIVE int zantera_web_item_chosen(int row) {
     });
 }
 
-// The rows the item dialog offers, as a JSON list of texts; valid until the
-// next call.
+// The rows the item dialog offers, as a JSON list of texts (cut as the
+// window's dialog cuts them); valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* zantera_web_item_rows() {
     static std::string rows;
     rows = "[";
     for (const std::string& row : g_story->ItemRows()) {
         if (rows.size() > 1) rows += ',';
-        rows += zantera::JsonString(zantera::Cp932ToUtf8(row));
+        rows += zantera::JsonString(zantera::Cp932ToUtf8(zantera::ShownBytes(row, zantera::kOneLineShows)));
     }
     rows += "]";
     return rows.c_str();

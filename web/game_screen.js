@@ -151,6 +151,7 @@ export class GameScreen {
   }
   messageText(text) {
     this.message = text;
+    window.zantera.message = text;
     this.paint();
   }
   commandTitle(text, enabled) {

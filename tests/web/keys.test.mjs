@@ -83,7 +83,7 @@ async function start(context) {
   return page;
 }
 
-test("a play by keys gives the native runner's events: the list scrolled to row 17, a row of the item dialog by its number", async () => {
+test("a play by keys gives the native runner's events: the list scrolled to row 17, a message line cut as the window cuts it, an item dialog row by its number", async () => {
   const context = await browser.newContext();
   try {
     const page = await start(context);
@@ -99,6 +99,8 @@ test("a play by keys gives the native runner's events: the list scrolled to row 
     await page.keyboard.press("7");
     await page.waitForFunction(() => window.zantera.events.some((e) => e.includes("took ")));
     await until(page, ["click"]);
+    // The message area shows its line cut where the window cuts it.
+    assert.equal(await page.evaluate(() => window.zantera.message), `\n${`took 17 ${"x".repeat(5000)}`.slice(0, 1024)}\n`);
     // The list is scrolled to the row picked.
     const listTop = Number(await page.evaluate(() => document.documentElement.dataset.listTop));
     await page.keyboard.press("Enter");
