@@ -122,7 +122,7 @@ EMSCRIPTEN_KEEPALIVE const char* zantera_web_load_slot(int slot) {
 EMSCRIPTEN_KEEPALIVE const char* zantera_web_slots() {
     std::string out = "[";
     for (int slot = zantera::kQuickSlot; slot <= zantera::kSlotCount; ++slot) {
-        const zantera::SlotSummary summary = zantera::PeekSlot(g_folder, slot);
+        const zantera::SlotSummary summary = zantera::PeekSlot(g_folder, slot, g_storyId);
         if (out.size() > 1) out += ',';
         out += "{\"present\":" + std::string(summary.present ? "true" : "false") +
                ",\"readable\":" + (summary.readable ? "true" : "false") +

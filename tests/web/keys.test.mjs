@@ -223,6 +223,8 @@ test("Page Up looks back and Escape returns; right clicks empty the message and 
     await page.waitForFunction(() => document.documentElement.dataset.storyId !== undefined);
     assert.deepEqual(await page.evaluate(() => [document.documentElement.dataset.volume, document.documentElement.dataset.muted]),
                      ["80", "true"]);
+    // The page's sound (web/sound.js) got the kept level at start.
+    assert.deepEqual(await page.evaluate(() => [window.zanteraSound.volume, window.zanteraSound.muted]), [80, true]);
 
     // Auto mode: each message goes on by itself, up to the choice.
     await page.locator('#menu button[data-entry="start"]').click();
