@@ -17,6 +17,7 @@
 #include "media/bitmap_header.h"
 #include "media/picture_area.h"
 #include "media/picture_bytes.h"
+#include "media/picture_size.h"
 
 namespace zantera {
 
@@ -136,11 +137,7 @@ private:
 }
 
 void CheckPictureSize(QSize size, const std::string& name) {
-    const std::int64_t pixels = std::int64_t{size.width()} * size.height();
-    if (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide || pixels > kMaxPicturePixels) {
-        CannotDecode(name, "its size " + std::to_string(size.width()) + " x " + std::to_string(size.height()) +
-                               " is larger than this program draws");
-    }
+    if (const auto fault = PictureSizeFault(size.width(), size.height())) CannotDecode(name, *fault);
 }
 
 // One decoding pass into a picture the caller has filled with `fill`.

@@ -1,30 +1,14 @@
-// Scenario text as an element of the screen shows it: decoded from code
-// page 932, and cut to what the element can show.
-//
-// A label lays out all of its text every time it is painted. A message line
-// of 50 MB would hold the game's thread for many seconds, though the message
-// area shows seven rows of it; what lies beyond an element's edge need not
-// be laid out.
+// Scenario text as an element of the screen shows it: cut to what the
+// element can show (base/shown_bytes.h, the page cuts it alike), then
+// decoded from code page 932.
 #pragma once
 
 #include <QString>
-#include <cstddef>
 #include <string_view>
 
+#include "base/shown_bytes.h"
+
 namespace zantera {
-
-struct ShownLimits {
-    std::size_t lines;      // line feeds after this many lines end the text
-    std::size_t lineBytes;  // a longer line is cut (at a character)
-};
-
-// The message area shows about seven rows of 45 half-width characters, top
-// first: even a line of 1024 bytes wraps past its bottom edge.
-inline constexpr ShownLimits kMessageAreaShows{32, 1024};
-// A staff-roll page is centred on the whole window, 17 rows high.
-inline constexpr ShownLimits kStaffRollShows{256, 4096};
-// The command title and the rows of the lists: one line each.
-inline constexpr ShownLimits kOneLineShows{1, 1024};
 
 QString ShownText(std::string_view bytes, ShownLimits limits);
 

@@ -23,6 +23,7 @@
 #include "media/sound_header.h"
 #include "programs/run/runner_media.h"
 #include "wasm/bitmap_pixels.h"
+#include "wasm/decoded_pictures.h"
 #include "wasm/picture_reader.h"
 
 namespace zantera::run {
@@ -98,6 +99,19 @@ public:
         const PictureKind kind = PictureKindOf(fileName);
         const std::string bytes = ReadPictureBytes(fileName);
         if (kind != PictureKind::Bitmap) {
+            // Decoded by the page's browser, when there is one.
+            // By its path in the story's folder, as the page's listing names it.
+            std::string path = CurrentStoryFiles().PathOf(fileName);
+            while (path.rfind("./", 0) == 0) path.erase(0, 2);
+            if (const DecodedPicture* decoded = FindDecodedPicture(path)) {
+                if (!decoded->fault.empty()) {
+                    throw ScenarioError("Picture file " + Quoted(fileName) + " cannot be decoded: " + decoded->fault);
+                }
+                sceneSize_ = {decoded->width, decoded->height};
+                scene_ = Crop(decoded->cell, std::min(decoded->width, kCellWidth),
+                              std::min(decoded->height, kCellHeight), 0, 0);
+                return *sceneSize_;
+            }
             throw ScenarioError("Picture file " + Quoted(fileName) + " cannot be decoded by " + kPictureReader.name +
                                 ": it is a " + KindName(kind) + " picture, which only " + kPictureReader.nativeName +
                                 " decodes");

@@ -4,6 +4,7 @@
 
 #include "base/cp932.h"
 #include "base/json_string.h"
+#include "base/shown_bytes.h"
 #include "engine/game_texts.h"
 #include "programs/run/json_lines.h"
 #include "wasm/picture_reader.h"
@@ -37,11 +38,14 @@ void Call(const char* name, const std::string& arguments = "[]") { zantera_js_ca
 
 std::string Text(const std::string& cp932) { return JsonString(Cp932ToUtf8(cp932)); }
 
-std::string Texts(const std::vector<std::string>& rows) {
+// What an element shows of a text: cut as the window cuts it.
+std::string Shown(const std::string& cp932, ShownLimits limits) { return Text(ShownBytes(cp932, limits)); }
+
+std::string ShownRows(const std::vector<std::string>& rows) {
     std::string out = "[";
     for (const std::string& row : rows) {
         if (out.size() > 1) out += ',';
-        out += Text(row);
+        out += Shown(row, kOneLineShows);
     }
     return out + "]";
 }
@@ -98,18 +102,26 @@ void WebHost::ShowStaffRollScreen() {
 
 void WebHost::SetMessageText(const std::string& text) {
     Record(JsonObject("text").Text("text", text).Str());
-    Call("messageText", "[" + Text(text) + "]");
+    Call("messageText", "[" + Shown(text, kMessageAreaShows) + "]");
+}
+
+// A message longer than the story keeps was cut by the engine, as in every
+// host; the runner reports it.
+void WebHost::MessageTextCut(std::uint64_t fullBytes) {
+    Record(JsonObject("text-cut").Number("bytes", static_cast<long long>(fullBytes)).Str());
 }
 
 void WebHost::SetCommandTitle(const std::string& text, bool enabled) {
-    Call("commandTitle", "[" + Text(text) + "," + Bool(enabled) + "]");
+    Call("commandTitle", "[" + Shown(text, kOneLineShows) + "," + Bool(enabled) + "]");
 }
 
 void WebHost::EnableCommandList(bool enabled) { Call("enableCommandList", std::string("[") + Bool(enabled) + "]"); }
 
-void WebHost::SetCommandRows(const std::vector<std::string>& rows) { Call("commandRows", "[" + Texts(rows) + "]"); }
+void WebHost::SetCommandRows(const std::vector<std::string>& rows) { Call("commandRows", "[" + ShownRows(rows) + "]"); }
 
-void WebHost::SetStaffRollText(const std::string& text) { Call("staffRollText", "[" + Text(text) + "]"); }
+void WebHost::SetStaffRollText(const std::string& text) {
+    Call("staffRollText", "[" + Shown(text, kStaffRollShows) + "]");
+}
 
 void WebHost::DrawScene() const {
     const std::optional<ScenePixels> scene = media_->CaptureScene();

@@ -42,6 +42,7 @@ public:
     void ShowGameScreen() override;
     void ShowStaffRollScreen() override;
     void SetMessageText(const std::string& text) override;
+    void MessageTextCut(std::uint64_t fullBytes) override;
     void SetCommandTitle(const std::string& text, bool enabled) override;
     void EnableCommandList(bool enabled) override;
     void SetCommandRows(const std::vector<std::string>& rows) override;

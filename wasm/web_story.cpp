@@ -15,10 +15,12 @@
 
 #include "base/cp932.h"
 #include "base/json_string.h"
+#include "base/shown_bytes.h"
 #include "engine/story.h"
 #include "progress/progress_file.h"
 #include "progress/progress_place.h"
 #include "wasm/web_host.h"
+#include "wasm/web_story.h"
 
 namespace {
 
@@ -63,6 +65,8 @@ int Reported(const StepResult& result) {
 }
 
 }  // namespace
+
+zantera::Story& zantera::web::PageStory() { return *g_story; }
 
 extern "C" {
 
@@ -124,14 +128,14 @@ EMSCRIPTEN_KEEPALIVE int zantera_web_item_chosen(int row) {
     });
 }
 
-// The rows the item dialog offers, as a JSON list of texts; valid until the
-// next call.
+// The rows the item dialog offers, as a JSON list of texts (cut as the
+// window's dialog cuts them); valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* zantera_web_item_rows() {
     static std::string rows;
     rows = "[";
     for (const std::string& row : g_story->ItemRows()) {
         if (rows.size() > 1) rows += ',';
-        rows += zantera::JsonString(zantera::Cp932ToUtf8(row));
+        rows += zantera::JsonString(zantera::Cp932ToUtf8(zantera::ShownBytes(row, zantera::kOneLineShows)));
     }
     rows += "]";
     return rows.c_str();
@@ -143,9 +147,15 @@ EMSCRIPTEN_KEEPALIVE int zantera_web_finish_closed() {
 
 // A press on the message, the scene or the window: 0 the left button, 1 the
 // right.
+// A left press at a message marks it read, as the window does.
 EMSCRIPTEN_KEEPALIVE int zantera_web_press(int button) {
-    return Guarded(
+    const bool passes = button == 0 && g_story->State().Scenario && g_story->State().ClickReceived == 0;
+    const std::uint64_t digest = passes ? g_story->ScenarioDigest() : 0;
+    const std::int32_t line = g_story->State().WaitLine;
+    const int result = Guarded(
         [button] { g_story->MouseDown(button == 0 ? zantera::MouseButton::Left : zantera::MouseButton::Right); });
+    if (passes) zantera::web::MarkRead(digest, line);
+    return result;
 }
 
 // A row of the command list.

@@ -37,6 +37,10 @@ export class GameScreen {
     this.titleEnabled = true;
     this.listEnabled = true;
     this.rows = [];
+    this.listTop = 0;
+    this.highlight = -1;
+    this.numbered = false;
+    this.hiddenMessage = null;
     this.rollText = "";
     this.events = [];
     this.busy = false;
@@ -49,6 +53,7 @@ export class GameScreen {
     };
     canvas.addEventListener("mousedown", (event) => this.pressed(event));
     canvas.addEventListener("contextmenu", (event) => event.preventDefault());
+    canvas.addEventListener("wheel", (event) => this.wheel(event), { passive: false });
     window.zantera = { events: this.events };
   }
 
@@ -146,6 +151,7 @@ export class GameScreen {
   }
   messageText(text) {
     this.message = text;
+    window.zantera.message = text;
     this.paint();
   }
   commandTitle(text, enabled) {
@@ -159,6 +165,8 @@ export class GameScreen {
   }
   commandRows(rows) {
     this.rows = rows;
+    this.listTop = 0;
+    this.highlight = -1;
     this.paint();
   }
   staffRollText(text) {
@@ -191,22 +199,34 @@ export class GameScreen {
 
   // @SAV wrote the progress file: it goes to the browser's storage before
   // the story takes its next step.
+  // What was kept before stays when the browser refuses it; the player
+  // reads why (web/storage.js).
   progressSaved() {
+    this.commitBeforeNextStep();
+  }
+
+  // The story holds still until the saves folder is in IndexedDB.
+  commitBeforeNextStep() {
     this.busy = true;
     this.saving = true;
-    navigator.storage?.persist?.().catch(() => {});
-    this.engine.FS.syncfs(false, (error) => {
+    this.setWaiting();
+    return this.storage.commit().then((kept) => {
       this.saving = false;
       this.busy = false;
       this.setWaiting();
-      if (error) {
-        // What was kept before stays; the player learns that this was not.
-        document.documentElement.dataset.storageError = String(error.message ?? error);
-        document.getElementById("notice").textContent =
-          `進行状況をブラウザーに保存できませんでした（${error.message ?? error}）。前回までの保存はそのままです。`;
-        document.getElementById("notice").hidden = false;
-      }
+      return kept;
     });
+  }
+
+  // A snapshot was put in place (web/slots.js): the menu and the pointer as
+  // it left them.
+  restored() {
+    this.hiddenMessage = null;
+    this.stopped = false;
+    if (this.screen === "game") this.showMenu({ shown: true });
+    this.menu.hidden = !this.call("menu_shown") || this.screen !== "game";
+    this.startPump();
+    this.setWaiting();
   }
 
   // ---- drawing, from the bottom to the top as the window stacks them
@@ -261,9 +281,24 @@ export class GameScreen {
     c.font = font(this.layout.fonts.CommandRow);
     c.textBaseline = "middle";
     c.fillStyle = this.listEnabled ? "#000" : "#808080";
-    this.rows.forEach((row, i) => {
-      c.fillText(row, list.x + 2, list.y + i * rowHeight + rowHeight / 2);
+    // The row the arrows stand on (arrowsHighlight), drawn as a selection.
+    const shown = this.highlight - this.listTop;
+    if (this.listEnabled && this.highlight >= 0 && shown >= 0 && shown <= this.visibleRows()) {
+      c.fillStyle = "#000080";
+      c.fillRect(list.x, list.y + shown * rowHeight, list.width, rowHeight);
+    }
+    const numbered = this.numbered;
+    this.rows.slice(this.listTop, this.listTop + this.visibleRows() + 1).forEach((row, i) => {
+      const text = numbered ? `${this.listTop + i + 1}  ${row}` : row;
+      c.fillStyle = i === shown ? "#fff" : this.listEnabled ? "#000" : "#808080";
+      c.fillText(text, list.x + 2, list.y + i * rowHeight + rowHeight / 2);
     });
+    // Where the rows go on past the list, a bar shows the part in sight.
+    if (this.rows.length > this.visibleRows()) {
+      const barHeight = (list.height * this.visibleRows()) / this.rows.length;
+      c.fillStyle = "#c0c0c0";
+      c.fillRect(list.x + list.width - 6, list.y + (list.height * this.listTop) / this.rows.length, 6, barHeight);
+    }
     c.restore();
   }
 
@@ -315,23 +350,81 @@ export class GameScreen {
   // routes them (TForm1::RouteAt)
   pressed(event) {
     event.preventDefault();
-    if (this.busy || this.screen === "title" || this.screen === "closed") return;
     const bounds = this.canvas.getBoundingClientRect();
     const x = ((event.clientX - bounds.left) * this.layout.clientWidth) / bounds.width;
     const y = ((event.clientY - bounds.top) * this.layout.clientHeight) / bounds.height;
+    this.pressAt(x, y, event.button);
+  }
+
+  // A press at (x, y) of the game screen: 0 the left button, 2 the right.
+  pressAt(x, y, button) {
+    if (this.busy || this.screen === "title" || this.screen === "closed") return;
+    this.onPress?.();
     const inside = (r) => x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
     const { rects } = this.layout;
     if (this.screen === "game" && inside(rects.ListBox1)) {
-      if (event.button !== 0 || !this.listEnabled) return;
-      const row = Math.floor((y - rects.ListBox1.y) / this.layout.commandRowHeight);
-      if (row < this.rows.length) this.guarded(this.call("pick", row));
-      this.setWaiting();
+      if (button !== 0 || !this.listEnabled) return;
+      this.pickRow(Math.floor((y - rects.ListBox1.y) / this.layout.commandRowHeight) + this.listTop);
       return;
     }
     if (this.screen === "staffroll") return;
-    if (event.button !== 0 && event.button !== 2) return;
-    this.guarded(this.call("press", event.button === 0 ? 0 : 1));
+    if (button !== 0 && button !== 2) return;
+    // A right press empties the message area at a click wait; a second one
+    // brings the message back, the wait unchanged (as the window does).
+    const clickWait = document.documentElement.dataset.waits === "click";
+    if (button === 2 && clickWait && this.hiddenMessage !== null) {
+      this.messageText(this.hiddenMessage);
+      this.hiddenMessage = null;
+      return;
+    }
+    const shownBefore = this.message;
+    this.guarded(this.call("press", button === 0 ? 0 : 1));
+    if (button === 2 && clickWait && shownBefore !== "" && this.message === "") this.hiddenMessage = shownBefore;
+    // The message is read now (the engine noted it): kept for skipping in
+    // later plays, without holding the story.
+    if (button === 0 && clickWait) this.storage?.commit();
     this.setWaiting();
+  }
+
+  // Whether the command list takes a pick now (a choice wait).
+  takesPick() {
+    return !this.busy && this.screen === "game" && this.listEnabled && document.documentElement.dataset.waits === "pick";
+  }
+
+  // A row of the command list, as a click on it.
+  pickRow(row) {
+    if (this.busy || !this.listEnabled || row < 0 || row >= this.rows.length) return;
+    this.onPress?.();
+    this.guarded(this.call("pick", row));
+    this.setWaiting();
+  }
+
+  // The command list's rows that show at once, and the first shown: the
+  // list scrolls when it holds more (the wheel over it, or a pick by number).
+  visibleRows() {
+    return Math.floor(this.layout.rects.ListBox1.height / this.layout.commandRowHeight);
+  }
+  scrollList(by) {
+    const top = Math.max(0, Math.min(this.listTop + by, this.rows.length - this.visibleRows()));
+    if (top === this.listTop) return;
+    this.listTop = top;
+    document.documentElement.dataset.listTop = String(top);
+    this.paint();
+  }
+
+  // The wheel scrolls the command list over it, and looks back through the
+  // messages elsewhere (onWheel, web/keys.js).
+  wheel(event) {
+    event.preventDefault();
+    const bounds = this.canvas.getBoundingClientRect();
+    const x = ((event.clientX - bounds.left) * this.layout.clientWidth) / bounds.width;
+    const y = ((event.clientY - bounds.top) * this.layout.clientHeight) / bounds.height;
+    const list = this.layout.rects.ListBox1;
+    if (this.screen === "game" && x >= list.x && x < list.x + list.width && y >= list.y && y < list.y + list.height) {
+      this.scrollList(Math.sign(event.deltaY) * 3);
+      return;
+    }
+    if (event.deltaY !== 0) this.onWheel?.(event.deltaY < 0);
   }
 
   // ---- the pump
@@ -348,6 +441,10 @@ export class GameScreen {
   }
 
   pump() {
+    if (this.busy) return;
+    // Skipping and auto mode go on from a message before the next step
+    // (web/keys.js), as the window's pump does.
+    this.onPump?.();
     if (this.busy) return;
     this.answer(this.call("step"));
   }

@@ -3,6 +3,13 @@
 import { layout } from "./layout.js";
 import ZanteraEngine from "./zantera-engine.js";
 import { GameScreen } from "./game_screen.js";
+import { History } from "./history.js";
+import { decodeStoryPictures } from "./pictures.js";
+import { Keys } from "./keys.js";
+import { openSettings } from "./settings.js";
+import { SavesFile } from "./saves_file.js";
+import { Slots } from "./slots.js";
+import { Storage } from "./storage.js";
 import { Sound } from "./sound.js";
 
 const canvas = document.getElementById("screen");
@@ -94,6 +101,7 @@ async function loadStory() {
     if (!response.ok) throw new Error(`the story's file '${name}' could not be read (${response.status})`);
     engine.FS.writeFile(`/story/${name}`, new Uint8Array(await response.arrayBuffer()));
   }));
+  await decodeStoryPictures(engine, "/story", names);
 }
 
 // The story's progress in the browser's IndexedDB, one database for each
@@ -128,7 +136,42 @@ async function begin() {
   const [portraits] = await Promise.all([loadPortraits(), loadStory(), document.fonts.load("16px ZanteraGothic"),
                                          document.fonts.load("16px ZanteraPGothic")]);
   game.setPortraits(portraits);
-  game.open("/story", await openProgress());
+  const place = await openProgress();
+  const storage = new Storage(engine, place, showNotice);
+  storage.loadSettings();
+  game.storage = storage;
+  game.open("/story", place);
+  startComforts(game, storage, place);
+}
+
+// The player's comforts and saves (web/keys.js, web/slots.js,
+// web/history.js, web/saves_file.js). The story is known to its saves by
+// the page's folder name, as the desktop game knows a story played from an
+// archive of that name.
+function startComforts(game, storage, place) {
+  const folderName = decodeURIComponent(location.pathname).replace(/\/[^/]*$/, "").split("/").pop() || "story";
+  const nameBytes = encoder.encode(`${place}\0${folderName}\0`);
+  const at = engine._malloc(nameBytes.length);
+  engine.HEAPU8.set(nameBytes, at);
+  const id = engine.UTF8ToString(engine._zantera_web_saves_open(at, at + encoder.encode(place).length + 1));
+  engine._free(at);
+  const history = new History(game);
+  let keys = null;
+  const notify = (text) => keys.notify(text);
+  const slots = new Slots(game, notify);
+  keys = new Keys(game, storage, slots, history);
+  const savesFile = new SavesFile(game, storage, id, notify);
+  document.documentElement.dataset.storyId = id;
+  const chooser = document.getElementById("saves-chooser");
+  document.getElementById("saves-download").addEventListener("click", () => savesFile.download());
+  document.getElementById("saves-load").addEventListener("click", () => chooser.click());
+  chooser.addEventListener("change", async () => {
+    const [file] = chooser.files;
+    chooser.value = "";
+    if (file) await savesFile.load(file);
+  });
+  document.getElementById("settings-open").addEventListener("click", () => openSettings(storage, keys));
+  document.getElementById("saves").hidden = false;
 }
 
 begin().catch((error) => {

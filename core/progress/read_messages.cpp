@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
-#include <fstream>
+#include <string>
 
 namespace zantera {
 
@@ -15,9 +15,24 @@ ReadMessages::ReadMessages(std::string dataDirectory) : directory_(std::move(dat
 
 void ReadMessages::Load() {
     loaded_ = true;
-    std::ifstream in(Path());
-    std::string line;
-    while (std::getline(in, line)) {
+    // Read with the C library, not a stream: the browser's engine keeps no
+    // stream library for this one file.
+    const int fd = ::open(Path().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return;
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
         std::uint64_t digest = 0;
         std::int32_t at = 0;
         char rest = 0;

@@ -1,0 +1,173 @@
+// Every save of the story as one file, to keep or to carry to the desktop
+// game, and back: a tar file whose one folder is named as the desktop game
+// names the story's data folder (the story id, wasm/web_saves.cpp), holding
+// the desktop's own files: the progress file Zantel.ini, the slots
+// slot-0.zsav to slot-10.zsav and read-messages. Unpacked into
+// ~/.local/share/zantera/ it is that data folder (docs/playing.md).
+// Loading it back checks every slot with the engine first: a file that is
+// not one of this story's saves changes nothing.
+
+const block = 512;
+const progressName = /^zantel\.ini$/i;
+const slotName = /^slot-(?:[0-9]|10)\.zsav$/;
+const readName = "read-messages";
+
+// The files of the data folder that belong in the saves file.
+function isSave(name) {
+  return progressName.test(name) || slotName.test(name) || name === readName;
+}
+
+function octal(value, width) {
+  return value.toString(8).padStart(width - 1, "0");
+}
+
+// A ustar header for a plain file.
+function header(name, size, mtime) {
+  const bytes = new Uint8Array(block);
+  const put = (text, at) => bytes.set(new TextEncoder().encode(text), at);
+  put(name, 0);
+  put(`${octal(0o644, 8)}\0`, 100);
+  put(`${octal(0, 8)}\0`, 108);
+  put(`${octal(0, 8)}\0`, 116);
+  put(`${octal(size, 12)}\0`, 124);
+  put(`${octal(mtime, 12)}\0`, 136);
+  put("        ", 148);
+  put("0", 156);
+  put("ustar\0", 257);
+  put("00", 263);
+  const sum = bytes.reduce((total, b) => total + b, 0);
+  put(`${octal(sum, 7)}\0 `, 148);
+  return bytes;
+}
+
+export function makeTar(folderName, files) {
+  const parts = [];
+  const now = Math.floor(Date.now() / 1000);
+  for (const { name, bytes } of files) {
+    parts.push(header(`${folderName}/${name}`, bytes.length, now), bytes);
+    const pad = (block - (bytes.length % block)) % block;
+    if (pad) parts.push(new Uint8Array(pad));
+  }
+  parts.push(new Uint8Array(block * 2));
+  return new Blob(parts, { type: "application/x-tar" });
+}
+
+// The plain files of a tar file, by their last name part.
+export function readTar(bytes) {
+  const files = [];
+  const text = (from, length) => {
+    const part = bytes.subarray(from, from + length);
+    const end = part.indexOf(0);
+    return new TextDecoder().decode(end < 0 ? part : part.subarray(0, end));
+  };
+  for (let at = 0; at + block <= bytes.length; ) {
+    if (bytes.subarray(at, at + block).every((b) => b === 0)) break;
+    const name = text(at, 100);
+    const prefix = text(at + 345, 155);
+    const size = parseInt(text(at + 124, 12).trim() || "0", 8);
+    const type = String.fromCharCode(bytes[at + 156]);
+    if (!Number.isFinite(size) || size < 0 || at + block + size > bytes.length) {
+      throw new Error("切れているか壊れています");
+    }
+    if (type === "0" || type === "\0") {
+      const path = prefix ? `${prefix}/${name}` : name;
+      files.push({ name: path.replace(/\/+$/, "").split("/").pop(), bytes: bytes.slice(at + block, at + block + size) });
+    }
+    at += block + Math.ceil(size / block) * block;
+  }
+  return files;
+}
+
+export class SavesFile {
+  // game: GameScreen; storage: Storage (its folder and commit); id: the
+  // story id; notify: a short notice.
+  constructor(game, storage, id, notify) {
+    this.game = game;
+    this.storage = storage;
+    this.id = id;
+    this.notify = notify;
+  }
+
+  files() {
+    const fs = this.game.engine.FS;
+    return fs
+      .readdir(this.storage.folder)
+      .filter((name) => isSave(name) && fs.isFile(fs.stat(`${this.storage.folder}/${name}`).mode))
+      .sort()
+      .map((name) => ({ name, bytes: fs.readFile(`${this.storage.folder}/${name}`) }));
+  }
+
+  // The download: <story id>-saves.tar.
+  download() {
+    const files = this.files();
+    if (files.length === 0) {
+      this.notify("まだセーブがありません");
+      return null;
+    }
+    const link = document.createElement("a");
+    link.download = `${this.id}-saves.tar`;
+    link.href = URL.createObjectURL(makeTar(this.id, files));
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    return link.download;
+  }
+
+  // A saves file back: its progress file and slots replace the page's, the
+  // read messages join the page's. Refused whole when any slot is not of
+  // this story or the file is no tar; then nothing has changed.
+  async load(file) {
+    let files;
+    try {
+      files = readTar(new Uint8Array(await file.arrayBuffer())).filter((f) => isSave(f.name));
+      if (files.length === 0) throw new Error("セーブのファイルがありません");
+      for (const f of files.filter((g) => slotName.test(g.name))) {
+        const refused = this.checkSlot(f);
+        if (refused) throw new Error(refused);
+      }
+    } catch (error) {
+      this.game.showError(`セーブファイル「${file.name}」は読み込めません: ${error.message}`);
+      return false;
+    }
+    const fs = this.game.engine.FS;
+    const folder = this.storage.folder;
+    for (const f of files) {
+      if (f.name === readName) {
+        const old = fs.analyzePath(`${folder}/${readName}`).exists ? fs.readFile(`${folder}/${readName}`) : new Uint8Array();
+        const gap = old.length > 0 && old[old.length - 1] !== 10 ? 1 : 0;
+        const joined = new Uint8Array(old.length + gap + f.bytes.length);
+        joined.set(old);
+        if (gap) joined[old.length] = 10;
+        joined.set(f.bytes, old.length + gap);
+        fs.writeFile(`${folder}/${readName}`, joined);
+        continue;
+      }
+      if (progressName.test(f.name)) {
+        // One progress file, whatever its letter case.
+        for (const name of fs.readdir(folder)) if (progressName.test(name)) fs.unlink(`${folder}/${name}`);
+      }
+      fs.writeFile(`${folder}/${f.name}`, f.bytes);
+    }
+    const kept = await this.game.commitBeforeNextStep();
+    if (kept) this.notify(`セーブファイル「${file.name}」を読み込みました`);
+    document.documentElement.dataset.savesLoaded = String(files.length);
+    return kept;
+  }
+
+  checkSlot(f) {
+    const engine = this.game.engine;
+    const nameBytes = new TextEncoder().encode(`${f.name}\0`);
+    const at = engine._malloc(nameBytes.length + f.bytes.length + 1);
+    try {
+      engine.HEAPU8.set(nameBytes, at);
+      engine.HEAPU8.set(f.bytes, at + nameBytes.length);
+      const answer = engine.UTF8ToString(
+        engine._zantera_web_check_slot(at, at + nameBytes.length, f.bytes.length),
+      );
+      return answer === "" ? null : answer;
+    } finally {
+      engine._free(at);
+    }
+  }
+}
