@@ -103,6 +103,7 @@ TForm1::TForm1(AudioOpener openAudio, ProgressPlace progress)
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
     Timer2->start();
     SetStoryFolder(QDir::currentPath().toStdString());
+    StartControls();
     qApp->installEventFilter(this);
 }
 
@@ -374,6 +375,7 @@ std::optional<std::string> TForm1::RunItemDialog(const std::vector<std::string>&
     Form2.SetRows(rows);
     Form2.ListBox21->SetNumbered(keyboardUsed_);
     Form2.ListBox21->SetHighlightMode(settings_.arrowsHighlight);
+    ItemDialogShown(Form2);
     waits_.Run(Form2);
     waits_.ThrowIfClosing();
     return Form2.Picked();

@@ -25,10 +25,12 @@
 #include "screen/auto_advance.h"
 #include "screen/game_keys.h"
 #include "screen/game_layout.h"
+#include "screen/gamepad.h"
 #include "screen/modal_waits.h"
 #include "screen/notice_overlay.h"
 #include "screen/player_settings.h"
 #include "screen/row_number_keys.h"
+#include "screen/self_voicing.h"
 #include "screen/skip_control.h"
 
 class QAction;
@@ -46,6 +48,7 @@ class NoticeOverlay;
 class ListBox;
 class PictureView;
 class ScaledView;
+class TForm2;
 
 class TForm1 : public QMainWindow, public StoryMedia {
 public:
@@ -107,6 +110,16 @@ public:
     bool FullScreen() const { return view_ != nullptr; }
     // The full-screen view, while full screen is on.
     ScaledView* View() const { return view_; }
+
+    // ---- the gamepad and self-voicing (screen/form1_controls.cpp)
+    // A button of a gamepad: the key or press it stands for, to the menu or
+    // dialog open now or to the game. The first one turns the lists'
+    // highlight on, as the arrows-and-Enter setting does.
+    void GamepadPressed(GamepadButton button);
+    Gamepad* Pad() const { return gamepad_; }
+    // Self-voicing speaks through this from now on (the tests' recorder).
+    void SetSpeechOutput(std::unique_ptr<SpeechOutput> output);
+    bool SelfVoicingOn() const;
 
     // ---- the author's loop (screen/author_mode.cpp)
     // In author mode Ctrl+R reloads the running scenario file in place, and
@@ -252,6 +265,15 @@ private:
     void SkipStep();
     // Tab's skipping ends, with a notice.
     void StopSkipping();
+    // The gamepad and self-voicing made, and started as the settings say.
+    void StartControls();
+    void ApplyAccessSettings();
+    void ToggleSelfVoicing();
+    // The item dialog about to run: its rows read aloud, its highlight on
+    // for a gamepad player.
+    void ItemDialogShown(TForm2& dialog);
+    // Start on the gamepad: the game menu open, its first entry highlighted.
+    void OpenGameMenu();
     // The command list takes a pick now (a choice wait, nothing open).
     bool CommandListTakesPick() const;
     void PickCommandRow(int row);
@@ -292,6 +314,10 @@ private:
     // The rows show their numbers once the player has used the keyboard.
     bool keyboardUsed_ = false;
     RowNumberKeys commandNumberKeys_{this};
+    Gamepad* gamepad_ = nullptr;
+    QTimer* gamepadStart_ = nullptr;
+    bool gamepadUsed_ = false;
+    std::unique_ptr<SelfVoicing> voicing_;
     Story story_;
 };
 

@@ -32,6 +32,7 @@ enum class KeyAction {
     QuickLoad,         // F7: the quick slot back
     ToggleAuto,        // A: auto mode, messages go on by themselves
     Screenshot,        // F12: a picture of the game area into the pictures folder
+    ToggleVoicing,     // V: self-voicing, messages, choices and highlighted rows read aloud
 };
 
 struct KeyCommand {

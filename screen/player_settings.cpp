@@ -23,6 +23,8 @@ PlayerSettings PlayerSettings::Load() {
     s.arrowsHighlight = store.value("play/arrowsHighlight", false).toBool();
     s.autoDelayMilliseconds = std::clamp(store.value("play/autoDelay", 1500).toInt(), 0, 60000);
     s.smoothPictures = store.value("window/smoothPictures", false).toBool();
+    s.selfVoicing = store.value("access/selfVoicing", false).toBool();
+    s.gamepad = store.value("play/gamepad", true).toBool();
     s.firstStart = store.allKeys().isEmpty();
     return s;
 }
@@ -41,6 +43,8 @@ void PlayerSettings::Save() const {
     store.setValue("play/arrowsHighlight", arrowsHighlight);
     store.setValue("play/autoDelay", autoDelayMilliseconds);
     store.setValue("window/smoothPictures", smoothPictures);
+    store.setValue("access/selfVoicing", selfVoicing);
+    store.setValue("play/gamepad", gamepad);
 }
 
 }  // namespace zantera

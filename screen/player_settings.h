@@ -27,6 +27,11 @@ struct PlayerSettings {
     // Pictures drawn larger than their size are smoothed (by default each
     // pixel stays a sharp block).
     bool smoothPictures = false;
+    // Self-voicing: messages, choices and highlighted rows read aloud
+    // (screen/self_voicing.h).
+    bool selfVoicing = false;
+    // A connected gamepad plays the game (screen/gamepad.h).
+    bool gamepad = true;
     // Nothing was stored yet: the game's first start for this player.
     bool firstStart = false;
 

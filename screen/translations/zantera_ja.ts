@@ -187,197 +187,207 @@ $XDG_DATA_HOME/zantera/（~/.local/share/zantera/）に置かれます。
 </translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="49" />
+        <location filename="../game_keys.cpp" line="50" />
         <source>Enter, Space</source>
         <translation>Enter、スペース</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="50" />
+        <location filename="../game_keys.cpp" line="51" />
         <source>go on after a message</source>
         <translation>メッセージの先へ進む</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="52" />
+        <location filename="../game_keys.cpp" line="53" />
         <source>1 to 9 (two digits from 10)</source>
         <translation>1 から 9（10 からは 2 桁）</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="53" />
+        <location filename="../game_keys.cpp" line="54" />
         <source>pick that row of the command list or the item dialog</source>
         <translation>コマンド一覧かアイテム選択のその行を選ぶ</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="55" />
+        <location filename="../game_keys.cpp" line="56" />
         <source>F11, Alt+Enter</source>
         <translation>F11、Alt+Enter</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="56" />
+        <location filename="../game_keys.cpp" line="57" />
         <source>full screen on and off</source>
         <translation>全画面の切り替え</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="57" />
+        <location filename="../game_keys.cpp" line="58" />
         <source>M</source>
         <translation>M</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="57" />
+        <location filename="../game_keys.cpp" line="58" />
         <source>sound off and on</source>
         <translation>音を消す・戻す</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="59" />
+        <location filename="../game_keys.cpp" line="60" />
         <source>- and +</source>
         <translation>- と +</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="60" />
+        <location filename="../game_keys.cpp" line="61" />
         <source>sound softer and louder</source>
         <translation>音を小さく・大きく</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="62" />
+        <location filename="../game_keys.cpp" line="63" />
         <source>F5, Ctrl+S</source>
         <translation>F5、Ctrl+S</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="63" />
+        <location filename="../game_keys.cpp" line="64" />
         <source>save into a slot</source>
         <translation>スロットにセーブ</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="65" />
+        <location filename="../game_keys.cpp" line="66" />
         <source>F9, Ctrl+L</source>
         <translation>F9、Ctrl+L</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="66" />
+        <location filename="../game_keys.cpp" line="67" />
         <source>load a slot</source>
         <translation>スロットからロード</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="68" />
+        <location filename="../game_keys.cpp" line="69" />
         <source>F6, F7</source>
         <translation>F6、F7</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="69" />
+        <location filename="../game_keys.cpp" line="70" />
         <source>quick save and quick load</source>
         <translation>クイックセーブとクイックロード</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="71" />
+        <location filename="../game_keys.cpp" line="72" />
         <source>Page Up, Page Down, the mouse wheel</source>
         <translation>Page Up、Page Down、マウスのホイール</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="72" />
+        <location filename="../game_keys.cpp" line="73" />
         <source>earlier messages</source>
         <translation>前のメッセージ</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="74" />
+        <location filename="../game_keys.cpp" line="75" />
         <source>Escape</source>
         <translation>Escape</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="75" />
+        <location filename="../game_keys.cpp" line="76" />
         <source>back to the game from the earlier messages</source>
         <translation>前のメッセージからゲームに戻る</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="77" />
+        <location filename="../game_keys.cpp" line="78" />
         <source>Ctrl (held), Tab</source>
         <translation>Ctrl を押したまま、Tab</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="78" />
+        <location filename="../game_keys.cpp" line="79" />
         <source>skip messages already read</source>
         <translation>読んだメッセージをスキップ</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="80" />
+        <location filename="../game_keys.cpp" line="81" />
         <source>A</source>
         <translation>A</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="81" />
+        <location filename="../game_keys.cpp" line="82" />
         <source>auto mode on and off: messages go on by themselves</source>
         <translation>オートモードの切り替え: メッセージが自動で進む</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="83" />
+        <location filename="../game_keys.cpp" line="84" />
         <source>F12</source>
         <translation>F12</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="84" />
+        <location filename="../game_keys.cpp" line="85" />
         <source>a picture of the game into the pictures folder</source>
         <translation>ゲーム画面の画像をピクチャフォルダに保存</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="85" />
+        <location filename="../game_keys.cpp" line="87" />
+        <source>V</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="88" />
+        <source>self-voicing on and off: messages and choices read aloud</source>
+        <translation>読み上げの切り替え: メッセージと選択肢を声で読む</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="89" />
         <source>F1</source>
         <translation>F1</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="85" />
+        <location filename="../game_keys.cpp" line="89" />
         <source>this list</source>
         <translation>この一覧</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="87" />
+        <location filename="../game_keys.cpp" line="91" />
         <source>Ctrl+R (with --author)</source>
         <translation>Ctrl+R（--author のとき）</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="88" />
+        <location filename="../game_keys.cpp" line="92" />
         <source>the scenario file again, at the same line</source>
         <translation>シナリオファイルを読み直し、同じ行から続ける</translation>
     </message>
     <message>
-        <location filename="../form1_comforts.cpp" line="171" />
+        <location filename="../form1_comforts.cpp" line="172" />
         <source>No quick save yet</source>
         <translation>クイックセーブはまだありません</translation>
     </message>
     <message>
-        <location filename="../form1_comforts.cpp" line="191" />
+        <location filename="../form1_comforts.cpp" line="192" />
         <source>Skipping on</source>
         <translation>スキップ オン</translation>
     </message>
     <message>
-        <location filename="../form1_comforts.cpp" line="197" />
+        <location filename="../form1_comforts.cpp" line="198" />
         <source>Auto mode on</source>
         <translation>オートモード オン</translation>
     </message>
     <message>
-        <location filename="../form1_comforts.cpp" line="198" />
+        <location filename="../form1_comforts.cpp" line="199" />
         <source>Auto mode off</source>
         <translation>オートモード オフ</translation>
     </message>
     <message>
-        <location filename="../form1_comforts.cpp" line="207" />
+        <location filename="../form1_comforts.cpp" line="208" />
         <source>Screenshot saved: %1</source>
         <translation>スクリーンショットを保存しました: %1</translation>
     </message>
     <message>
-        <location filename="../form1_comforts.cpp" line="208" />
+        <location filename="../form1_comforts.cpp" line="209" />
         <source>No screenshot (%1): %2</source>
         <translation>スクリーンショットを保存できません（%1）: %2</translation>
     </message>
     <message>
-        <location filename="../form1_comforts.cpp" line="218" />
+        <location filename="../form1_comforts.cpp" line="220" />
         <source>Sound off</source>
         <translation>消音</translation>
     </message>
     <message>
-        <location filename="../form1_comforts.cpp" line="219" />
+        <location filename="../form1_comforts.cpp" line="221" />
         <source>Volume %1%</source>
         <translation>音量 %1%</translation>
     </message>
     <message>
-        <location filename="../form1_comforts.cpp" line="277" />
+        <location filename="../form1_comforts.cpp" line="279" />
         <source>Skipping off</source>
         <translation>スキップ オフ</translation>
     </message>
@@ -465,6 +475,21 @@ $XDG_DATA_HOME/zantera/（~/.local/share/zantera/）に置かれます。
         <location filename="../author_mode.cpp" line="37" />
         <source>(the story has stopped)</source>
         <translation>（物語は止まりました）</translation>
+    </message>
+    <message>
+        <location filename="../form1_controls.cpp" line="52" />
+        <source>No speech: %1</source>
+        <translation>読み上げできません: %1</translation>
+    </message>
+    <message>
+        <location filename="../form1_controls.cpp" line="74" />
+        <source>Self-voicing on</source>
+        <translation>読み上げ オン</translation>
+    </message>
+    <message>
+        <location filename="../form1_controls.cpp" line="75" />
+        <source>Self-voicing off</source>
+        <translation>読み上げ オフ</translation>
     </message>
 </context>
 </TS>
