@@ -46,7 +46,7 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/player_actions.h"
 #include "fuzz/work_folder.h"
-#include "tools/lint/lint.h"
+#include "programs/lint/lint.h"
 
 namespace zantera {
 namespace {

@@ -46,7 +46,7 @@ console.log(`web/ (the page as built, gzipped): page and engine ${kib(parts.page
 console.log("== steps a second (a loop of two flag lines and a jump)");
 const story = mkdtempSync(path.join(os.tmpdir(), "zantera-steps-"));
 writeFileSync(path.join(story, "Sinario00.txt"), "@TAG loop\r\n@FON 01\r\n@FON 02\r\n@JMP loop\r\n");
-const runners = { native: path.join(nativeBuild, "tools", "zantera-run"), wasm: path.join(wasmBuild, "zantera-run-wasm") };
+const runners = { native: path.join(nativeBuild, "programs", "zantera-run"), wasm: path.join(wasmBuild, "zantera-run-wasm") };
 const steps = 20_000_000;
 function seconds(runner, n) {
   const start = process.hrtime.bigint();

@@ -19,7 +19,7 @@
 #include "media/bitmap_header.h"
 #include "media/midi_length.h"
 #include "media/picture_bytes.h"
-#include "tools/run/runner_media.h"
+#include "programs/run/runner_media.h"
 #include "wasm/bitmap_pixels.h"
 #include "wasm/picture_reader.h"
 

@@ -5,7 +5,7 @@
 #include "base/cp932.h"
 #include "base/json_string.h"
 #include "engine/game_texts.h"
-#include "tools/run/json_lines.h"
+#include "programs/run/json_lines.h"
 #include "wasm/picture_reader.h"
 
 // The page's side of each call (web/player.js, Module.zanteraHost).

@@ -13,7 +13,7 @@
 
 #include "engine/host.h"
 #include "engine/story.h"
-#include "tools/run/runner_media.h"
+#include "programs/run/runner_media.h"
 
 namespace zantera::web {
 

@@ -44,7 +44,7 @@ ALLOWED_QUOTED = {
     "engine": CORE,
     "media": CORE + ("media", "resources"),
     "archive": CORE + ("archive",),
-    "tools/run": CORE + ("media", "archive", "tools/run"),
+    "programs/run": CORE + ("media", "archive", "programs/run"),
 }
 SOURCE_SUFFIXES = {".h", ".cpp", ".def"}
 # Included files the build writes, not in the sources: the code page 932
