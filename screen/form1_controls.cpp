@@ -46,7 +46,7 @@ void TForm1::StartControls() {
     gamepadStart_->setSingleShot(true);
     gamepadStart_->setInterval(kGamepadStartMilliseconds);
     connect(gamepadStart_, &QTimer::timeout, this, [this] {
-        if (settings_.gamepad) gamepad_->Start();
+        if (settings_.gamepad) gamepad_->StartWhenPlugged();
     });
     voicing_ = std::make_unique<SelfVoicing>(OpenSpeechDispatcher, [this](const QString& problem) {
         Notify(PlayerText(QT_TRANSLATE_NOOP("zantera", "No speech: %1")).arg(problem));
@@ -59,7 +59,7 @@ void TForm1::ApplyAccessSettings() {
     if (!settings_.gamepad) {
         gamepadStart_->stop();
         gamepad_->Stop();
-    } else if (!gamepad_->Started()) {
+    } else if (!gamepad_->Started() && !gamepadStart_->isActive()) {
         gamepadStart_->start();
     }
 }

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <QDir>
 #include <algorithm>
 #include <optional>
 
@@ -84,6 +85,10 @@ Gamepad::~Gamepad() { Stop(); }
 
 bool Gamepad::Start() {
     if (started_) return true;
+    if (plugged_ != nullptr) {
+        plugged_->deleteLater();
+        plugged_ = nullptr;
+    }
     const SdlFunctions* sdl = Sdl(error_);
     if (sdl == nullptr) return false;
     // SDL would otherwise take over SIGINT and SIGTERM from the game.
@@ -99,7 +104,36 @@ bool Gamepad::Start() {
     return true;
 }
 
+bool Gamepad::JoystickPlugged(const QString& input) {
+    const QDir::Filters nodes = QDir::System | QDir::Files | QDir::NoDotAndDotDot;
+    return !QDir(input, QStringLiteral("js*"), QDir::NoSort, nodes).isEmpty() ||
+           !QDir(input + QStringLiteral("/by-id"), QStringLiteral("*-joystick"), QDir::NoSort, nodes).isEmpty();
+}
+
+void Gamepad::StartWhenPlugged(const QString& input) {
+    if (started_) return;
+    if (JoystickPlugged(input)) {
+        Start();
+        return;
+    }
+    if (plugged_ != nullptr) return;
+    plugged_ = new QFileSystemWatcher(this);
+    for (const QString& folder : {input, input + QStringLiteral("/by-id")}) {
+        if (QDir(folder).exists()) plugged_->addPath(folder);
+    }
+    connect(plugged_, &QFileSystemWatcher::directoryChanged, this, [this, input] {
+        if (!JoystickPlugged(input)) return;
+        plugged_->deleteLater();
+        plugged_ = nullptr;
+        Start();
+    });
+}
+
 void Gamepad::Stop() {
+    if (plugged_ != nullptr) {
+        delete plugged_;
+        plugged_ = nullptr;
+    }
     if (!started_) return;
     poll_.stop();
     const SdlFunctions* sdl = Sdl(error_);

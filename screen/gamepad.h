@@ -3,12 +3,14 @@
 // during play. The window hears only the buttons that mean something to it;
 // what each one does is the window's (TForm1::GamepadPressed).
 //
-// SDL is loaded the first time the gamepad starts, not with the program: the
-// title screen needs none of it, and the game starts and plays unchanged on a
-// machine where it cannot be loaded or finds no controller.
+// SDL (and the fifty libraries it brings) is loaded only once a joystick is
+// plugged in, not with the program: the game starts as light as before, and
+// plays unchanged on a machine with no controller or where SDL cannot be
+// loaded.
 #pragma once
 
 #include <QElapsedTimer>
+#include <QFileSystemWatcher>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -32,8 +34,14 @@ public:
     // Error() saying why) when that cannot be done, and the game goes on
     // without a gamepad. Starting again once started does nothing.
     bool Start();
+    // Starts once the system shows a joystick (now or when one is plugged
+    // in), by the device nodes the kernel makes for it under input.
+    void StartWhenPlugged(const QString& input = QStringLiteral("/dev/input"));
     // Stops listening and closes every controller; SDL stays loaded.
     void Stop();
+    // Whether the system shows a joystick now: input/js* or an
+    // input/by-id/*-joystick link.
+    static bool JoystickPlugged(const QString& input = QStringLiteral("/dev/input"));
     bool Started() const { return started_; }
     const QString& Error() const { return error_; }
     // How many controllers are open now.
@@ -56,6 +64,8 @@ private:
 
     Handler pressed_;
     QTimer poll_;
+    // Made while waiting for a joystick to appear.
+    QFileSystemWatcher* plugged_ = nullptr;
     bool started_ = false;
     QString error_;
     struct Controller {

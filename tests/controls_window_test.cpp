@@ -209,6 +209,26 @@ TEST_F(Pad, IsFoundWhenPluggedInAgainAndNotHeardWhenTurnedOff) {
     EXPECT_EQ(Message(), "\nmessage\n");
 }
 
+// SDL is loaded only once the system shows a joystick: the kernel's device
+// nodes, here in a folder standing for /dev/input.
+TEST_F(Pad, StartsOnlyOnceAJoystickIsPlugged) {
+    MakeWindow();
+    QTemporaryDir input;
+    ASSERT_TRUE(QDir(input.path()).mkpath(QStringLiteral("by-id")));
+    Gamepad pad([](GamepadButton) {});
+    pad.StartWhenPlugged(input.path());
+    RunFor(200);
+    EXPECT_FALSE(pad.Started());
+    QFile link(input.path() + QStringLiteral("/by-id/usb-Pad-event-joystick"));
+    ASSERT_TRUE(link.open(QIODevice::WriteOnly));
+    link.close();
+    EXPECT_TRUE(RunUntil([&] { return pad.Started(); }, 3000)) << "plugged in during play";
+    pad.Stop();
+    EXPECT_FALSE(pad.Started());
+    pad.StartWhenPlugged(input.path());
+    EXPECT_TRUE(pad.Started()) << "one is there already";
+}
+
 // What self-voicing sends, kept for the test to read.
 class Recorder : public SpeechOutput {
 public:
