@@ -77,7 +77,8 @@ void TForm1::ShowGameScreen() {
 void TForm1::SetMessageText(const std::string& text) {
     hiddenMessage_.reset();
     Label1->setText(ShownText(text, kMessageAreaShows));
-    voicing_->Message(Label1->text());
+    // The whole message, whatever part of it the area shows yet.
+    voicing_->Message(ShownText(text, kMessageAreaShows));
 }
 
 void TForm1::SetCommandTitle(const std::string& text, bool enabled) {
