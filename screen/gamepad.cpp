@@ -140,6 +140,7 @@ void Gamepad::Stop() {
     for (const Controller& c : controllers_) sdl->SDL_GameControllerClose(static_cast<SDL_GameController*>(c.handle));
     controllers_.clear();
     heldDirection_ = -1;
+    stickX_ = stickY_ = -1;
     sdl->SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     started_ = false;
 }
@@ -171,6 +172,18 @@ void Gamepad::Close(int instanceId) {
     sdl->SDL_GameControllerClose(static_cast<SDL_GameController*>(it->handle));
     controllers_.erase(it);
     heldDirection_ = -1;
+    stickX_ = stickY_ = -1;
+}
+
+void Gamepad::Direction(int button, bool down, std::vector<GamepadButton>& presses) {
+    if (down) {
+        presses.push_back(static_cast<GamepadButton>(button));
+        heldDirection_ = button;
+        held_.start();
+        repeats_ = 0;
+    } else if (button == heldDirection_) {
+        heldDirection_ = -1;
+    }
 }
 
 void Gamepad::Poll() {
@@ -185,19 +198,35 @@ void Gamepad::Poll() {
         case SDL_CONTROLLERDEVICEREMOVED: Close(event.cdevice.which); break;
         case SDL_CONTROLLERBUTTONDOWN:
             if (const auto button = ButtonOf(event.cbutton.button)) {
-                presses.push_back(*button);
                 if (IsDirection(*button)) {
-                    heldDirection_ = static_cast<int>(*button);
-                    held_.start();
-                    repeats_ = 0;
+                    Direction(static_cast<int>(*button), true, presses);
+                } else {
+                    presses.push_back(*button);
                 }
             }
             break;
         case SDL_CONTROLLERBUTTONUP:
             if (const auto button = ButtonOf(event.cbutton.button)) {
-                if (static_cast<int>(*button) == heldDirection_) heldDirection_ = -1;
+                if (IsDirection(*button)) Direction(static_cast<int>(*button), false, presses);
             }
             break;
+        case SDL_CONTROLLERAXISMOTION: {
+            const bool across = event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
+            if (!across && event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) break;
+            int& held = across ? stickX_ : stickY_;
+            const int value = event.caxis.value;
+            const GamepadButton toward = across ? (value < 0 ? GamepadButton::Left : GamepadButton::Right)
+                                                : (value < 0 ? GamepadButton::Up : GamepadButton::Down);
+            const int magnitude = value < 0 ? -value : value;
+            if (held < 0 && magnitude >= kStickPress) {
+                held = static_cast<int>(toward);
+                Direction(held, true, presses);
+            } else if (held >= 0 && (magnitude < kStickRelease || held != static_cast<int>(toward))) {
+                Direction(held, false, presses);
+                held = -1;
+            }
+            break;
+        }
         default: break;
         }
     }

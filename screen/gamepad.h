@@ -55,12 +55,19 @@ public:
     // as a held arrow key does.
     static constexpr int kRepeatDelayMilliseconds = 400;
     static constexpr int kRepeatMilliseconds = 120;
+    // The left stick stands for the d-pad once pushed this far (of 32767),
+    // and lets go of it below the second figure, so a stick resting near
+    // the edge does not chatter.
+    static constexpr int kStickPress = 20000;
+    static constexpr int kStickRelease = 12000;
 
 private:
     void Poll();
     void Open(int deviceIndex);
     void Close(int instanceId);
     void SchedulePoll();
+    // A direction pressed (or let go) by the d-pad or the stick.
+    void Direction(int button, bool down, std::vector<GamepadButton>& presses);
 
     Handler pressed_;
     QTimer poll_;
@@ -77,6 +84,9 @@ private:
     int heldDirection_ = -1;
     QElapsedTimer held_;
     int repeats_ = 0;
+    // The direction the stick holds on each axis (-1 for none).
+    int stickX_ = -1;
+    int stickY_ = -1;
 };
 
 }  // namespace zantera

@@ -163,6 +163,30 @@ TEST_F(Pad, TheDpadMovesAHighlightThatAPicks) {
     }
 }
 
+// The left stick pushed stands for the d-pad; held, it repeats.
+TEST_F(Pad, TheLeftStickMovesTheHighlightAsTheDpadDoes) {
+    Restart(kChoice);
+    Press(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(RunUntil([&] { return form_->story().State().ChoiceMade == 0; }, 2000));
+    auto push = [&](Sint16 value, int milliseconds) {
+        SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTY, value);
+        RunFor(milliseconds);
+        SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTY, 0);
+        RunFor(4 * Gamepad::kPollMilliseconds);
+    };
+    push(32767, 4 * Gamepad::kPollMilliseconds);
+    EXPECT_EQ(form_->ListBox1->HighlightedRow(), 0);
+    push(Gamepad::kStickRelease, 4 * Gamepad::kPollMilliseconds);
+    EXPECT_EQ(form_->ListBox1->HighlightedRow(), 0) << "a stick barely pushed moves nothing";
+    push(32767, Gamepad::kRepeatDelayMilliseconds + 3 * Gamepad::kRepeatMilliseconds);
+    EXPECT_EQ(form_->ListBox1->HighlightedRow(), 2) << "held, it went on to the last row";
+    push(-32768, 4 * Gamepad::kPollMilliseconds);
+    EXPECT_EQ(form_->ListBox1->HighlightedRow(), 1);
+    EXPECT_EQ(form_->story().State().ChoiceMade, 0) << "a move picks nothing";
+    Press(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_TRUE(RunUntil([&] { return Message() == "\npicked 2\n"; }, 2000));
+}
+
 TEST_F(Pad, ShouldersOpenHistoryAndSkipAndStartOpensTheMenu) {
     PlayerSettings settings;
     settings.skipUnread = true;  // so skipping lasts past the unread message
