@@ -318,6 +318,8 @@ private:
     QTimer* gamepadStart_ = nullptr;
     bool gamepadUsed_ = false;
     std::unique_ptr<SelfVoicing> voicing_;
+    // The last box self-voicing read.
+    QPointer<QMessageBox> spokenBox_;
     Story story_;
 };
 

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QRegularExpression>
 
 #include "screen/access_key_label.h"
 #include "screen/form1.h"
@@ -33,6 +35,16 @@ void SendKey(QWidget* to, int key) {
     QCoreApplication::sendEvent(to, &release);
 }
 
+// A menu entry as said: no access-key mark, its key after a pause.
+QString SpokenEntry(const QAction& action) {
+    QString text = action.text();
+    text.remove(QRegularExpression(QStringLiteral("&(?=[^&])")));
+    text.replace(QLatin1Char('\t'), QStringLiteral(", "));
+    const QString key = action.shortcut().toString(QKeySequence::NativeText);
+    if (!key.isEmpty() && !text.contains(key)) text += QStringLiteral(", ") + key;
+    return text;
+}
+
 QWidget* KeyTarget(QWidget* window) {
     QWidget* focus = window->focusWidget();
     return focus != nullptr ? focus : window;
@@ -52,6 +64,16 @@ void TForm1::StartControls() {
         Notify(PlayerText(QT_TRANSLATE_NOOP("zantera", "No speech: %1")).arg(problem));
     });
     ListBox1->SetHighlightHandler([this](int row) { voicing_->RowFocused(row, ListBox1->item(row)->text()); });
+    // The game menu's entries as the highlight reaches them, and each box
+    // the game shows (the keys, the end of the game, an error, a question)
+    // once, as it takes the focus.
+    connect(MENU01, &QMenu::hovered, this, [this](QAction* action) { voicing_->Say(SpokenEntry(*action)); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        auto* box = now != nullptr ? qobject_cast<QMessageBox*>(now->window()) : nullptr;
+        if (box == nullptr || box == spokenBox_) return;
+        spokenBox_ = box;
+        voicing_->Say(box->text());
+    });
 }
 
 void TForm1::ApplyAccessSettings() {

@@ -1,6 +1,7 @@
 // Self-voicing: for a player who cannot read the screen, the game reads
 // aloud each new message, each choice (its title and numbered rows, at the
-// command list or in the item dialog) and each row the highlight moves to.
+// command list or in the item dialog) and each row the highlight moves to;
+// the window also has it read the game menu's entries and its boxes.
 // Off by default; the V key and the settings turn it on.
 //
 // What it reads is what the screen shows: the texts the window decoded from

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -341,6 +342,29 @@ TEST_F(Voicing, ReadsMessagesChoicesAndHighlightedRowsOnlyWhenOn) {
                                                    dialogTitle.toStdString() + "\n1 item1\n2 item2", "1 item1"};
         EXPECT_EQ(Utf8(said_), on ? expected : std::vector<std::string>{}) << on;
     }
+}
+
+// The boxes the game shows, and the game menu's entries as the highlight
+// reaches them.
+TEST_F(Voicing, ReadsTheBoxesAndTheGameMenu) {
+    Restart(kTwoMessages, true);
+    said_.clear();
+    ModalWatcher watcher([](QWidget* modal) { Press(modal, QMessageBox::Ok); });
+    QTest::keyClick(form_.get(), Qt::Key_F1);
+    ASSERT_TRUE(RunUntil([&] { return watcher.Seen().size() == 1 && !ModalWatcher::Current(); }));
+    ASSERT_FALSE(said_.empty());
+    EXPECT_EQ(said_.front().toStdString(), watcher.Seen().front().text.toStdString()) << "the key list, read";
+
+    form_->menuBar()->setActiveAction(form_->MENU01->menuAction());
+    ASSERT_TRUE(RunUntil([&] { return QApplication::activePopupWidget() == form_->MENU01; }, 2000));
+    QTest::keyClick(form_->MENU01, Qt::Key_Down);
+    RunFor(50);
+    ASSERT_NE(form_->MENU01->activeAction(), nullptr);
+    QString entry = form_->MENU01->activeAction()->text().section(QLatin1Char('\t'), 0, 0);
+    entry.remove(QLatin1Char('&'));
+    ASSERT_FALSE(entry.isEmpty());
+    EXPECT_TRUE(said_.back().startsWith(entry)) << said_.back().toStdString() << " / " << entry.toStdString();
+    QTest::keyClick(form_->MENU01, Qt::Key_Escape);
 }
 
 TEST_F(Voicing, TheVKeyTurnsItOnAndSaysSo) {
