@@ -147,7 +147,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "fonts-ipafont-gothic | fonts-japanese-gothic, timgm6mb-soundfont | sf2-soundfont-gm, graphviz")
 # Qt's Wayland platform: without it the window opens through XWayland. Qt's
 # own translations: without them the boxes' standard buttons stay English.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
+# Self-voicing speaks through speech-dispatcher, whose library the game opens
+# by name when the player turns it on: without them the game is silent there.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n, libspeechd2, speech-dispatcher")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Zantera plays script-driven Japanese adventure games. A story is a folder of
 Shift_JIS scenario files with their pictures, music and sound effects; the
 game shows it in one small window with a scene picture, a character

@@ -112,6 +112,7 @@ TForm1::TForm1(AudioOpener openAudio, ProgressPlace progress)
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
     Timer2->start();
     SetStoryFolder(QDir::currentPath().toStdString());
+    StartControls();
     qApp->installEventFilter(this);
 }
 

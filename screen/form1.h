@@ -27,10 +27,12 @@
 #include "screen/game_keys.h"
 #include "screen/game_layout.h"
 #include "screen/game_slots.h"
+#include "screen/gamepad.h"
 #include "screen/modal_waits.h"
 #include "screen/notice_overlay.h"
 #include "screen/player_settings.h"
 #include "screen/row_number_keys.h"
+#include "screen/self_voicing.h"
 #include "screen/skip_control.h"
 
 class QAction;
@@ -49,6 +51,7 @@ class ListBox;
 class PictureView;
 class ScaledView;
 class TextReveal;
+class TForm2;
 
 class TForm1 : public QMainWindow, public Host, public StoryMedia {
 public:
@@ -118,6 +121,16 @@ public:
     bool FullScreen() const { return view_ != nullptr; }
     // The full-screen view, while full screen is on.
     ScaledView* View() const { return view_; }
+
+    // ---- the gamepad and self-voicing (screen/form1_controls.cpp)
+    // A button of a gamepad: the key or press it stands for, to the menu or
+    // dialog open now or to the game. The first one turns the lists'
+    // highlight on, as the arrows-and-Enter setting does.
+    void GamepadPressed(GamepadButton button);
+    Gamepad* Pad() const { return gamepad_; }
+    // Self-voicing speaks through this from now on (the tests' recorder).
+    void SetSpeechOutput(std::unique_ptr<SpeechOutput> output);
+    bool SelfVoicingOn() const;
 
     // ---- the author's loop (screen/author_mode.cpp)
     // In author mode Ctrl+R reloads the running scenario file in place, and
@@ -279,6 +292,15 @@ private:
     void SkipStep();
     // Tab's skipping ends, with a notice.
     void StopSkipping();
+    // The gamepad and self-voicing made, and started as the settings say.
+    void StartControls();
+    void ApplyAccessSettings();
+    void ToggleSelfVoicing();
+    // The item dialog about to run: its rows read aloud, its highlight on
+    // for a gamepad player.
+    void ItemDialogShown(TForm2& dialog);
+    // Start on the gamepad: the game menu open, its first entry highlighted.
+    void OpenGameMenu();
     // The command list takes a pick now (a choice wait, nothing open).
     bool CommandListTakesPick() const;
     void PickCommandRow(int row);
@@ -319,6 +341,12 @@ private:
     // The rows show their numbers once the player has used the keyboard.
     bool keyboardUsed_ = false;
     RowNumberKeys commandNumberKeys_{this};
+    Gamepad* gamepad_ = nullptr;
+    QTimer* gamepadStart_ = nullptr;
+    bool gamepadUsed_ = false;
+    std::unique_ptr<SelfVoicing> voicing_;
+    // The last box self-voicing read.
+    QPointer<QMessageBox> spokenBox_;
     Story story_;
     GameSlots slots_;
 };

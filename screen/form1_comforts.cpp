@@ -39,9 +39,10 @@ namespace zantera {
 void TForm1::SetPlayerSettings(const PlayerSettings& settings, bool remember) {
     settings_ = settings;
     rememberSettings_ = remember;
-    ListBox1->SetHighlightMode(settings_.arrowsHighlight);
+    ListBox1->SetHighlightMode(settings_.arrowsHighlight || gamepadUsed_);
     for (PictureView* picture : {Image1, Image2, Image3}) picture->SetSmooth(settings_.smoothPictures);
     ApplySoundLevel();
+    ApplyAccessSettings();
 }
 
 void TForm1::SettingsChanged() {
@@ -85,7 +86,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
                 historyView_->ScrollKey(key->key());
                 return true;
             }
-            if (arrow && settings_.arrowsHighlight && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+            if (arrow && ListBox1->HighlightMode() && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
                 CommandListTakesPick()) {
                 ListBox1->MoveHighlight(key->key());
                 return true;
@@ -111,7 +112,7 @@ bool TForm1::KeyPressed(KeyCommand command) {
         // Enter ends a row's number typed so far, or picks the highlighted
         // row, at a choice.
         if (commandNumberKeys_.Commit()) return true;
-        if (settings_.arrowsHighlight && CommandListTakesPick() && ListBox1->HighlightedRow() >= 0) {
+        if (ListBox1->HighlightMode() && CommandListTakesPick() && ListBox1->HighlightedRow() >= 0) {
             PickCommandRow(ListBox1->HighlightedRow());
             return true;
         }
@@ -221,6 +222,7 @@ bool TForm1::KeyPressed(KeyCommand command) {
                    : PlayerText(QT_TRANSLATE_NOOP("zantera", "No screenshot (%1): %2")).arg(shot.path, shot.error));
         return true;
     }
+    case KeyAction::ToggleVoicing: ToggleSelfVoicing(); return true;
     case KeyAction::Reload:
         if (!authorMode_) return false;
         ReloadScenario();

@@ -78,11 +78,14 @@ void TForm1::SetMessageText(const std::string& text) {
     hiddenMessage_.reset();
     // Skipping shows each message whole at once.
     reveal_->Show(ShownText(text, kMessageAreaShows), Skipping() ? 0 : settings_.textSpeed);
+    // The whole message, whatever part of it the area shows yet.
+    voicing_->Message(ShownText(text, kMessageAreaShows));
 }
 
 void TForm1::SetCommandTitle(const std::string& text, bool enabled) {
     Label2->setText(ShownText(text, kOneLineShows));
     Label2->setEnabled(enabled);
+    voicing_->ChoiceTitle(Label2->text());
 }
 
 void TForm1::EnableCommandList(bool enabled) { ListBox1->setEnabled(enabled); }
@@ -92,6 +95,7 @@ void TForm1::SetCommandRows(const std::vector<std::string>& rows) {
     shown.reserve(static_cast<qsizetype>(rows.size()));
     for (const std::string& row : rows) shown.append(ShownText(row, kOneLineShows));
     ListBox1->SetRows(shown);
+    voicing_->ChoiceRows(shown);
 }
 
 // ---- what the media half did (media/story_media.h), on screen

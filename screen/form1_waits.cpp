@@ -62,6 +62,7 @@ std::optional<std::string> TForm1::RunItemDialog(const std::vector<std::string>&
     Form2.SetRows(rows);
     Form2.ListBox21->SetNumbered(keyboardUsed_);
     Form2.ListBox21->SetHighlightMode(settings_.arrowsHighlight);
+    ItemDialogShown(Form2);
     waits_.Run(Form2);
     waits_.ThrowIfClosing();
     return Form2.Picked();

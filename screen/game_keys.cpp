@@ -32,6 +32,7 @@ KeyCommand KeyCommandFor(int key, Qt::KeyboardModifiers modifiers) {
     case Qt::Key_F7: return {KeyAction::QuickLoad};
     case Qt::Key_A: return {KeyAction::ToggleAuto};
     case Qt::Key_F12: return {KeyAction::Screenshot};
+    case Qt::Key_V: return {KeyAction::ToggleVoicing};
     case Qt::Key_PageUp: return {KeyAction::HistoryBack};
     case Qt::Key_PageDown: return {KeyAction::HistoryForward};
     case Qt::Key_Escape: return {KeyAction::HistoryLeave};
@@ -86,6 +87,9 @@ std::span<const KeyListRow> KeyList() {
         {{KeyAction::ShowSettings},
          QT_TRANSLATE_NOOP("zantera", "F2"),
          QT_TRANSLATE_NOOP("zantera", "the settings: volumes, text speed, skipping, the screen, the language")},
+        {{KeyAction::ToggleVoicing},
+         QT_TRANSLATE_NOOP("zantera", "V"),
+         QT_TRANSLATE_NOOP("zantera", "self-voicing on and off: messages and choices read aloud")},
         {{KeyAction::ShowKeys}, QT_TRANSLATE_NOOP("zantera", "F1"), QT_TRANSLATE_NOOP("zantera", "this list")},
         {{KeyAction::Reload},
          QT_TRANSLATE_NOOP("zantera", "Ctrl+R (with --author)"),

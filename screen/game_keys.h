@@ -34,6 +34,7 @@ enum class KeyAction {
     Screenshot,        // F12: a picture of the game area into the pictures folder
     ShowSettings,      // F2: the settings dialog
     ReturnToTitle,     // no key (the game menu's entry): back to the title, after asking
+    ToggleVoicing,     // V: self-voicing, messages, choices and highlighted rows read aloud
 };
 
 struct KeyCommand {

@@ -140,6 +140,7 @@ bool ListBox::MoveHighlight(int key) {
     selectionModel()->setCurrentIndex(model()->index(to, 0), QItemSelectionModel::NoUpdate);
     scrollTo(model()->index(to, 0));
     viewport()->update();
+    if (highlighted_) highlighted_(to);
     return true;
 }
 

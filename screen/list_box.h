@@ -39,6 +39,8 @@ public:
     bool MoveHighlight(int key);
     // The highlighted row, or -1.
     int HighlightedRow() const;
+    // Told of each row the highlight moves to (self-voicing reads it).
+    void SetHighlightHandler(std::function<void(int row)> handler) { highlighted_ = std::move(handler); }
     // Selects the highlighted row, as a click on it; false when none is.
     bool PickHighlighted();
 
@@ -55,6 +57,7 @@ private:
     bool numbered_ = false;
     bool highlightMode_ = false;
     std::function<void(int)> handler_;
+    std::function<void(int)> highlighted_;
 };
 
 }  // namespace zantera

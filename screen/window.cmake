@@ -12,6 +12,10 @@ add_library(zantera_window STATIC
   error_box.cpp
   form1.cpp
   form1_comforts.cpp
+  form1_controls.cpp
+  gamepad.cpp
+  self_voicing.cpp
+  speech_dispatcher.cpp
   form1_host.cpp
   form1_slots.cpp
   form1_waits.cpp
@@ -42,6 +46,15 @@ target_link_libraries(zantera_window
   PUBLIC Qt6::Widgets zantera_layout zantera_core zantera_archive zantera_assets
   PRIVATE zantera_lint
   PRIVATE zantera_warnings)
+# The gamepad (SDL) and self-voicing (libspeechd) load their libraries when
+# first used: only their headers here. Threads: speech runs on one of its own.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+pkg_check_modules(SPEECHD REQUIRED IMPORTED_TARGET speech-dispatcher)
+target_include_directories(zantera_window PRIVATE
+  $<TARGET_PROPERTY:PkgConfig::SDL2,INTERFACE_INCLUDE_DIRECTORIES>
+  $<TARGET_PROPERTY:PkgConfig::SPEECHD,INTERFACE_INCLUDE_DIRECTORIES>)
+target_link_libraries(zantera_window PRIVATE ${CMAKE_DL_LIBS} Threads::Threads)
 # The Qt headers nearly every file of the window reads, parsed once.
 target_precompile_headers(zantera_window PRIVATE <QApplication> <QWidget> <QImage> <QPainter> <QString> <string>
   <vector>)

@@ -102,6 +102,11 @@ JA.update({
     "this list": "この一覧",
     "Ctrl+R (with --author)": "Ctrl+R（--author のとき）",
     "the scenario file again, at the same line": "シナリオファイルを読み直し、同じ行から続ける",
+    "V": "V",
+    "self-voicing on and off: messages and choices read aloud": "読み上げの切り替え: メッセージと選択肢を声で読む",
+    "Self-voicing on": "読み上げ オン",
+    "Self-voicing off": "読み上げ オフ",
+    "No speech: %1": "読み上げできません: %1",
     "F2": "F2",
     "the settings: volumes, text speed, skipping, the screen, the language":
         "設定: 音量、文字の速さ、スキップ、画面、言語",

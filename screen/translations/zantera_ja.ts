@@ -264,208 +264,218 @@ $XDG_DATA_HOME/zantera/（~/.local/share/zantera/）に置かれます。
 </translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="50" />
+        <location filename="../game_keys.cpp" line="51" />
         <source>Enter, Space</source>
         <translation>Enter、スペース</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="51" />
+        <location filename="../game_keys.cpp" line="52" />
         <source>go on after a message</source>
         <translation>メッセージの先へ進む</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="53" />
+        <location filename="../game_keys.cpp" line="54" />
         <source>1 to 9 (two digits from 10)</source>
         <translation>1 から 9（10 からは 2 桁）</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="54" />
+        <location filename="../game_keys.cpp" line="55" />
         <source>pick that row of the command list or the item dialog</source>
         <translation>コマンド一覧かアイテム選択のその行を選ぶ</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="56" />
+        <location filename="../game_keys.cpp" line="57" />
         <source>F11, Alt+Enter</source>
         <translation>F11、Alt+Enter</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="57" />
+        <location filename="../game_keys.cpp" line="58" />
         <source>full screen on and off</source>
         <translation>全画面の切り替え</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="58" />
+        <location filename="../game_keys.cpp" line="59" />
         <source>M</source>
         <translation>M</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="58" />
+        <location filename="../game_keys.cpp" line="59" />
         <source>sound off and on</source>
         <translation>音を消す・戻す</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="60" />
+        <location filename="../game_keys.cpp" line="61" />
         <source>- and +</source>
         <translation>- と +</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="61" />
+        <location filename="../game_keys.cpp" line="62" />
         <source>sound softer and louder</source>
         <translation>音を小さく・大きく</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="63" />
+        <location filename="../game_keys.cpp" line="64" />
         <source>F5, Ctrl+S</source>
         <translation>F5、Ctrl+S</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="64" />
+        <location filename="../game_keys.cpp" line="65" />
         <source>save into a slot</source>
         <translation>スロットにセーブ</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="66" />
+        <location filename="../game_keys.cpp" line="67" />
         <source>F9, Ctrl+L</source>
         <translation>F9、Ctrl+L</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="67" />
+        <location filename="../game_keys.cpp" line="68" />
         <source>load a slot</source>
         <translation>スロットからロード</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="69" />
+        <location filename="../game_keys.cpp" line="70" />
         <source>F6, F7</source>
         <translation>F6、F7</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="70" />
+        <location filename="../game_keys.cpp" line="71" />
         <source>quick save and quick load</source>
         <translation>クイックセーブとクイックロード</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="72" />
+        <location filename="../game_keys.cpp" line="73" />
         <source>Page Up, Page Down, the mouse wheel</source>
         <translation>Page Up、Page Down、マウスのホイール</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="73" />
+        <location filename="../game_keys.cpp" line="74" />
         <source>earlier messages</source>
         <translation>前のメッセージ</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="75" />
+        <location filename="../game_keys.cpp" line="76" />
         <source>Escape</source>
         <translation>Escape</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="76" />
+        <location filename="../game_keys.cpp" line="77" />
         <source>back to the game from the earlier messages</source>
         <translation>前のメッセージからゲームに戻る</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="78" />
+        <location filename="../game_keys.cpp" line="79" />
         <source>Ctrl (held), Tab</source>
         <translation>Ctrl を押したまま、Tab</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="79" />
+        <location filename="../game_keys.cpp" line="80" />
         <source>skip messages already read</source>
         <translation>読んだメッセージをスキップ</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="81" />
+        <location filename="../game_keys.cpp" line="82" />
         <source>A</source>
         <translation>A</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="82" />
+        <location filename="../game_keys.cpp" line="83" />
         <source>auto mode on and off: messages go on by themselves</source>
         <translation>オートモードの切り替え: メッセージが自動で進む</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="84" />
+        <location filename="../game_keys.cpp" line="85" />
         <source>F12</source>
         <translation>F12</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="85" />
+        <location filename="../game_keys.cpp" line="86" />
         <source>a picture of the game into the pictures folder</source>
         <translation>ゲーム画面の画像をピクチャフォルダに保存</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="87" />
+        <location filename="../game_keys.cpp" line="88" />
         <source>F2</source>
         <translation>F2</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="88" />
+        <location filename="../game_keys.cpp" line="89" />
         <source>the settings: volumes, text speed, skipping, the screen, the language</source>
         <translation>設定: 音量、文字の速さ、スキップ、画面、言語</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="89" />
+        <location filename="../game_keys.cpp" line="91" />
+        <source>V</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="92" />
+        <source>self-voicing on and off: messages and choices read aloud</source>
+        <translation>読み上げの切り替え: メッセージと選択肢を声で読む</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="93" />
         <source>F1</source>
         <translation>F1</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="89" />
+        <location filename="../game_keys.cpp" line="93" />
         <source>this list</source>
         <translation>この一覧</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="91" />
+        <location filename="../game_keys.cpp" line="95" />
         <source>Ctrl+R (with --author)</source>
         <translation>Ctrl+R（--author のとき）</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="92" />
+        <location filename="../game_keys.cpp" line="96" />
         <source>the scenario file again, at the same line</source>
         <translation>シナリオファイルを読み直し、同じ行から続ける</translation>
     </message>
     <message>
-        <location filename="../form1_comforts.cpp" line="184" />
+        <location filename="../form1_comforts.cpp" line="185" />
         <source>No quick save yet</source>
         <translation>クイックセーブはまだありません</translation>
     </message>
     <message>
-        <location filename="../form1_comforts.cpp" line="204" />
+        <location filename="../form1_comforts.cpp" line="205" />
         <source>Skipping on</source>
         <translation>スキップ オン</translation>
     </message>
     <message>
-        <location filename="../form1_comforts.cpp" line="210" />
+        <location filename="../form1_comforts.cpp" line="211" />
         <source>Auto mode on</source>
         <translation>オートモード オン</translation>
     </message>
     <message>
-        <location filename="../form1_comforts.cpp" line="211" />
+        <location filename="../form1_comforts.cpp" line="212" />
         <source>Auto mode off</source>
         <translation>オートモード オフ</translation>
     </message>
     <message>
-        <location filename="../form1_comforts.cpp" line="220" />
+        <location filename="../form1_comforts.cpp" line="221" />
         <source>Screenshot saved: %1</source>
         <translation>スクリーンショットを保存しました: %1</translation>
     </message>
     <message>
-        <location filename="../form1_comforts.cpp" line="221" />
+        <location filename="../form1_comforts.cpp" line="222" />
         <source>No screenshot (%1): %2</source>
         <translation>スクリーンショットを保存できません（%1）: %2</translation>
     </message>
     <message>
-        <location filename="../form1_comforts.cpp" line="231" />
+        <location filename="../form1_comforts.cpp" line="233" />
         <location filename="../settings_dialog.cpp" line="81" />
         <source>Sound off</source>
         <translation>消音</translation>
     </message>
     <message>
-        <location filename="../form1_comforts.cpp" line="232" />
+        <location filename="../form1_comforts.cpp" line="234" />
         <source>Volume %1%</source>
         <translation>音量 %1%</translation>
     </message>
     <message>
-        <location filename="../form1_comforts.cpp" line="300" />
+        <location filename="../form1_comforts.cpp" line="302" />
         <source>Skipping off</source>
         <translation>スキップ オフ</translation>
     </message>
@@ -570,7 +580,7 @@ $XDG_DATA_HOME/zantera/（~/.local/share/zantera/）に置かれます。
         <translation>（物語は止まりました）</translation>
     </message>
     <message>
-        <location filename="../form1.cpp" line="231" />
+        <location filename="../form1.cpp" line="232" />
         <source>Return to the title? What was not saved of this game is lost.</source>
         <translation>タイトルに戻りますか？ セーブしていないところは失われます。</translation>
     </message>
@@ -688,6 +698,21 @@ $XDG_DATA_HOME/zantera/（~/.local/share/zantera/）に置かれます。
         <location filename="../settings_dialog.cpp" line="141" />
         <source>Language</source>
         <translation>言語</translation>
+    </message>
+    <message>
+        <location filename="../form1_controls.cpp" line="64" />
+        <source>No speech: %1</source>
+        <translation>読み上げできません: %1</translation>
+    </message>
+    <message>
+        <location filename="../form1_controls.cpp" line="96" />
+        <source>Self-voicing on</source>
+        <translation>読み上げ オン</translation>
+    </message>
+    <message>
+        <location filename="../form1_controls.cpp" line="97" />
+        <source>Self-voicing off</source>
+        <translation>読み上げ オフ</translation>
     </message>
 </context>
 </TS>

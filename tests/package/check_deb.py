@@ -149,8 +149,9 @@ def check_fields(deb, version):
     for group in depends:
         if not any(satisfied(alt) for alt in group.split("|")):
             fail(f"this system does not satisfy the dependency {group!r}")
-    if "qt6-wayland" not in fields.get("Recommends", ""):
-        fail("the package does not recommend qt6-wayland")
+    for recommended in ("qt6-wayland", "libspeechd2", "speech-dispatcher"):
+        if recommended not in fields.get("Recommends", ""):
+            fail(f"the package does not recommend {recommended}")
 
 
 def check_lintian(deb):
