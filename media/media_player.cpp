@@ -20,6 +20,7 @@
 #include "base/scenario_error.h"
 #include "base/story_files.h"
 #include "media/audio_notice.h"
+#include "media/effect_length.h"
 #include "media/midi_length.h"
 #include "media/midi_synth.h"
 #include "media/quiet_alsa.h"
@@ -86,20 +87,6 @@ std::string ReadHead(PlainFile& file) {
     }
     head.resize(got);
     return head;
-}
-
-// An effect is decoded whole, at the output's rate in 16-bit stereo, before
-// it plays: one that plays longer than this would take more memory (and
-// time on the game's thread) than any effect needs. 180 s is about 30 MiB.
-constexpr double kMaxEffectSeconds = 180;
-
-void RefuseLongEffect(const std::string& fileName, double seconds) {
-    if (!(seconds > kMaxEffectSeconds)) return;
-    // A hostile file's times can add up to ages; the count stays printable.
-    const long long shown = static_cast<long long>(std::min(seconds, 1e15));
-    throw ScenarioError("Cannot play the effect file " + Quoted(fileName) + ": it plays for " + std::to_string(shown) +
-                        " seconds, longer than an effect may (" + std::to_string(static_cast<int>(kMaxEffectSeconds)) +
-                        " seconds)");
 }
 
 }  // namespace

@@ -40,7 +40,6 @@ endif()
 
 add_executable(zantera-lint lint/main.cpp)
 target_link_libraries(zantera-lint PRIVATE zantera_lint zantera_warnings)
-install(TARGETS zantera-lint RUNTIME DESTINATION .)
 
 # The editors' and the authors' programs are the native build's: the
 # browser build has neither their JSON library nor zlib.
@@ -56,7 +55,6 @@ add_executable(zantera-lsp
   lsp/protocol.cpp
   lsp/server.cpp)
 target_link_libraries(zantera-lsp PRIVATE zantera_lint nlohmann_json::nlohmann_json zantera_warnings)
-install(TARGETS zantera-lsp RUNTIME DESTINATION .)
 
 # zantera-build: a story written in UTF-8 made into the files the game reads.
 find_package(ZLIB REQUIRED)
@@ -65,4 +63,3 @@ add_executable(zantera-build
   build/story_build.cpp
   build/zip_writer.cpp)
 target_link_libraries(zantera-build PRIVATE zantera_lint ZLIB::ZLIB zantera_warnings)
-install(TARGETS zantera-build RUNTIME DESTINATION .)

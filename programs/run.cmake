@@ -11,5 +11,4 @@ if(ZANTERA_MEDIA)
   target_include_directories(zantera-run PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(zantera-run PRIVATE zantera_core zantera_media zantera_archive Qt6::Core
     zantera_warnings)
-  install(TARGETS zantera-run RUNTIME DESTINATION .)
 endif()

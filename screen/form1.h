@@ -49,7 +49,7 @@ class PictureView;
 class ScaledView;
 class TextReveal;
 
-class TForm1 : public QMainWindow, public StoryMedia {
+class TForm1 : public QMainWindow, public Host, public StoryMedia {
 public:
     static constexpr int kClientWidth = layout::kClientWidth;
     static constexpr int kClientHeight = layout::kClientHeight;

@@ -56,6 +56,3 @@ qt_add_translations(zantera_window
 add_executable(zantera main.cpp)
 target_link_libraries(zantera PRIVATE zantera_window zantera_media_on_demand zantera_warnings)
 target_compile_definitions(zantera PRIVATE ZANTERA_VERSION="${PROJECT_VERSION}")
-# The installed folder is the game folder: the executable, its progress
-# file, and the story beside it.
-install(TARGETS zantera RUNTIME DESTINATION .)

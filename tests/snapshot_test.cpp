@@ -41,20 +41,17 @@ struct StateView {
     std::array<ItemEntry, kItemCapacity> items;
     ItemEntry selected;
     ShownState shown;
-    // What the recording host holds, as a window would.
-    std::string message, title, rollText;
-    std::vector<std::string> rows;
-    bool listEnabled, titleEnabled;
+    // The message the host was given last: a restore shows it again.
+    std::string hostMessage;
     int waits;  // StoryWait: the click pointer and the pumping follow it
     bool operator==(const StateView&) const = default;
 };
 
 void PrintTo(const StateView& v, std::ostream* os) {
     *os << v.scenario << " line " << v.line << " gates " << v.click << v.choice << " depth " << v.depth << " message '"
-        << v.message << "' title '" << v.title << "' roll '" << v.rollText << "' rows " << v.rows.size() << " list "
-        << v.listEnabled << v.titleEnabled << " waits " << v.waits << " shown: screen " << int(v.shown.screen)
-        << " menu " << v.shown.menuShown << " message '" << v.shown.message << "' portrait " << v.shown.portraitArea
-        << "/" << v.shown.portrait << " sheet '" << v.shown.sheet << "' music '" << v.shown.music << "' "
+        << v.hostMessage << "' waits " << v.waits << " shown: screen " << int(v.shown.screen) << " menu "
+        << v.shown.menuShown << " message '" << v.shown.message << "' portrait " << v.shown.portraitArea << "/"
+        << v.shown.portrait << " sheet '" << v.shown.sheet << "' music '" << v.shown.music << "' "
         << v.shown.musicPlaying << " history " << v.shown.history.size() << " rows " << v.shown.rows.size()
         << v.shown.listEnabled << v.shown.titleEnabled;
 }
@@ -70,12 +67,7 @@ StateView View(const Story& story, const RecordingHost& host) {
             story.State().Items.Entries(),
             story.State().SelectedItem,
             story.Shown(),
-            host.message,
-            host.title,
-            host.rollText,
-            host.rows,
-            host.listEnabled,
-            host.titleEnabled,
+            host.LastMessage(),
             static_cast<int>(story.Waits())};
 }
 
@@ -215,7 +207,7 @@ TEST_F(Snapshots, LoadsFromTheTitleScreenIntoAStoryThatNeverBegan) {
     EXPECT_TRUE(otherHost.timer2);
     other.MouseDown(MouseButton::Left);
     for (int i = 0; i < 10 && other.State().ClickReceived == 1; ++i) Tick(other, otherHost);
-    EXPECT_EQ(otherHost.message, "\nnext\n");
+    EXPECT_EQ(other.Shown().message, "\nnext\n");
 }
 
 TEST_F(Snapshots, HistoryKeepsTheLastTwoHundredMessagesWithTheirPortraits) {
@@ -249,7 +241,7 @@ TEST_F(Snapshots, AChangedScenarioFileStillLoadsWithAWarning) {
     EXPECT_NE(warnings[0].find("'Sinario00.txt' has changed"), std::string::npos) << warnings[0];
     Click();
     Steps(20);
-    EXPECT_EQ(host.message, "\ntwo\n");
+    EXPECT_EQ(story.Shown().message, "\ntwo\n");
 }
 
 TEST_F(Snapshots, ATakenSnapshotNeedsAWait) {

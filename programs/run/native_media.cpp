@@ -19,21 +19,11 @@ private:
     QCoreApplication app_;
 };
 
-// The media half alone: the rest of the host is the runner's.
+// The media half alone, noting whether a play request reached a piece: the
+// rest of the host is the runner's (programs/run/headless_host.h).
 class MediaHalf final : public StoryMedia {
 public:
     explicit MediaHalf(AudioOutput& audio) : StoryMedia([&audio]() -> AudioOutput& { return audio; }) {}
-    void GameBegun() override {}
-    void ShowOpeningScreen() override {}
-    void ShowTitleScreen() override {}
-    void ShowGameScreen() override {}
-    void ShowStaffRollScreen() override {}
-    void SetMessageText(const std::string&) override {}
-    void SetCommandTitle(const std::string&, bool) override {}
-    void EnableCommandList(bool) override {}
-    void SetCommandRows(const std::vector<std::string>&) override {}
-    void SetStaffRollText(const std::string&) override {}
-    void LoopMusic(bool) override {}
 
     bool musicPlayed = false;
     bool effectPlayed = false;
