@@ -2,7 +2,9 @@
 // the way back to the title, in the real window.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QSlider>
 #include <QTest>
 
@@ -198,6 +200,45 @@ TEST(SlotScreenGrid, TheKeysMoveThroughTheGridAndPickOnlyWhatWouldLoad) {
     SlotScreen click(&owner, SlotScreen::Purpose::Save, summaries);
     QTest::mouseClick(click.Tile(7), Qt::LeftButton);
     EXPECT_EQ(click.Picked(), 7) << "saving may replace a damaged slot";
+}
+
+// The settings file: one written before the effects had a volume of their
+// own gives them the one volume; values out of range are brought in; every
+// setting the dialog edits comes back from the file as it was saved. (Its
+// own process: the settings file's folder is read once a process.)
+TEST(SettingsFile, OlderFilesLoadAndEverySettingComesBack) {
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    ASSERT_TRUE(QDir().mkpath(config.path() + QStringLiteral("/zantera")));
+    {
+        QFile file(config.path() + QStringLiteral("/zantera/zantera.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[sound]\nvolume=40\n[play]\ntextSpeed=3\n[window]\nlanguage=fr\n");
+    }
+    PlayerSettings s = PlayerSettings::Load();
+    EXPECT_EQ(s.volume, 40);
+    EXPECT_EQ(s.effectVolume, 40) << "the one volume was the effects' too";
+    EXPECT_EQ(s.textSpeed, PlayerSettings::kTextSpeedSlowest);
+    EXPECT_EQ(s.language, QString()) << "a language the game has no texts in: the system's";
+    EXPECT_FALSE(s.selfVoicing);
+    EXPECT_TRUE(s.gamepad);
+
+    s.effectVolume = 70;
+    s.textSpeed = 40;
+    s.language = QStringLiteral("en");
+    s.selfVoicing = true;
+    s.gamepad = false;
+    s.dataFoldersTold = {QStringLiteral("/a"), QStringLiteral("/b")};
+    s.Save();
+    const PlayerSettings back = PlayerSettings::Load();
+    EXPECT_EQ(back.volume, 40);
+    EXPECT_EQ(back.effectVolume, 70);
+    EXPECT_EQ(back.textSpeed, 40);
+    EXPECT_EQ(back.language, QStringLiteral("en"));
+    EXPECT_EQ(back.Locale().language(), QLocale::English);
+    EXPECT_TRUE(back.selfVoicing);
+    EXPECT_FALSE(back.gamepad);
+    EXPECT_EQ(back.dataFoldersTold, s.dataFoldersTold);
 }
 
 }  // namespace

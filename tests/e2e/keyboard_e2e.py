@@ -14,6 +14,8 @@ window manager, and the window kept on the screen.
   standard error is not a terminal, and only printed when it is.
 - --scale 2 on a 1024 x 768 screen is lowered to 1.5, with a notice, and the
   window is centred on the screen; the next start keeps both.
+- The game menu's Return to title, from the keyboard (Alt+G, Up, Up, Enter,
+  then Y at the question), shows the title again, and Start plays anew.
 - A story played from an archive keeps its progress in the data folder: the
   first start says where, over the title and on standard error; the next
   start does not.
@@ -187,6 +189,26 @@ def check_error_box(x, root, config):
         os.close(controller)
 
 
+def check_return_to_title(x, root, config):
+    process, window = launch(x, story_folder(root, MESSAGE_STORY), config)
+    try:
+        time.sleep(1.0)
+        title = title_corner(x, window)
+        start_game(x, window)
+        check(wait_for(lambda: message_ink(x, window) > 20, 5, 0.2), "the message was not shown")
+        check(title_corner(x, window) != title, "the game screen looks like the title")
+        # From the first entry, Up wraps to Exit, and Up again is the entry above it.
+        keys(x, "alt+g", "Up", "Up", "Return")
+        check(wait_for(lambda: windows_named(x, process.pid, "ザンテラ", window), 5, 0.2),
+              "Return to title asked nothing")
+        keys(x, "y")
+        check(wait_for(lambda: title_corner(x, window) == title, 5, 0.2), "Yes did not show the title again")
+        start_game(x, window)
+        check(wait_for(lambda: message_ink(x, window) > 20, 5, 0.2), "Start after the title did not play anew")
+    finally:
+        stop(process)
+
+
 def check_data_folder_notice(x, root):
     # A settings file of its own: not a first start, and at scale 1.
     config = os.path.join(root, "archive-config")
@@ -231,6 +253,7 @@ def main():
         check_choice(x, root, config, highlight=False)
         check_choice(x, root, config, highlight=True)
         check_right_click(x, root, config)
+        check_return_to_title(x, root, config)
         check_scale_fits(x, root, config)
         check_data_folder_notice(x, root)
     print("keyboard: all passed")
