@@ -1,6 +1,7 @@
 // Opening the player's comforts that list many things: the message history
-// with its 200 messages and their portraits, and the slot list with ten
-// filled slots (each read from its file as the window reads it).
+// with its 200 messages and their portraits, and the save and load screen
+// with ten filled slots (each read whole and checked, as the window reads
+// it, and drawn with its picture).
 //
 //   cmake --preset dev -DZANTERA_BENCHMARKS=ON
 //   cmake --build --preset dev --target comforts_bench && QT_QPA_PLATFORM=offscreen build/dev/bench/comforts_bench
@@ -18,7 +19,7 @@
 #include "media/picture_area.h"
 #include "progress/snapshot_file.h"
 #include "screen/history_view.h"
-#include "screen/slot_list.h"
+#include "screen/slot_screen.h"
 
 namespace zantera {
 namespace {
@@ -51,7 +52,7 @@ void OpenHistory(benchmark::State& state) {
 }
 BENCHMARK(OpenHistory)->Unit(benchmark::kMillisecond);
 
-void OpenSlotList(benchmark::State& state) {
+void OpenSlotScreen(benchmark::State& state) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("zantera-comforts-bench-" + std::to_string(::getpid()));
     Snapshot snapshot;
@@ -64,15 +65,15 @@ void OpenSlotList(benchmark::State& state) {
     QWidget owner;
     for (auto _ : state) {
         std::vector<SlotSummary> summaries;
-        for (int slot = 1; slot <= kSlotCount; ++slot) summaries.push_back(PeekSlot(folder.string(), slot));
-        SlotList list(&owner, SlotList::Purpose::Load, summaries);
+        for (int slot = 1; slot <= kSlotCount; ++slot) summaries.push_back(PeekSlot(folder.string(), slot, "bench"));
+        SlotScreen list(&owner, SlotScreen::Purpose::Load, summaries);
         list.show();
         list.repaint();
         list.hide();
     }
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(OpenSlotList)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenSlotScreen)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zantera

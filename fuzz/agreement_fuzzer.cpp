@@ -46,7 +46,7 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/player_actions.h"
 #include "fuzz/work_folder.h"
-#include "tools/lint/lint.h"
+#include "programs/lint/lint.h"
 
 namespace zantera {
 namespace {
@@ -85,29 +85,11 @@ public:
     void PlaySoundEffect(const std::string&) override {}
     // The page or dialog a line holds the story at, answered as the runner
     // answers it.
+    // The end-of-game box stays until OK (an odd answer); presses go on
+    // inside it.
     StepResult Answer(StoryWait wait) {
-        switch (wait) {
-        case StoryWait::Page: return story->PageShown();
-        case StoryWait::FinishBox:
-            // The box stays until OK; presses go on inside it.
-            while (Modal() % 2 == 0) {}
-            story->FinishClosed();
-            break;
-        case StoryWait::ItemDialog: {
-            const std::vector<std::string>& r = story->ItemRows();
-            const std::uint8_t a = Modal();
-            if (a & 1 || r.empty()) {
-                story->ItemChosen(std::nullopt);
-            } else {
-                story->ItemChosen(r[(a >> 1) % r.size()]);
-            }
-            break;
-        }
-        case StoryWait::Nothing:
-        case StoryWait::Click:
-        case StoryWait::Pick: break;
-        }
-        return {StepKind::RanLine, StoryWait::Nothing, story->State().CurrentLine, nullptr};
+        return fuzz::AnswerLineWait(
+            *story, wait, [this] { return Modal(); }, [](std::uint8_t a) { return a % 2 != 0; });
     }
 
 private:

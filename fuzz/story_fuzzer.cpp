@@ -43,27 +43,8 @@ public:
     void SetStaffRollText(const std::string& t) override { text_ = t; }
     // The page or dialog a line holds the story at, answered.
     StepResult Answer(StoryWait wait) {
-        switch (wait) {
-        case StoryWait::Page: return story->PageShown();
-        case StoryWait::FinishBox:
-            Modal();
-            story->FinishClosed();
-            break;
-        case StoryWait::ItemDialog: {
-            const std::vector<std::string>& r = story->ItemRows();
-            const std::uint8_t a = Modal();
-            if (a & 1) {
-                story->ItemChosen(std::nullopt);
-            } else {
-                story->ItemChosen(r[(a >> 1) % r.size()]);
-            }
-            break;
-        }
-        case StoryWait::Nothing:
-        case StoryWait::Click:
-        case StoryWait::Pick: break;
-        }
-        return {StepKind::RanLine, StoryWait::Nothing, story->State().CurrentLine, nullptr};
+        return fuzz::AnswerLineWait(
+            *story, wait, [this] { return Modal(); }, [](std::uint8_t) { return true; });
     }
 
 private:

@@ -20,6 +20,7 @@
 #include "base/scenario_error.h"
 #include "base/story_files.h"
 #include "media/audio_notice.h"
+#include "media/effect_length.h"
 #include "media/midi_length.h"
 #include "media/midi_synth.h"
 #include "media/quiet_alsa.h"
@@ -88,26 +89,13 @@ std::string ReadHead(PlainFile& file) {
     return head;
 }
 
-// An effect is decoded whole, at the output's rate in 16-bit stereo, before
-// it plays: one that plays longer than this would take more memory (and
-// time on the game's thread) than any effect needs. 180 s is about 30 MiB.
-constexpr double kMaxEffectSeconds = 180;
-
-void RefuseLongEffect(const std::string& fileName, double seconds) {
-    if (!(seconds > kMaxEffectSeconds)) return;
-    // A hostile file's times can add up to ages; the count stays printable.
-    const long long shown = static_cast<long long>(std::min(seconds, 1e15));
-    throw ScenarioError("Cannot play the effect file " + Quoted(fileName) + ": it plays for " + std::to_string(shown) +
-                        " seconds, longer than an effect may (" + std::to_string(static_cast<int>(kMaxEffectSeconds)) +
-                        " seconds)");
-}
-
 }  // namespace
 
 // ---- AudioOutput
 
 struct AudioOutput::Impl {
     int level = MIX_MAX_VOLUME;
+    int effectLevel = MIX_MAX_VOLUME;
     bool hasDevice = false;
     std::string soundFont;
     std::unique_ptr<MidiSynth> synth;
@@ -181,14 +169,17 @@ const std::string& AudioOutput::SoundFont() const { return impl_->soundFont; }
 
 MidiSynth* AudioOutput::Synth() { return impl_->synth.get(); }
 
-void AudioOutput::SetLevel(int level) {
-    impl_->level = std::clamp(level, 0, MIX_MAX_VOLUME);
+void AudioOutput::SetLevels(int music, int effects) {
+    impl_->level = std::clamp(music, 0, MIX_MAX_VOLUME);
+    impl_->effectLevel = std::clamp(effects, 0, MIX_MAX_VOLUME);
     Mix_VolumeMusic(impl_->level);
-    Mix_Volume(kEffectChannel, impl_->level);
+    Mix_Volume(kEffectChannel, impl_->effectLevel);
     if (impl_->synth) impl_->synth->SetLevel(impl_->level);
 }
 
 int AudioOutput::Level() const { return impl_->level; }
+
+int AudioOutput::EffectLevel() const { return impl_->effectLevel; }
 
 // ---- MediaPlayer
 
@@ -310,7 +301,7 @@ struct EffectPlayer::Impl {
 
 EffectPlayer::EffectPlayer(AudioOutput& output) : impl_(std::make_unique<Impl>()) {
     Mix_ReserveChannels(kEffectChannel + 1);
-    Mix_Volume(kEffectChannel, output.Level());
+    Mix_Volume(kEffectChannel, output.EffectLevel());
 }
 
 EffectPlayer::~EffectPlayer() { impl_->Release(); }

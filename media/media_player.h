@@ -40,8 +40,11 @@ public:
 
     // The player's level for music and effects alike: 0 is silence, 128
     // plays them as they are. Music keeps its time at every level.
-    void SetLevel(int level);
-    int Level() const;
+    void SetLevel(int level) { SetLevels(level, level); }
+    // The music's and the effects' levels apart.
+    void SetLevels(int music, int effects);
+    int Level() const;  // the music's
+    int EffectLevel() const;
 
 private:
     friend class MediaPlayer;

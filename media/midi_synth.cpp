@@ -5,6 +5,7 @@
 #include <fluidsynth.h>
 
 #include "media/audio_notice.h"
+#include "media/synth_voices.h"
 
 #include <algorithm>
 #include <atomic>
@@ -64,12 +65,6 @@ void RouteSynthesiserLog() {
     });
 }
 
-// Voices sounding at once. Game music needs a few dozen; each voice costs
-// the audio thread time in every buffer, so a piece that strikes thousands
-// of notes at once steals voices instead of slowing the thread that the
-// window's close waits for.
-constexpr int kPolyphony = 128;
-
 }  // namespace
 
 struct MidiSynth::Impl {
@@ -89,7 +84,7 @@ struct MidiSynth::Impl {
         settings = new_fluid_settings();
         if (settings == nullptr) return;
         fluid_settings_setnum(settings, "synth.sample-rate", rate);
-        fluid_settings_setint(settings, "synth.polyphony", kPolyphony);
+        fluid_settings_setint(settings, "synth.polyphony", kSynthVoices);
         // Pinning the samples in memory needs a privilege the game does not
         // have, and only earns a warning.
         fluid_settings_setint(settings, "synth.lock-memory", 0);

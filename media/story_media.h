@@ -1,8 +1,10 @@
-// The media half of a story's host: the pictures, the music and the effects,
-// played the one way the window and the headless runner both play them.
+// The media half of a story's host (engine/media_host.h): the pictures, the
+// music and the effects, played the one way the window and the headless
+// runner both play them.
 //
-// A host derives from it and implements the rest of Host (the screens and
-// the text); what the media half did reaches it through the hooks below,
+// The window derives from it and from Host, whose media half this is; the
+// runner plays through it alone. What the media half did reaches the class
+// deriving from it through the hooks below,
 // where the window repaints and the runner reports. The picture area and the
 // sound output are made on first use: neither is needed before a game
 // begins, and leaving them out of start-up puts the title on screen sooner.
@@ -14,20 +16,20 @@
 #include <optional>
 #include <string>
 
-#include "engine/host.h"
+#include "engine/media_host.h"
 #include "media/media_player.h"
 #include "media/picture_area.h"
 
 namespace zantera {
 
-class StoryMedia : public Host {
+class StoryMedia : public virtual MediaHost {
 public:
     // Opens the sound output, the first time a piece or an effect needs it.
     using AudioOpener = std::function<AudioOutput&()>;
     explicit StoryMedia(AudioOpener openAudio);
     ~StoryMedia() override;
 
-    // ---- Host: pictures
+    // ---- pictures
     void LoadBackground(const std::string& fileName) override;
     void CreateSheet() override;
     void LoadSheet(const std::string& fileName) override;
@@ -37,7 +39,7 @@ public:
     std::optional<ScenePixels> CaptureScene() override;
     void RestoreScene(const std::optional<ScenePixels>& scene) override;
 
-    // ---- Host: music and effects. Before the first piece is opened nothing
+    // ---- music and effects. Before the first piece is opened nothing
     // plays, and there is nothing to stop or to play again.
     bool MusicIsPlaying() override;
     void StopMusic() override;

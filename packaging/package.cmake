@@ -5,7 +5,7 @@
 # makes <build dir>/zantera_<version>_<arch>.deb. Its files belong to the
 # install component "system", which only CPack installs: a plain
 # `cmake --install` still makes the portable game folder of
-# examples/install.cmake.
+# packaging/folder.cmake.
 if(NOT ZANTERA_GUI)
   return()
 endif()
@@ -98,15 +98,18 @@ list(APPEND _generated ${_icons})
 
 add_custom_target(zantera_package_files ALL DEPENDS ${_generated})
 
-configure_file(${CMAKE_CURRENT_LIST_DIR}/zantera.desktop.in ${_pkg}/zantera.desktop @ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/desktop_entry.cmake)
+zantera_desktop_entry(${_pkg}/zantera.desktop EXEC "zantera %f" PATH ${ZANTERA_DEMO_DIR} ICON zantera
+  COMMENT "Play the demo story, or a story folder given to it"
+  COMMENT_JA "デモの物語、または渡されたフォルダーの物語を遊ぶ")
 install(FILES ${_pkg}/zantera.desktop DESTINATION share/applications ${_system})
 configure_file(${CMAKE_CURRENT_LIST_DIR}/zantera.metainfo.xml.in
                ${_pkg}/${ZANTERA_APPSTREAM_ID}.metainfo.xml @ONLY)
 install(FILES ${_pkg}/${ZANTERA_APPSTREAM_ID}.metainfo.xml DESTINATION share/metainfo ${_system})
 
 # ---- The programs and the demo story.
-install(TARGETS zantera zantera-run zantera-lint zantera-lsp zantera-build RUNTIME DESTINATION games ${_system})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/demo/ DESTINATION share/games/zantera/demo ${_system}
+install(TARGETS ${ZANTERA_PROGRAMS} RUNTIME DESTINATION games ${_system})
+install(DIRECTORY ${ZANTERA_DEMO_DIR_IN_SOURCES}/ DESTINATION share/games/zantera/demo ${_system}
   FILES_MATCHING ${ZANTERA_DEMO_FILES})
 
 # ---- zantera-web-export (programs/web-export.cmake): the exporter's Python

@@ -10,12 +10,12 @@
 
 #include "base/cp932.h"
 #include "base/story_files.h"
+#include "programs/lint/stuck_line.h"
 #include "screen/editor_command.h"
 #include "screen/error_box.h"
 #include "screen/form1.h"
 #include "screen/player_language.h"
 #include "screen/shown_text.h"
-#include "tools/lint/stuck_line.h"
 
 namespace zantera {
 

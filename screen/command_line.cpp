@@ -182,12 +182,15 @@ std::optional<ArchivedStory> EnterGameFolder(const GameOptions& options) {
             throw CommandLineError{e.what()};
         }
     }
-    const std::string shown = options.gameDir.empty() ? std::string("the current folder") : "'" + options.gameDir + "'";
+    // Worded as the templates in screen/player_language.cpp, which give the
+    // player these in the player's language.
     if (!options.gameDir.empty() && ::chdir(options.gameDir.c_str()) != 0) {
-        throw CommandLineError{"cannot enter the game folder " + shown + ": " + std::strerror(errno)};
+        throw CommandLineError{"cannot enter the game folder '" + options.gameDir + "': " + std::strerror(errno)};
     }
     const ResolvedName first = ResolveName(kFirstScenario);
     if (first.match == NameMatch::Missing) {
+        const std::string shown =
+            options.gameDir.empty() ? std::string("the current folder") : "'" + options.gameDir + "'";
         throw CommandLineError{shown + " holds no story: there is no " + std::string(kFirstScenario) +
                                " in it, in any letter case"};
     }

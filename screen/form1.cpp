@@ -37,7 +37,7 @@
 #include "screen/player_language.h"
 #include "screen/scaled_view.h"
 #include "screen/shown_text.h"
-#include "screen/slot_list.h"
+#include "screen/text_reveal.h"
 #include "screen/window_placement.h"
 
 namespace zantera {
@@ -77,11 +77,18 @@ TForm1::TForm1(AudioOpener openAudio, ProgressPlace progress)
       StoryMedia([this]() -> AudioOutput& {
           // The level the player chose, before the first sound is made.
           AudioOutput& output = openAudio_();
-          output.SetLevel(settings_.Level());
+          output.SetLevels(settings_.Level(), settings_.EffectLevel());
           return output;
       }),
       openAudio_(std::move(openAudio)),
-      story_(*this, std::move(progress)) {
+      story_(*this, std::move(progress)),
+      slots_(story_, waits_,
+             {this, [this](const QString& text) { Notify(text); }, [this](const QString& text) { ShowErrorBox(text); },
+              [this] {
+                  // The game's menu and the pointer as the snapshot left them.
+                  MENU01->menuAction()->setVisible(story_.Shown().menuShown);
+                  ShowClickPointer(story_.Waits() == StoryWait::Click);
+              }}) {
     setWindowTitle(QString::fromUtf16(kGameTitle));
     setFont(layout::FormFont());
     BuildElements();
@@ -144,6 +151,7 @@ void TForm1::BuildElements() {
     }
     ListBox1->hide();
     Image3->show();
+    reveal_ = new TextReveal(Label1);
     historyView_ = new HistoryView(client_, [this](int portrait) { return Pictures().PortraitPicture(portrait); });
     historyView_->SetLeaveHandler([this] { LeaveHistory(); });
     modes_ = new ModeIndicator(client_);
@@ -211,6 +219,24 @@ void TForm1::MENU12Click() {
     if (waits_.Run(question) == QMessageBox::Yes && !waits_.Closing()) close();
 }
 
+bool TForm1::AskReturnToTitle() {
+    if (!story_.State().Scenario || story_.InStep() || waits_.Waiting() || waits_.Closing()) return false;
+    QMessageBox question(
+        QMessageBox::Question, QString::fromUtf16(kGameTitle),
+        PlayerText(QT_TRANSLATE_NOOP("zantera", "Return to the title? What was not saved of this game is lost.")),
+        QMessageBox::Yes | QMessageBox::No, this);
+    question.setDefaultButton(QMessageBox::No);
+    if (waits_.Run(question) != QMessageBox::Yes || waits_.Closing()) return false;
+    LeaveHistory();
+    skip_.EndToggled();
+    auto_.SetOn(false);
+    hiddenMessage_.reset();
+    Guarded([this] { story_.ReturnToTitle(); });
+    // A story an error had stopped left the pump off; the title needs it.
+    StartPump();
+    return true;
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
     waits_.BeginClosing();
     if (!FullScreen() && ProgramPlacesWindows()) {
@@ -266,6 +292,11 @@ void TForm1::StoryMouseDown(MouseButton button) {
     // A right press empties the message area at a click wait; a second one
     // brings the message back, the wait unchanged.
     const bool clickWait = story_.State().Scenario && story_.State().ClickReceived == 0;
+    if (reveal_->Revealing()) {
+        reveal_->Finish();
+        // A left press (or Enter) while the message appears shows it whole.
+        if (button == MouseButton::Left && clickWait) return;
+    }
     if (button == MouseButton::Right && clickWait && hiddenMessage_) {
         Label1->setText(*hiddenMessage_);
         hiddenMessage_.reset();
@@ -333,50 +364,6 @@ void TForm1::Step() {
 
 void TForm1::StartPump() {
     if (!waits_.Closing()) Timer2->start();
-}
-
-StepResult TForm1::AnswerLineWait(StoryWait wait) {
-    switch (wait) {
-    case StoryWait::Page:
-        // The window's events go on meanwhile; closing ends the wait with
-        // StoryInterrupted, leaving the page unanswered.
-        WaitPage();
-        return story_.PageShown();
-    case StoryWait::FinishBox:
-        ShowFinishBox();
-        story_.FinishClosed();
-        break;
-    case StoryWait::ItemDialog: story_.ItemChosen(RunItemDialog(story_.ItemRows())); break;
-    case StoryWait::Nothing:
-    case StoryWait::Click:
-    case StoryWait::Pick: break;
-    }
-    return {StepKind::RanLine, StoryWait::Nothing, story_.State().CurrentLine, nullptr};
-}
-
-void TForm1::WaitPage() { waits_.Wait(kPageMilliseconds); }
-
-void TForm1::ShowFinishBox() {
-    waits_.ThrowIfClosing();
-    skip_.EndToggled();
-    QMessageBox box(QMessageBox::NoIcon, DecodedText(texts::kFinishCaption), DecodedText(texts::kFinishText),
-                    QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    waits_.Run(box);
-    waits_.ThrowIfClosing();
-}
-
-std::optional<std::string> TForm1::RunItemDialog(const std::vector<std::string>& rows) {
-    waits_.ThrowIfClosing();
-    skip_.EndToggled();
-    TForm2 Form2(this);
-    Form2.move(frameGeometry().topLeft() + QPoint(20, 20));
-    Form2.SetRows(rows);
-    Form2.ListBox21->SetNumbered(keyboardUsed_);
-    Form2.ListBox21->SetHighlightMode(settings_.arrowsHighlight);
-    waits_.Run(Form2);
-    waits_.ThrowIfClosing();
-    return Form2.Picked();
 }
 
 }  // namespace zantera

@@ -25,6 +25,7 @@
 #include "screen/auto_advance.h"
 #include "screen/game_keys.h"
 #include "screen/game_layout.h"
+#include "screen/game_slots.h"
 #include "screen/modal_waits.h"
 #include "screen/notice_overlay.h"
 #include "screen/player_settings.h"
@@ -46,8 +47,9 @@ class NoticeOverlay;
 class ListBox;
 class PictureView;
 class ScaledView;
+class TextReveal;
 
-class TForm1 : public QMainWindow, public StoryMedia {
+class TForm1 : public QMainWindow, public Host, public StoryMedia {
 public:
     static constexpr int kClientWidth = layout::kClientWidth;
     static constexpr int kClientHeight = layout::kClientHeight;
@@ -71,6 +73,10 @@ public:
     void N1Click();      // Start
     void CONTIClick();   // Continue
     void MENU12Click();  // Exit, after asking
+    // The game menu's Return to title: asks, then ends the game and shows
+    // the title screen (Story::ReturnToTitle). False when not asked (no
+    // game, a page or a dialog holds the story) or not confirmed.
+    bool AskReturnToTitle();
 
     // ---- the player's presses and picks
     void FormMouseDown(MouseButton button);
@@ -82,7 +88,8 @@ public:
     void Timer1Timer();
     void Timer2Timer();
     // A page of the staff roll: its time passes with the window's events
-    // going on. Throws StoryInterrupted when the window began closing.
+    // going on; skipping cuts short a page seen before. Throws
+    // StoryInterrupted when the window began closing.
     void WaitPage();
 
     // Which handler a press at a client-area point belongs to: the topmost
@@ -101,6 +108,9 @@ public:
     // Does what the key stands for; false when it stands for nothing now.
     bool KeyPressed(KeyCommand command);
     void SetFullScreen(bool on);
+    // F2, the menu's Settings: the settings dialog; OK applies and keeps
+    // what it holds.
+    void ShowSettings();
     // A short notice over the scene (screen/notice_overlay.h).
     void Notify(const QString& text, int milliseconds = NoticeOverlay::kShowMilliseconds);
     NoticeOverlay* Notice() const { return notice_; }
@@ -140,7 +150,8 @@ public:
     // The same for a story known by its id and data folder (one played from
     // an archive).
     void SetStoryData(const std::string& storyId, const std::string& dataDirectory);
-    const std::string& SlotFolder() const { return slotFolder_; }
+    const std::string& SlotFolder() const { return slots_.Folder(); }
+    const GameSlots& Slots() const { return slots_; }
     // Saves a snapshot into slot 1 to 10 at a click or choice wait; loads
     // one (also from the title screen). Errors and warnings are shown in a
     // box; false when nothing was saved or loaded.
@@ -169,6 +180,8 @@ public:
     // The entries besides these during play (screen/game_menu.h).
     GameMenu* PlayMenu() const { return gameMenu_; }
     ModeIndicator* Modes() const { return modes_; }
+    // The message appearing at the text speed (screen/text_reveal.h).
+    TextReveal* Reveal() const { return reveal_; }
     bool AutoMode() const { return auto_.On(); }
     QTimer* Timer1 = nullptr;
     QTimer* Timer2 = nullptr;
@@ -258,6 +271,7 @@ private:
 
     ClientArea* client_ = nullptr;
     NoticeOverlay* notice_ = nullptr;
+    TextReveal* reveal_ = nullptr;
     HistoryView* historyView_ = nullptr;
     GameMenu* gameMenu_ = nullptr;
     ModeIndicator* modes_ = nullptr;
@@ -270,8 +284,6 @@ private:
     PlayerSettings settings_;
     bool rememberSettings_ = false;
     ScaledView* view_ = nullptr;
-    std::string storyId_;
-    std::string slotFolder_;
     std::optional<ReadMessages> read_;
     // The message a right press emptied, until a second one brings it back.
     std::optional<QString> hiddenMessage_;
@@ -293,6 +305,7 @@ private:
     bool keyboardUsed_ = false;
     RowNumberKeys commandNumberKeys_{this};
     Story story_;
+    GameSlots slots_;
 };
 
 }  // namespace zantera

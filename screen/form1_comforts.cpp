@@ -28,8 +28,9 @@
 #include "screen/player_language.h"
 #include "screen/scaled_view.h"
 #include "screen/screenshot.h"
+#include "screen/settings_dialog.h"
 #include "screen/shown_text.h"
-#include "screen/slot_list.h"
+#include "screen/text_reveal.h"
 
 namespace zantera {
 
@@ -48,7 +49,7 @@ void TForm1::SettingsChanged() {
 }
 
 void TForm1::ApplySoundLevel() {
-    if (AudioOpen()) openAudio_().SetLevel(settings_.Level());
+    if (AudioOpen()) openAudio_().SetLevels(settings_.Level(), settings_.EffectLevel());
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -136,16 +137,28 @@ bool TForm1::KeyPressed(KeyCommand command) {
         return true;
     case KeyAction::ToggleMute: settings_.muted = !settings_.muted; break;
     case KeyAction::VolumeDown:
+        // The keys turn music and effects down and up together.
         settings_.volume = std::max(0, settings_.volume - PlayerSettings::kVolumeStep);
+        settings_.effectVolume = std::max(0, settings_.effectVolume - PlayerSettings::kVolumeStep);
         settings_.muted = false;
         break;
     case KeyAction::VolumeUp:
         settings_.volume = std::min(100, settings_.volume + PlayerSettings::kVolumeStep);
+        settings_.effectVolume = std::min(100, settings_.effectVolume + PlayerSettings::kVolumeStep);
         settings_.muted = false;
         break;
     case KeyAction::ShowKeys:
         QMetaObject::invokeMethod(
             this, [this] { ShowKeysBox(); }, Qt::QueuedConnection);
+        return true;
+    case KeyAction::ShowSettings:
+        QMetaObject::invokeMethod(
+            this, [this] { ShowSettings(); }, Qt::QueuedConnection);
+        return true;
+    case KeyAction::ReturnToTitle:
+        if (!story_.State().Scenario) return false;
+        QMetaObject::invokeMethod(
+            this, [this] { AskReturnToTitle(); }, Qt::QueuedConnection);
         return true;
     case KeyAction::SaveSlots:
     case KeyAction::LoadSlots: {
@@ -167,7 +180,7 @@ bool TForm1::KeyPressed(KeyCommand command) {
                 if (waits_.Waiting() || waits_.Closing() || story_.InStep()) return;
                 if (saving) {
                     if (story_.AtPlayerWait()) SaveSlot(kQuickSlot);
-                } else if (!PeekSlot(slotFolder_, kQuickSlot).present) {
+                } else if (!slots_.Present(kQuickSlot)) {
                     Notify(PlayerText(QT_TRANSLATE_NOOP("zantera", "No quick save yet")));
                 } else {
                     LoadSlot(kQuickSlot);
@@ -257,6 +270,16 @@ void TForm1::ShowKeysBox() {
     waits_.Run(box);
 }
 
+void TForm1::ShowSettings() {
+    if (waits_.Closing() || waits_.DialogOpen()) return;
+    SettingsDialog dialog(this, settings_);
+    if (waits_.Run(dialog) != QDialog::Accepted || waits_.Closing()) return;
+    const PlayerSettings edited = dialog.Edited();
+    SetFullScreen(edited.fullScreen);
+    SetPlayerSettings(edited, rememberSettings_);
+    SettingsChanged();
+}
+
 bool TForm1::Skipping() const { return skip_.Skipping(); }
 
 bool TForm1::CommandListTakesPick() const {
@@ -291,6 +314,7 @@ void TForm1::SkipStep() {
         StopSkipping();  // a message not read before stops skipping
         return;
     }
+    reveal_->Finish();
     Pressed(scene, Qt::LeftButton);
 }
 

@@ -24,7 +24,7 @@
 #include "screen/player_language.h"
 #include "screen/scaled_view.h"
 #include "screen/shown_text.h"
-#include "screen/slot_list.h"
+#include "screen/text_reveal.h"
 
 namespace zantera {
 
@@ -76,7 +76,8 @@ void TForm1::ShowGameScreen() {
 
 void TForm1::SetMessageText(const std::string& text) {
     hiddenMessage_.reset();
-    Label1->setText(ShownText(text, kMessageAreaShows));
+    // Skipping shows each message whole at once.
+    reveal_->Show(ShownText(text, kMessageAreaShows), Skipping() ? 0 : settings_.textSpeed);
 }
 
 void TForm1::SetCommandTitle(const std::string& text, bool enabled) {

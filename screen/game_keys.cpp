@@ -25,6 +25,7 @@ KeyCommand KeyCommandFor(int key, Qt::KeyboardModifiers modifiers) {
     case Qt::Key_Plus:
     case Qt::Key_Equal: return {KeyAction::VolumeUp};
     case Qt::Key_F1: return {KeyAction::ShowKeys};
+    case Qt::Key_F2: return {KeyAction::ShowSettings};
     case Qt::Key_F5: return {KeyAction::SaveSlots};
     case Qt::Key_F9: return {KeyAction::LoadSlots};
     case Qt::Key_F6: return {KeyAction::QuickSave};
@@ -82,6 +83,9 @@ std::span<const KeyListRow> KeyList() {
         {{KeyAction::Screenshot},
          QT_TRANSLATE_NOOP("zantera", "F12"),
          QT_TRANSLATE_NOOP("zantera", "a picture of the game into the pictures folder")},
+        {{KeyAction::ShowSettings},
+         QT_TRANSLATE_NOOP("zantera", "F2"),
+         QT_TRANSLATE_NOOP("zantera", "the settings: volumes, text speed, skipping, the screen, the language")},
         {{KeyAction::ShowKeys}, QT_TRANSLATE_NOOP("zantera", "F1"), QT_TRANSLATE_NOOP("zantera", "this list")},
         {{KeyAction::Reload},
          QT_TRANSLATE_NOOP("zantera", "Ctrl+R (with --author)"),

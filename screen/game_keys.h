@@ -32,6 +32,8 @@ enum class KeyAction {
     QuickLoad,         // F7: the quick slot back
     ToggleAuto,        // A: auto mode, messages go on by themselves
     Screenshot,        // F12: a picture of the game area into the pictures folder
+    ShowSettings,      // F2: the settings dialog
+    ReturnToTitle,     // no key (the game menu's entry): back to the title, after asking
 };
 
 struct KeyCommand {

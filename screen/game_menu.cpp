@@ -36,12 +36,15 @@ GameMenu::GameMenu(QMenu* menu, QAction* before, std::function<void(KeyAction)> 
         {KeyAction::HistoryBack, QT_TRANSLATE_NOOP("zantera", "Earlier messages"), "Page Up"},
         {KeyAction::ToggleSkip, QT_TRANSLATE_NOOP("zantera", "Skip read messages"), "Tab"},
         {KeyAction::ToggleAuto, QT_TRANSLATE_NOOP("zantera", "Auto mode"), nullptr},
+        {KeyAction::ShowSettings, QT_TRANSLATE_NOOP("zantera", "Settings..."), nullptr},
         {KeyAction::ShowKeys, QT_TRANSLATE_NOOP("zantera", "Keys"), nullptr},
+        {KeyAction::ReturnToTitle, QT_TRANSLATE_NOOP("zantera", "Return to title..."), nullptr},
     };
     for (const EntryText& e : kEntries) {
         // The text after the tab is drawn in the menu's key column.
         const QString keys = e.keys ? QString::fromLatin1(e.keys) : KeysOf(e.action);
-        QAction* entry = new QAction(PlayerText(e.text) + QLatin1Char('\t') + keys, menu);
+        QAction* entry =
+            new QAction(keys.isEmpty() ? PlayerText(e.text) : PlayerText(e.text) + QLatin1Char('\t') + keys, menu);
         if (e.action == KeyAction::ToggleSkip || e.action == KeyAction::ToggleAuto) entry->setCheckable(true);
         const KeyAction action = e.action;
         connect(entry, &QAction::triggered, this, [run, action] { run(action); });

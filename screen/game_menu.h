@@ -1,6 +1,7 @@
 // The game menu's entries during play: save, load, quick save, quick load,
-// the earlier messages, skipping, auto mode and the key list, each showing its key
-// from the key list (screen/game_keys.h) and doing what the key does. They
+// the earlier messages, skipping, auto mode, the settings, the key list and
+// return to title, each showing its key from the key list (if it has one;
+// screen/game_keys.h) and doing what the key does. They
 // lie above Exit and show only while a game is on; Start and Continue stay
 // the story's, and the menu bar's one entry stays as it is.
 #pragma once

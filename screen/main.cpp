@@ -60,6 +60,9 @@ int main(int argc, char* argv[]) {
     // The command line is read before the application object exists: --help
     // and a wrong folder answer without a display.
     zantera::PlayerSettings settings = zantera::PlayerSettings::Load();
+    // The language the player chose, for every text of the program's own
+    // from here on (--help and the command line's errors too).
+    QLocale::setDefault(settings.Locale());
     zantera::GameOptions options;
     std::optional<zantera::ArchivedStory> archived;
     try {
@@ -78,14 +81,15 @@ int main(int argc, char* argv[]) {
             settings.Save();
         }
     } catch (const zantera::CommandLineError& error) {
-        std::fprintf(stderr, "zantera: %s\n%s", error.message.c_str(), zantera::GameUsage().toLocal8Bit().constData());
+        const QString message = zantera::PlayerCommandLineText(error.message);
+        std::fprintf(stderr, "zantera: %s\n%s", message.toLocal8Bit().constData(),
+                     zantera::GameUsage().toLocal8Bit().constData());
         // Started from the desktop (a menu entry, a file manager), nobody
         // reads standard error: the player sees the error in a box.
         if (!isatty(STDERR_FILENO) && DisplayReachable()) {
             GameApplication app(argc, argv);
             zantera::InstallPlayerLanguage(app);
-            std::unique_ptr<QMessageBox> box(
-                zantera::MakeErrorBox(nullptr, QString::fromLocal8Bit(error.message.c_str())));
+            std::unique_ptr<QMessageBox> box(zantera::MakeErrorBox(nullptr, message));
             box->exec();
         }
         return 2;
@@ -126,8 +130,26 @@ int main(int argc, char* argv[]) {
         // Scenario, picture and sound files are found from the story's
         // folder, now the current directory; the progress file lies there too,
         // or in the player's data folder when the story's folder is read-only.
-        zantera::TForm1 form(openAudio, archived ? archived->progress
-                                                 : zantera::ProgressPlaceForStory(QDir::currentPath().toStdString()));
+        const std::string storyFolder = QDir::currentPath().toStdString();
+        const zantera::ProgressPlace progress =
+            archived ? archived->progress : zantera::ProgressPlaceForStory(storyFolder);
+        // The notices over the title, each for as long as the longest needs.
+        QStringList notices;
+        int noticeMilliseconds = zantera::NoticeOverlay::kShowMilliseconds;
+        // The first time a story's progress goes to the data folder (its own
+        // folder is read-only, or it is an archive), the player is told where.
+        const QString progressFolder = QString::fromStdString(progress.directory);
+        if (progress.directory != storyFolder && !settings.dataFoldersTold.contains(progressFolder)) {
+            const QString notice =
+                zantera::PlayerText(QT_TRANSLATE_NOOP("zantera", "This story's progress is kept in %1"))
+                    .arg(progressFolder);
+            std::fprintf(stderr, "zantera: %s\n", notice.toLocal8Bit().constData());
+            notices << notice;
+            noticeMilliseconds = kFirstStartHintMilliseconds;
+            settings.dataFoldersTold << progressFolder;
+            settings.Save();
+        }
+        zantera::TForm1 form(openAudio, progress);
         if (archived) form.SetStoryData(archived->id, archived->dataDirectory);
         form.SetPlayerSettings(settings, true);
         const QScreen* screen = QGuiApplication::primaryScreen();
@@ -139,8 +161,8 @@ int main(int argc, char* argv[]) {
         // The first start points to the key list (and, through it, to the
         // menu and the comforts).
         if (settings.firstStart) {
-            form.Notify(zantera::PlayerText(QT_TRANSLATE_NOOP("zantera", "F1: the list of keys")),
-                        kFirstStartHintMilliseconds);
+            notices.prepend(zantera::PlayerText(QT_TRANSLATE_NOOP("zantera", "F1: the list of keys")));
+            noticeMilliseconds = kFirstStartHintMilliseconds;
             settings.Save();
         }
         if (scaleAsked) {
@@ -150,8 +172,9 @@ int main(int argc, char* argv[]) {
                     .arg(*scaleAsked)
                     .arg(settings.scale);
             std::fprintf(stderr, "zantera: %s\n", notice.toLocal8Bit().constData());
-            form.Notify(notice);
+            notices << notice;
         }
+        if (!notices.isEmpty()) form.Notify(notices.join(QLatin1Char('\n')), noticeMilliseconds);
         zantera::SetIconAfterFirstPaint(form);
         if (settings.fullScreen) form.SetFullScreen(true);
         form.SetAuthorMode(options.author);

@@ -58,7 +58,7 @@ QDialog* ModalWaits::Innermost() {
     return nullptr;
 }
 
-void ModalWaits::Wait(int milliseconds) {
+void ModalWaits::Wait(int milliseconds, const std::function<bool()>& cutShort) {
     ThrowIfClosing();
     QElapsedTimer elapsed;
     elapsed.start();
@@ -68,8 +68,18 @@ void ModalWaits::Wait(int milliseconds) {
     // A precise timer: a coarse one may end the wait a few per cent early.
     timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, &loop, [&loop] { loop.exit(0); });
+    bool cut = false;
+    QTimer poll;
+    if (cutShort) {
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (!cutShort()) return;
+            cut = true;
+            loop.exit(0);
+        });
+        poll.start(kCutShortPollMilliseconds);
+    }
     loop_ = &loop;
-    for (qint64 left = milliseconds; left > 0 && !closing_; left = milliseconds - elapsed.elapsed()) {
+    for (qint64 left = milliseconds; left > 0 && !closing_ && !cut; left = milliseconds - elapsed.elapsed()) {
         timer.start(static_cast<int>(left));
         // A loop that returns anything but 0 was ended by the application
         // quitting (or refused to run because it already has).

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,8 +28,10 @@ public:
 
     // Keeps the thread's events going for at least milliseconds, without
     // keeping a processor busy. Throws StoryInterrupted when the window
-    // began closing meanwhile (or before).
-    void Wait(int milliseconds);
+    // began closing meanwhile (or before). With cutShort, asked every
+    // kCutShortPollMilliseconds, the wait ends as soon as it holds.
+    void Wait(int milliseconds, const std::function<bool()>& cutShort = {});
+    static constexpr int kCutShortPollMilliseconds = 50;
 
     // Shows the dialog modally and returns its result. A dialog still open
     // when the window begins closing is rejected.

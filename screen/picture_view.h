@@ -22,6 +22,7 @@ public:
     // screen), the picture is smoothed, or each of its pixels is drawn as
     // a sharp block (the default). At its own size it is the same either way.
     void SetSmooth(bool on);
+    bool Smooth() const { return smooth_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

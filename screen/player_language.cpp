@@ -42,6 +42,23 @@ const char* const kErrorTemplates[] = {
     QT_TRANSLATE_NOOP("zantera", "No such file or directory%1"),
     QT_TRANSLATE_NOOP("zantera", "Permission denied%1"),
     QT_TRANSLATE_NOOP("zantera", "not a standard MIDI file%1"),
+    // The tails the core's name search adds to a missing file's cause
+    // (core/base/name_resolver.cpp); the longer forms first.
+    QT_TRANSLATE_NOOP("zantera", " (no file of that name in %1 in any letter case; near names: %2)"),
+    QT_TRANSLATE_NOOP("zantera", " (no file of that name in any letter case; near names: %1)"),
+    QT_TRANSLATE_NOOP("zantera", " (no folder %1 in %2 in any letter case)"),
+    QT_TRANSLATE_NOOP("zantera", " (no folder %1 in any letter case)"),
+    // The command line's errors (screen/command_line.cpp).
+    QT_TRANSLATE_NOOP("zantera", "--start-at: '%1' has no code page 932 form"),
+    QT_TRANSLATE_NOOP("zantera", "--start-at needs a scenario file, such as Sinario01.txt:label"),
+    QT_TRANSLATE_NOOP("zantera", "--start-at: no label after the ':' in '%1'"),
+    QT_TRANSLATE_NOOP("zantera", "--scale needs a factor, such as 1.5 or 2"),
+    QT_TRANSLATE_NOOP("zantera", "--scale needs a factor from 0.5 to 8, such as 1.5 or 2, not '%1'"),
+    QT_TRANSLATE_NOOP("zantera", "unknown option %1"),
+    QT_TRANSLATE_NOOP("zantera", "more than one GAME_DIR: '%1' and '%2'"),
+    QT_TRANSLATE_NOOP("zantera", "cannot enter the game folder '%1': %2"),
+    QT_TRANSLATE_NOOP("zantera", "the current folder holds no story: there is no %1 in it, in any letter case"),
+    QT_TRANSLATE_NOOP("zantera", "'%1' holds no story: there is no %2 in it, in any letter case"),
 };
 
 // The texts captured for each placeholder of a template, or nothing when
@@ -93,7 +110,8 @@ QString Translate(const QString& text, int depth) {
         const QString english = QString::fromUtf8(pattern);
         const std::optional<QStringList> captures = Match(text, english);
         if (!captures) continue;
-        const QString translated = QCoreApplication::translate(kContext, pattern);
+        // PlayerText: the command line's errors come before the application.
+        const QString translated = PlayerText(pattern);
         if (translated == english) return text;  // English: nothing to do
         QString out = translated;
         for (qsizetype k = 0; k < captures->size(); ++k) {
@@ -121,7 +139,9 @@ std::optional<QTranslator>& ToolkitTranslator() {
     return translator;
 }
 
-bool LoadTranslator(const QLocale& locale = QLocale::system()) {
+// The player's locale: the system's, or the language chosen in the
+// settings (main sets it as the default locale).
+bool LoadTranslator(const QLocale& locale = QLocale()) {
     if (Translator()) return true;
     Translator().emplace();
     if (!Translator()->load(locale, QStringLiteral("zantera"), QStringLiteral("_"), QStringLiteral(":/i18n"))) {
@@ -133,7 +153,7 @@ bool LoadTranslator(const QLocale& locale = QLocale::system()) {
 
 }  // namespace
 
-void InstallPlayerLanguage(QCoreApplication& app) { InstallPlayerLanguage(app, QLocale::system()); }
+void InstallPlayerLanguage(QCoreApplication& app) { InstallPlayerLanguage(app, QLocale()); }
 
 void InstallPlayerLanguage(QCoreApplication& app, const QLocale& locale) {
     if (Translator()) {
@@ -179,6 +199,8 @@ void InstallPlayerLanguage(QCoreApplication& app, const QLocale& locale) {
 }
 
 QString PlayerErrorText(const std::string& error) { return Translate(QString::fromStdString(Cp932ToUtf8(error)), 0); }
+
+QString PlayerCommandLineText(const std::string& error) { return Translate(QString::fromLocal8Bit(error), 0); }
 
 QString PlayerText(const char* english) {
     if (!QCoreApplication::instance() && LoadTranslator()) {

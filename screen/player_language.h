@@ -22,6 +22,9 @@ void InstallPlayerLanguage(QCoreApplication& app, const QLocale& locale);
 // where and what went wrong in the player's language, the file names, lines
 // and the system's own words kept.
 QString PlayerErrorText(const std::string& error);
+// A command-line error (in the system's encoding, as file names come) the
+// same way; works before the application object exists.
+QString PlayerCommandLineText(const std::string& error);
 
 // Any of the program's own English texts in the player's language; works
 // before the application object exists (--help).

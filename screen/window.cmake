@@ -13,6 +13,7 @@ add_library(zantera_window STATIC
   form1_comforts.cpp
   form1_host.cpp
   form1_slots.cpp
+  form1_waits.cpp
   game_keys.cpp
   modal_waits.cpp
   picture_view.cpp
@@ -27,7 +28,10 @@ add_library(zantera_window STATIC
   mode_indicator.cpp
   window_placement.cpp
   scaled_view.cpp
-  slot_list.cpp
+  slot_screen.cpp
+  settings_dialog.cpp
+  text_reveal.cpp
+  game_slots.cpp
   shown_text.cpp
   window_icon.cpp
   item_dialog.cpp)
@@ -52,6 +56,3 @@ qt_add_translations(zantera_window
 add_executable(zantera main.cpp)
 target_link_libraries(zantera PRIVATE zantera_window zantera_media_on_demand zantera_warnings)
 target_compile_definitions(zantera PRIVATE ZANTERA_VERSION="${PROJECT_VERSION}")
-# The installed folder is the game folder: the executable, its progress
-# file, and the story beside it.
-install(TARGETS zantera RUNTIME DESTINATION .)

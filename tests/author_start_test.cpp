@@ -77,7 +77,7 @@ TEST_F(AuthorStart, ReloadKeepsEveryPartOfTheStateAndGoesOnAtTheSameLine) {
         {"the music loop", [&] { return std::string(host.looping ? "on" : "off") + host.openMusic; }},
         // Pictures, portrait, text and music go through the host: a reload
         // asks nothing of it.
-        {"the screen and the speakers", [&] { return std::to_string(host.calls.size()) + host.message; }},
+        {"the screen and the speakers", [&] { return std::to_string(host.calls.size()) + story.Shown().message; }},
     };
     std::map<std::string, std::string> before;
     for (const auto& [name, value] : parts) before[name] = value();
@@ -95,7 +95,7 @@ TEST_F(AuthorStart, ReloadKeepsEveryPartOfTheStateAndGoesOnAtTheSameLine) {
     // whose label only the new file has.
     Click();
     Steps(100);
-    EXPECT_EQ(host.message, "\nnew text\n");
+    EXPECT_EQ(story.Shown().message, "\nnew text\n");
     EXPECT_EQ(story.State().Calls.ReturnDepth(), 0);
 }
 
@@ -154,7 +154,7 @@ TEST_F(AuthorStart, ReloadAfterLinesMovedGoesOnFromTheNearestLabelAbove) {
         EXPECT_EQ(story.State().ClickReceived, 0) << "still waiting for the click";
         Click();
         Steps(100);
-        EXPECT_EQ(host.message, c.next);
+        EXPECT_EQ(story.Shown().message, c.next);
     }
 }
 
@@ -221,7 +221,7 @@ TEST_F(AuthorStart, StartAtAFileAndALabel) {
     EXPECT_EQ(story.State().ClickReceived, 1);
     EXPECT_EQ(story.State().Calls.ReturnDepth(), 0);
     Steps(100);
-    EXPECT_EQ(host.message, "\nhere\n");
+    EXPECT_EQ(story.Shown().message, "\nhere\n");
     EXPECT_EQ(story.State().Flags[5], 0) << "the lines before the label did not run";
 }
 

@@ -2,6 +2,7 @@
 // Ctrl+L) restoring the window pixel for pixel, looking back at earlier
 // messages, and skipping messages already read.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QTest>
 #include <QWheelEvent>
@@ -16,7 +17,7 @@
 #include "screen/modal_waits.h"
 #include "screen/notice_overlay.h"
 #include "screen/picture_view.h"
-#include "screen/slot_list.h"
+#include "screen/slot_screen.h"
 #include "tests/window_support.h"
 
 namespace zantera::testing {
@@ -50,7 +51,7 @@ protected:
     void ThroughSlotList(int key, Qt::KeyboardModifiers modifiers, int slot) {
         bool picked = false;
         ModalWatcher watcher([&](QWidget* modal) {
-            if (auto* list = dynamic_cast<SlotList*>(modal)) picked = list->Pick(slot);
+            if (auto* screen = dynamic_cast<SlotScreen*>(modal)) picked = screen->Pick(slot);
         });
         Key(key, modifiers);
         ASSERT_TRUE(RunUntil([&] { return picked && !ModalWatcher::Current(); }));
@@ -130,14 +131,13 @@ TEST_F(Slots, ARefusedSlotShowsTheErrorAndChangesNothing) {
     EXPECT_EQ(watcher.Seen()[0].icon, QMessageBox::Critical);
     EXPECT_EQ(Client(), before);
     EXPECT_EQ(form_->story().State().CurrentLine, 4);
-    // The list offers only slots that hold a snapshot, to load.
-    SlotList list(form_.get(), SlotList::Purpose::Load,
-                  {PeekSlot(form_->SlotFolder(), 1), PeekSlot(form_->SlotFolder(), 6)});
-    EXPECT_FALSE(list.Pick(1));
-    EXPECT_FALSE(list.Pick(2));
+    // The screen offers only slots that hold a snapshot, to load.
+    SlotScreen screen(form_.get(), SlotScreen::Purpose::Load, form_->Slots().Summaries());
+    EXPECT_FALSE(screen.Pick(1));
+    EXPECT_FALSE(screen.Pick(6));
     EXPECT_TRUE(form_->SaveSlot(1));
-    SlotList again(form_.get(), SlotList::Purpose::Load, {PeekSlot(form_->SlotFolder(), 1)});
-    EXPECT_TRUE(again.RowText(1).contains(QString::fromUtf8("here"))) << again.RowText(1).toStdString();
+    SlotScreen again(form_.get(), SlotScreen::Purpose::Load, form_->Slots().Summaries());
+    EXPECT_TRUE(again.Tile(1)->Text().contains(QString::fromUtf8("here"))) << again.Tile(1)->Text().toStdString();
     EXPECT_TRUE(again.Pick(1));
 }
 
@@ -269,6 +269,44 @@ TEST_F(Skipping, PassesReadMessagesAndStopsAtChoicesAndUnreadOnes) {
     QTest::keyRelease(form_.get(), Qt::Key_Control, Qt::NoModifier);
     EXPECT_FALSE(form_->Skipping());
     EXPECT_TRUE(std::filesystem::exists(form_->SlotFolder() + "/read-messages"));
+}
+
+// A staff-roll page seen in an earlier play passes as soon as the player
+// skips; one never seen keeps its time, skipping or not.
+TEST_F(Skipping, HurriesOnlyStaffRollPagesSeenBefore) {
+    Start({"@STE", "@TXT 0", "before", "@END", "@STR", "@STX", "page", "@END", "@STE", "@TXT 0", "after", "@END",
+           "@TAG end", "@JMP end"});
+    // How long until the message after the page (the page's own wait runs
+    // inside a step, so its start cannot be seen from here).
+    QElapsedTimer since;
+    auto untilAfter = [&] {
+        EXPECT_TRUE(RunUntil([&] { return Label1Text() == "\nafter\n"; }, 3 * TForm1::kPageMilliseconds));
+        return since.elapsed();
+    };
+    ASSERT_TRUE(RunUntilWaiting());
+    QTest::keyPress(form_.get(), Qt::Key_Control, Qt::ControlModifier);
+    RunFor(TForm1::kSkipHoldMilliseconds + 100);
+    ASSERT_TRUE(form_->Skipping());
+    since.start();
+    Click();  // "before" was never read: the player's own click
+    EXPECT_GE(untilAfter(), TForm1::kPageMilliseconds) << "a page never seen keeps its time";
+    QTest::keyRelease(form_.get(), Qt::Key_Control, Qt::NoModifier);
+
+    form_->story().ReturnToTitle();
+    form_->N1->trigger();
+    ASSERT_TRUE(RunUntilWaiting());
+    since.start();
+    QTest::keyPress(form_.get(), Qt::Key_Control, Qt::ControlModifier);
+    EXPECT_LT(untilAfter(), TForm1::kPageMilliseconds / 2) << "the page seen before passes while skipping";
+    QTest::keyRelease(form_.get(), Qt::Key_Control, Qt::NoModifier);
+
+    // Not skipping, the page seen before keeps its time too.
+    form_->story().ReturnToTitle();
+    form_->N1->trigger();
+    ASSERT_TRUE(RunUntilWaiting());
+    since.start();
+    Click();
+    EXPECT_GE(untilAfter(), TForm1::kPageMilliseconds);
 }
 
 }  // namespace

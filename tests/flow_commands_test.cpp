@@ -12,10 +12,10 @@ namespace {
 using Flow = StoryFixture;
 
 // Runs until the story passes a @TXT line and returns its text's first line.
-std::string NextShownText(StoryFixture& f, RecordingHost& host, Story& story) {
+std::string NextShownText(StoryFixture& f, Story& story) {
     f.Steps(200);
     EXPECT_EQ(story.State().ClickReceived, 0) << "the story did not reach a message";
-    const std::string text = host.message;
+    const std::string text = story.Shown().message;
     story.MouseDown(MouseButton::Left);
     return text.substr(1, text.find('\n', 1) - 1);
 }
@@ -36,12 +36,12 @@ TEST_F(Flow, FlagsSteerJumpsAndCalls) {
         "@SUB sub",  // 18
         "@TXT 0",          "in sub",     "@END", "@ESB",     "@TAG end", "@TXT 0", "end", "@END",
     }));
-    EXPECT_EQ(NextShownText(*this, host, story), "jumped");
-    EXPECT_EQ(NextShownText(*this, host, story), "in sub");
+    EXPECT_EQ(NextShownText(*this, story), "jumped");
+    EXPECT_EQ(NextShownText(*this, story), "in sub");
     EXPECT_EQ(story.State().Calls.ReturnDepth(), 1);
     EXPECT_EQ(story.State().Calls.ReturnStack()[0], 14);
-    EXPECT_EQ(NextShownText(*this, host, story), "back");
-    EXPECT_EQ(NextShownText(*this, host, story), "end");
+    EXPECT_EQ(NextShownText(*this, story), "back");
+    EXPECT_EQ(NextShownText(*this, story), "end");
     EXPECT_EQ(story.State().Calls.ReturnDepth(), 0);
 }
 
@@ -89,8 +89,8 @@ TEST_F(Flow, TheNextFileRunsFromItsSecondLineKeepingFlags) {
     EXPECT_EQ(story.State().CurrentLine, 1);
     EXPECT_EQ(story.State().Calls.ReturnDepth(), 0) << "pending calls are dropped";
     EXPECT_EQ(story.State().Flags[4], 1);
-    EXPECT_FALSE(host.listEnabled);
-    EXPECT_FALSE(host.titleEnabled);
+    EXPECT_FALSE(story.Shown().listEnabled);
+    EXPECT_FALSE(story.Shown().titleEnabled);
     // Line 1 is the middle of a text block: it is executed as a line and sticks.
     EXPECT_TRUE(story.IsStuck());
 }

@@ -93,12 +93,12 @@ TEST_F(Items, ClearLeavesTheLastEntry) {
 TEST_F(Items, TheInventoryTextIsExact) {
     Start(Lines({"@IVW 2", "@IIZ", key + ",Get,Used,", "X,None,None,", lamp + ",Get,None,", "@END", "@IVW 0000002"}));
     Tick(story, host);
-    EXPECT_EQ(host.message, Sj("今もっているアイテムは、\n何も無い・・・。"));
+    EXPECT_EQ(story.Shown().message, Sj("今もっているアイテムは、\n何も無い・・・。"));
     EXPECT_EQ(story.State().ClickReceived, 0);
     EXPECT_EQ(host.pointer, 1);
     Click();
     Steps(2);
-    EXPECT_EQ(host.message, Sj("今もっているアイテムは、\n鍵　　ランプ　　\nだな。"));
+    EXPECT_EQ(story.Shown().message, Sj("今もっているアイテムは、\n鍵　　ランプ　　\nだな。"));
     EXPECT_EQ(host.CallsStartingWith("portrait:"), (std::vector<std::string>{"portrait:2", "portrait:2"}));
     EXPECT_EQ(story.State().CurrentLine, 7);
 }
@@ -156,7 +156,7 @@ TEST_F(Items, PickStatesDriveTheSelectedItemCommands) {
         ASSERT_EQ(host.dialogs.size(), 1u) << c.name;
         EXPECT_EQ(host.dialogs[0], c.rows) << c.name;
         EXPECT_EQ(story.State().SelectedItem, c.selected) << c.name;
-        EXPECT_EQ(host.message, c.shown) << c.name;
+        EXPECT_EQ(story.Shown().message, c.shown) << c.name;
     }
 }
 
@@ -173,7 +173,7 @@ TEST_F(Items, IsjCallsTheSubWhenTheNameMatches) {
                  "@TAG end", "@ISJ " + key, "@REM"}));  // 15
     host.itemAnswers = {key};
     Steps(1);
-    EXPECT_EQ(host.message, Sj("やっぱり、やめた。"));
+    EXPECT_EQ(story.Shown().message, Sj("やっぱり、やめた。"));
     Click();
     Steps(4);
     EXPECT_EQ(story.State().Flags[1], 1);

@@ -284,8 +284,31 @@ TEST_F(PlayerLanguage, ErrorsAreWordedInJapaneseKeepingFileLineAndCause) {
         {Sj("第二章.txt") + ", line 9: something new",
          "第二章.txt の 9 行目: something new"},  // an unknown cause stays
         {"no pattern at all", "no pattern at all"},
+        // The core's tails after a missing file's cause.
+        {"Sinario00.txt, line 3: Cannot open picture file 'bg1.bmp': No such file or directory (no file of that name "
+         "in any letter case; near names: 'bg1.bmp.bak', 'bg2.bmp')",
+         "Sinario00.txt の 3 行目: 画像ファイル 'bg1.bmp' を開けません: そのようなファイルやフォルダはありません"
+         "（大文字・小文字を問わずその名前のファイルがありません。近い名前: 'bg1.bmp.bak', 'bg2.bmp'）"},
+        {"Cannot open file 'pic/a.bmp': No such file or directory (no file of that name in 'pic' in any letter case; "
+         "near names: 'b.bmp')",
+         "ファイル 'pic/a.bmp' を開けません: そのようなファイルやフォルダはありません"
+         "（'pic' には大文字・小文字を問わずその名前のファイルがありません。近い名前: 'b.bmp'）"},
+        {"Cannot open file 'x/a.bmp': No such file or directory (no folder 'x' in any letter case)",
+         "ファイル 'x/a.bmp' を開けません: そのようなファイルやフォルダはありません"
+         "（大文字・小文字を問わずフォルダ 'x' がありません）"},
     };
     for (const Case& c : cases) EXPECT_EQ(PlayerErrorText(c.english), U(c.shown)) << c.english;
+    // The command line's errors, as they come in the system's encoding.
+    const Case commandLine[] = {
+        {"unknown option --bogus", "知らないオプション --bogus"},
+        {"cannot enter the game folder '/nowhere': No such file or directory",
+         "ゲームのフォルダ '/nowhere' に入れません: そのようなファイルやフォルダはありません"},
+        {"the current folder holds no story: there is no Sinario00.txt in it, in any letter case",
+         "今いるフォルダには物語がありません: 大文字・小文字を問わず Sinario00.txt がありません"},
+        {"--scale needs a factor from 0.5 to 8, such as 1.5 or 2, not 'big'",
+         "--scale の倍率は 0.5 から 8 です（1.5 や 2 など）。'big' は使えません"},
+    };
+    for (const Case& c : commandLine) EXPECT_EQ(PlayerCommandLineText(c.english), U(c.shown)) << c.english;
 
     // In the window's own error box.
     ModalWatcher watcher([](QWidget* box) { Press(box, QMessageBox::Ok); });

@@ -214,6 +214,38 @@ TEST_F(MediaTest, TheLevelScalesMusicAndEffectsAndMuteKeepsTime) {
     }
 }
 
+// Music and effects each at a level of their own (the settings' two
+// volumes): either is silent while the other is heard.
+TEST_F(MediaTest, MusicAndEffectsHaveLevelsOfTheirOwn) {
+    const std::string piece = Put("tone.wav", probe::SineWav(440, 1.0));
+    const std::string effect = Put("fx.wav", probe::SineWav(1000, 0.6));
+    auto heard = [&](int music, int effects) {
+        {
+            AudioOutput output(AudioOutput::Kind::Speakers);
+            output.SetLevels(music, effects);
+            EXPECT_EQ(output.Level(), music);
+            EXPECT_EQ(output.EffectLevel(), effects);
+            MediaPlayer player(output);
+            EffectPlayer effectPlayer(output);
+            player.Open(piece);
+            player.Play();
+            effectPlayer.Play(effect);
+            Sleep(500ms);
+        }
+        return probe::ReadCapture(capture_);
+    };
+    const Capture musicOnly = heard(128, 0);
+    const Capture effectsOnly = heard(0, 128);
+    const auto musicStart = musicOnly.FirstSound();
+    const auto effectStart = effectsOnly.FirstSound();
+    ASSERT_TRUE(musicStart.has_value());
+    ASSERT_TRUE(effectStart.has_value());
+    EXPECT_GT(musicOnly.Tone(440, *musicStart + 0.05, 0.3), 0.01);
+    EXPECT_LT(musicOnly.Tone(1000, *musicStart + 0.05, 0.3), 1e-4) << "the effect at level 0 is silent";
+    EXPECT_GT(effectsOnly.Tone(1000, *effectStart + 0.05, 0.3), 0.01);
+    EXPECT_LT(effectsOnly.Tone(440, *effectStart + 0.05, 0.3), 1e-4) << "the music at level 0 is silent";
+}
+
 TEST_F(MediaTest, SecondEffectCutsTheFirst) {
     const std::string first = Put("first.wav", probe::SineWav(1000, 1.5));
     const std::string second = Put("second.wav", probe::SineWav(1500, 1.5));

@@ -45,11 +45,12 @@ TEST_F(PlayMenu, OffersTheComfortsWithTheirKeysDuringPlay) {
               (QStringList{QStringLiteral("スタート(&S)"), QStringLiteral("続きから"), QStringLiteral("終了(&X)")}));
     Start({"@STE", "@TXT 0000000", "one", "@END", "@TXT 0000000", "two", "@END", "@TAG end", "@JMP end"});
     ASSERT_TRUE(RunUntilWaiting());
-    EXPECT_EQ(Shown(),
-              (QStringList{QStringLiteral("Save...\tF5, Ctrl+S"), QStringLiteral("Load...\tF9, Ctrl+L"),
-                           QStringLiteral("Quick save\tF6"), QStringLiteral("Quick load\tF7"),
-                           QStringLiteral("Earlier messages\tPage Up"), QStringLiteral("Skip read messages\tTab"),
-                           QStringLiteral("Auto mode\tA"), QStringLiteral("Keys\tF1"), QStringLiteral("終了(&X)")}));
+    EXPECT_EQ(Shown(), (QStringList{QStringLiteral("Save...\tF5, Ctrl+S"), QStringLiteral("Load...\tF9, Ctrl+L"),
+                                    QStringLiteral("Quick save\tF6"), QStringLiteral("Quick load\tF7"),
+                                    QStringLiteral("Earlier messages\tPage Up"),
+                                    QStringLiteral("Skip read messages\tTab"), QStringLiteral("Auto mode\tA"),
+                                    QStringLiteral("Settings...\tF2"), QStringLiteral("Keys\tF1"),
+                                    QStringLiteral("Return to title..."), QStringLiteral("終了(&X)")}));
 
     // Quick load before any quick save says so and changes nothing.
     Choose(KeyAction::QuickLoad);
@@ -59,8 +60,8 @@ TEST_F(PlayMenu, OffersTheComfortsWithTheirKeysDuringPlay) {
 
     Choose(KeyAction::QuickSave);
     ASSERT_TRUE(RunUntil([&] { return form_->Notice()->Text() == QStringLiteral("Quick saved"); }));
-    EXPECT_TRUE(PeekSlot(form_->SlotFolder(), kQuickSlot).present);
-    EXPECT_FALSE(PeekSlot(form_->SlotFolder(), 1).present) << "the numbered slots untouched";
+    EXPECT_TRUE(form_->Slots().Present(kQuickSlot));
+    EXPECT_FALSE(form_->Slots().Present(1)) << "the numbered slots untouched";
     PressAt({100, 100});
     ASSERT_TRUE(RunUntil([&] { return Message() == "\ntwo\n"; }));
     QTest::keyClick(form_.get(), Qt::Key_F7);  // the key does the same

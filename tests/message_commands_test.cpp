@@ -24,7 +24,7 @@ TEST_F(Messages, TextBlocksBeginWithALineFeedAndKeepEveryByte) {
         script += "@END\r\n@REM after\r\n";
         Start(script);
         Tick(story, host);
-        EXPECT_EQ(host.message, c.shown);
+        EXPECT_EQ(story.Shown().message, c.shown);
         EXPECT_EQ(host.calls.back(), "text:" + c.shown) << "the text is set once per command";
         EXPECT_EQ(story.State().ClickReceived, 0);
         EXPECT_EQ(story.State().CurrentLine, static_cast<int>(c.block.size()) + 2) << "on the line after the block";
@@ -61,7 +61,7 @@ TEST_F(Messages, AHugeMessageIsCutToWhatTheStoryKeeps) {
             return block;
         }() + "@END\r\n");
         Tick(story, host);
-        EXPECT_EQ(host.message, c.shown);
+        EXPECT_EQ(story.Shown().message, c.shown);
         const std::vector<std::string> cuts = host.CallsStartingWith("cut:");
         if (c.fullBytes == 0) {
             EXPECT_TRUE(cuts.empty());
@@ -83,7 +83,7 @@ TEST_F(Messages, ABadPortraitNumberFailsBeforeAnythingShows) {
 TEST_F(Messages, ABlockWithoutItsEndLeavesWhatWasReadOnScreen) {
     Start(Lines({"@TXT 1", "first", "second"}));
     EXPECT_THROW(Tick(story, host), ScenarioError);
-    EXPECT_EQ(host.message, "\nfirst\nsecond\n");
+    EXPECT_EQ(story.Shown().message, "\nfirst\nsecond\n");
     EXPECT_EQ(story.State().CurrentLine, 3);
 }
 
@@ -91,11 +91,11 @@ TEST_F(Messages, ATextOnTheLastLineFailsWithTheAreaAsItWas) {
     Start(Lines({"@TXT 1", "shown before", "@END", "@TXT 2"}));
     Tick(story, host);
     story.MouseDown(MouseButton::Left);
-    host.message = "\nshown before\n";  // as a right press would not have emptied it
+    const std::string before = story.Shown().message;  // as the press left the area
     host.calls.clear();
     EXPECT_THROW(Tick(story, host), ScenarioError);
     EXPECT_TRUE(host.CallsStartingWith("text:").empty()) << "the line is read before the area changes";
-    EXPECT_EQ(host.message, "\nshown before\n");
+    EXPECT_EQ(story.Shown().message, before);
     EXPECT_EQ(story.State().CurrentLine, 4);
 }
 
@@ -119,10 +119,10 @@ TEST_F(Messages, PressesEndOnlyAClickWaitAndOnlyTheLeftButtonGoesOn) {
 TEST_F(Messages, CommandEntriesSplitAtTheFirstComma) {
     Start(Lines({"@CMD   Title  ", "Look,look", " Talk , talk", "Go,a,b", "no comma", "", "@END ", "@REM"}));
     Tick(story, host);
-    EXPECT_EQ(host.title, "Title");
-    EXPECT_TRUE(host.titleEnabled);
-    EXPECT_TRUE(host.listEnabled);
-    EXPECT_EQ(host.rows, (std::vector<std::string>{"Look", " Talk ", "Go", "no comma", ""}));
+    EXPECT_EQ(story.Shown().title, "Title");
+    EXPECT_TRUE(story.Shown().titleEnabled);
+    EXPECT_TRUE(story.Shown().listEnabled);
+    EXPECT_EQ(story.Shown().rows, (std::vector<std::string>{"Look", " Talk ", "Go", "no comma", ""}));
     const std::vector<std::string> targets(story.State().Choices.ChoiceTargets().begin(),
                                            story.State().Choices.ChoiceTargets().begin() + 5);
     EXPECT_EQ(targets, (std::vector<std::string>{"look", " talk", "a,b", "", ""}));
@@ -140,14 +140,14 @@ TEST_F(Messages, APickCallsTheSubAndReturnsAfterTheBlock) {
     EXPECT_EQ(story.State().Calls.ReturnDepth(), 1);
     EXPECT_EQ(story.State().Calls.ReturnStack()[0], 4) << "the line after the block, pushed unchanged";
     EXPECT_EQ(story.State().CurrentLine, 10);
-    EXPECT_TRUE(host.rows.empty());
-    EXPECT_FALSE(host.listEnabled);
-    EXPECT_EQ(host.title, "");
-    EXPECT_FALSE(host.titleEnabled);
+    EXPECT_TRUE(story.Shown().rows.empty());
+    EXPECT_FALSE(story.Shown().listEnabled);
+    EXPECT_EQ(story.Shown().title, "");
+    EXPECT_FALSE(story.Shown().titleEnabled);
     Steps(10);
     EXPECT_EQ(story.State().Flags[2], 1);
     EXPECT_EQ(story.State().Flags[1], 0);
-    EXPECT_EQ(host.message, "\nafter\n");
+    EXPECT_EQ(story.Shown().message, "\nafter\n");
 }
 
 TEST_F(Messages, APickOfAnUnknownTargetIsAnErrorAndTheChoiceStays) {
@@ -162,7 +162,7 @@ TEST_F(Messages, APickOfAnUnknownTargetIsAnErrorAndTheChoiceStays) {
     EXPECT_EQ(story.State().ChoiceMade, 0);
     EXPECT_EQ(story.State().Calls.ReturnDepth(), 0);
     EXPECT_TRUE(host.timer2) << "the pump keeps running";
-    EXPECT_EQ(host.rows.size(), 2u);
+    EXPECT_EQ(story.Shown().rows.size(), 2u);
     story.ListBox1Click(1);
     EXPECT_EQ(story.State().ChoiceMade, 1);
     EXPECT_EQ(story.State().CurrentLine, 4);
@@ -171,7 +171,7 @@ TEST_F(Messages, APickOfAnUnknownTargetIsAnErrorAndTheChoiceStays) {
 TEST_F(Messages, AnEmptyCommandListWaitsForever) {
     Start(Lines({"@CMD Nothing", "@END", "@FON 01"}));
     Tick(story, host);
-    EXPECT_TRUE(host.listEnabled);
+    EXPECT_TRUE(story.Shown().listEnabled);
     story.ListBox1Click(0);  // there is no row to select
     EXPECT_EQ(story.State().ChoiceMade, 0);
     EXPECT_EQ(Steps(10), 0);
@@ -188,7 +188,7 @@ TEST_F(Messages, MoreThanSixHundredEntriesIsAnError) {
     } catch (const ScenarioError& e) {
         EXPECT_STREQ(e.what(), "Sinario00.txt, line 1: the command list has more than 600 entries");
     }
-    EXPECT_EQ(host.rows.size(), 600u);
+    EXPECT_EQ(story.Shown().rows.size(), 600u);
     EXPECT_FALSE(host.timer2);
 }
 

@@ -93,7 +93,7 @@ TEST_F(Screen, ReturnToTitleLeavesTheStoryAsBeforeAFirstStart) {
     EXPECT_EQ(story.NextStep(), StepKind::Idle);
     EXPECT_FALSE(host.musicPlaying);
     EXPECT_FALSE(host.looping);
-    EXPECT_EQ(host.message, "");
+    EXPECT_EQ(story.Shown().message, "");
     EXPECT_EQ(host.CallsStartingWith("screen:"), std::vector<std::string>{"screen:title"});
     // A new game begins as the first one did.
     host.calls.clear();

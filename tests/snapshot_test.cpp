@@ -41,20 +41,17 @@ struct StateView {
     std::array<ItemEntry, kItemCapacity> items;
     ItemEntry selected;
     ShownState shown;
-    // What the recording host holds, as a window would.
-    std::string message, title, rollText;
-    std::vector<std::string> rows;
-    bool listEnabled, titleEnabled;
+    // The message the host was given last: a restore shows it again.
+    std::string hostMessage;
     int waits;  // StoryWait: the click pointer and the pumping follow it
     bool operator==(const StateView&) const = default;
 };
 
 void PrintTo(const StateView& v, std::ostream* os) {
     *os << v.scenario << " line " << v.line << " gates " << v.click << v.choice << " depth " << v.depth << " message '"
-        << v.message << "' title '" << v.title << "' roll '" << v.rollText << "' rows " << v.rows.size() << " list "
-        << v.listEnabled << v.titleEnabled << " waits " << v.waits << " shown: screen " << int(v.shown.screen)
-        << " menu " << v.shown.menuShown << " message '" << v.shown.message << "' portrait " << v.shown.portraitArea
-        << "/" << v.shown.portrait << " sheet '" << v.shown.sheet << "' music '" << v.shown.music << "' "
+        << v.hostMessage << "' waits " << v.waits << " shown: screen " << int(v.shown.screen) << " menu "
+        << v.shown.menuShown << " message '" << v.shown.message << "' portrait " << v.shown.portraitArea << "/"
+        << v.shown.portrait << " sheet '" << v.shown.sheet << "' music '" << v.shown.music << "' "
         << v.shown.musicPlaying << " history " << v.shown.history.size() << " rows " << v.shown.rows.size()
         << v.shown.listEnabled << v.shown.titleEnabled;
 }
@@ -70,12 +67,7 @@ StateView View(const Story& story, const RecordingHost& host) {
             story.State().Items.Entries(),
             story.State().SelectedItem,
             story.Shown(),
-            host.message,
-            host.title,
-            host.rollText,
-            host.rows,
-            host.listEnabled,
-            host.titleEnabled,
+            host.LastMessage(),
             static_cast<int>(story.Waits())};
 }
 
@@ -215,7 +207,7 @@ TEST_F(Snapshots, LoadsFromTheTitleScreenIntoAStoryThatNeverBegan) {
     EXPECT_TRUE(otherHost.timer2);
     other.MouseDown(MouseButton::Left);
     for (int i = 0; i < 10 && other.State().ClickReceived == 1; ++i) Tick(other, otherHost);
-    EXPECT_EQ(otherHost.message, "\nnext\n");
+    EXPECT_EQ(other.Shown().message, "\nnext\n");
 }
 
 TEST_F(Snapshots, HistoryKeepsTheLastTwoHundredMessagesWithTheirPortraits) {
@@ -249,7 +241,7 @@ TEST_F(Snapshots, AChangedScenarioFileStillLoadsWithAWarning) {
     EXPECT_NE(warnings[0].find("'Sinario00.txt' has changed"), std::string::npos) << warnings[0];
     Click();
     Steps(20);
-    EXPECT_EQ(host.message, "\ntwo\n");
+    EXPECT_EQ(story.Shown().message, "\ntwo\n");
 }
 
 TEST_F(Snapshots, ATakenSnapshotNeedsAWait) {
@@ -330,22 +322,45 @@ TEST_F(Snapshots, ScenePixelsAreCheckedAgainstThePictureArea) {
     EXPECT_THROW(DecodeSnapshot(EncodeSnapshot(s), kStoryId), ScenarioError);
 }
 
-TEST_F(Snapshots, SlotSummariesShowTheTimeAndTheFirstLine) {
-    Start(Lines({"@STE", "@TXT 0", "", "first line", "second", "@END"}));
+TEST_F(Snapshots, SlotSummariesShowWhatTheSlotScreenShows) {
+    Start(Lines(
+        {"@STE", "@TXT 0", "", "first line", "second", "@END", "@CMD which way", "left,a", "@END", "@SUB a", "@ESB"}));
     Steps(20);
+    const std::string data = (dir_ / "data").string();
     Snapshot s = story.CaptureSnapshot();
     s.storyId = kStoryId;
     s.savedAt = 1'700'000'000;
-    WriteSlot((dir_ / "data").string(), 3, s);
-    const SlotSummary summary = PeekSlot((dir_ / "data").string(), 3);
+    s.scene = ScenePixels{2, 1, {1, 2, 3, 4, 5, 6}};
+    WriteSlot(data, 3, s);
+    SlotSummary summary = PeekSlot(data, 3, kStoryId);
     EXPECT_TRUE(summary.present && summary.readable);
     EXPECT_EQ(summary.savedAt, 1'700'000'000);
-    EXPECT_EQ(summary.caption, "first line");
-    EXPECT_FALSE(PeekSlot((dir_ / "data").string(), 4).present);
+    EXPECT_EQ(summary.caption, "first line") << "at a message: its first line with anything on it";
+    EXPECT_EQ(summary.scenarioName, "Sinario00.txt");
+    ASSERT_TRUE(summary.scene.has_value());
+    EXPECT_EQ(summary.scene->rgb, s.scene->rgb);
+    // At a choice the command list's title says where the game stood.
+    GoOn();
+    Steps(20);
+    ASSERT_EQ(story.State().ChoiceMade, 0);
+    Snapshot atChoice = story.CaptureSnapshot();
+    atChoice.storyId = kStoryId;
+    WriteSlot(data, 2, atChoice);
+    summary = PeekSlot(data, 2, kStoryId);
+    EXPECT_EQ(summary.caption, "which way");
+    EXPECT_FALSE(summary.scene.has_value());
+    // Empty, damaged, another story's: only a slot that would load is readable.
+    EXPECT_FALSE(PeekSlot(data, 4, kStoryId).present);
     std::ofstream(dir_ / "data" / "slot-5.zsav") << "junk";
-    EXPECT_TRUE(PeekSlot((dir_ / "data").string(), 5).present);
-    EXPECT_FALSE(PeekSlot((dir_ / "data").string(), 5).readable);
-    EXPECT_THROW(WriteSlot((dir_ / "data").string(), 11, s), ScenarioError);
+    summary = PeekSlot(data, 5, kStoryId);
+    EXPECT_TRUE(summary.present);
+    EXPECT_FALSE(summary.readable);
+    EXPECT_NE(summary.problem.find("slot-5.zsav"), std::string::npos) << summary.problem;
+    summary = PeekSlot(data, 3, "another-story");
+    EXPECT_TRUE(summary.present);
+    EXPECT_FALSE(summary.readable);
+    EXPECT_NE(summary.problem.find("another story"), std::string::npos) << summary.problem;
+    EXPECT_THROW(WriteSlot(data, 11, s), ScenarioError);
 }
 
 // A process killed while it writes a slot, at many moments: the slot holds

@@ -87,7 +87,7 @@ TEST_F(StaffRoll, ARollThatRunsOutOfLinesStopsTheStory) {
     Start(Lines({"@STX", "p1", "@END", "h", "p2"}));
     EXPECT_THROW(Tick(story, host), ScenarioError);
     EXPECT_EQ(host.pages, std::vector<std::string>{"p1\n"});
-    EXPECT_EQ(host.rollText, "p2\n") << "the page label keeps what it had";
+    EXPECT_EQ(story.Shown().rollText, "p2\n") << "the page label keeps what it had";
     EXPECT_FALSE(host.timer2);
 }
 
@@ -128,7 +128,7 @@ TEST_F(StaffRoll, WhereverTheFileRunsOutTheRollStopsPastItsEnd) {
                 << c.name;
         }
         EXPECT_EQ(RollEvents(host.calls), c.events) << c.name;
-        EXPECT_EQ(host.rollText, c.rollText) << c.name;
+        EXPECT_EQ(story.Shown().rollText, c.rollText) << c.name;
         EXPECT_EQ(story.State().CurrentLine, static_cast<std::int32_t>(c.lines.size() + 1)) << c.name;
         const BlockExtent block = ScanBlock(*story.State().Scenario, 1, BlockKind::StaffRoll);
         EXPECT_FALSE(block.end) << c.name << ": the linter would take the roll as closed";

@@ -155,12 +155,26 @@ def check_command_line():
             ([empty, empty], 2, "more than one GAME_DIR", "stderr"),
             (["--start-at"], 2, "--start-at needs a scenario file", "stderr"),
             (["--start-at", "Sinario01.txt:"], 2, "--start-at: no label after the ':'", "stderr"),
+            # Under a Japanese locale the command line's errors are Japanese.
+            (["--bogus", "LANG=ja_JP.UTF-8"], 2, "知らないオプション --bogus", "stderr"),
+            ([empty, "LANG=ja_JP.UTF-8"], 2, "には物語がありません: 大文字・小文字を問わず Sinario00.txt がありません",
+             "stderr"),
+            ([os.path.join(root, "nowhere"), "LANG=ja_JP.UTF-8"], 2, "そのようなファイルやフォルダはありません",
+             "stderr"),
+            # The language chosen in the settings goes before the locale.
+            (["--bogus", "LANG=C.UTF-8", "SETTING=ja"], 2, "知らないオプション --bogus", "stderr"),
+            (["--bogus", "LANG=ja_JP.UTF-8", "SETTING=en"], 2, "unknown option --bogus", "stderr"),
         ]
         for args, status, text, stream in cases:
             run_env = dict(env, LANG="C.UTF-8", XDG_CONFIG_HOME=root)
             for setting in [a for a in args if a.startswith("LANG=")]:
                 run_env["LANG"] = setting[5:]
                 args = [a for a in args if a != setting]
+            os.makedirs(os.path.join(root, "zantera"), exist_ok=True)
+            with open(os.path.join(root, "zantera", "zantera.ini"), "w") as ini:
+                for setting in [a for a in args if a.startswith("SETTING=")]:
+                    ini.write(f"[window]\nlanguage={setting[8:]}\n")
+                    args = [a for a in args if a != setting]
             result = subprocess.run([GAME, *args], capture_output=True, text=True, env=run_env, cwd=root, timeout=30)
             said = result.stdout if stream == "stdout" else result.stderr
             if result.returncode != status or text not in said:

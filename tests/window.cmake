@@ -13,7 +13,7 @@ set(_zantera_window_env "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy")
 add_executable(window_tests window_test.cpp item_dialog_test.cpp closing_test.cpp keys_test.cpp clip_window_test.cpp
   author_window_test.cpp
   comforts_window_test.cpp keyboard_window_test.cpp notices_window_test.cpp menu_window_test.cpp
-  modes_window_test.cpp)
+  modes_window_test.cpp settings_window_test.cpp)
 target_link_libraries(window_tests PRIVATE zantera_window_test_support zantera_audio_probe zantera_warnings)
 # The clipping test lints a story and plays it in the window.
 target_compile_definitions(window_tests PRIVATE ZANTERA_LINT_EXE="$<TARGET_FILE:zantera-lint>")
@@ -49,6 +49,10 @@ if(Python3_Interpreter_FOUND AND ZANTERA_XVFB AND ZANTERA_XDOTOOL)
   add_test(NAME keyboard_e2e_xvfb
     COMMAND ${ZANTERA_SYSTEM_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/keyboard_e2e.py $<TARGET_FILE:zantera>)
   set_tests_properties(keyboard_e2e_xvfb PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+  # The save and load screen from the keyboard alone.
+  add_test(NAME slots_e2e_xvfb
+    COMMAND ${ZANTERA_SYSTEM_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/slots_e2e.py $<TARGET_FILE:zantera>)
+  set_tests_properties(slots_e2e_xvfb PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE ENVIRONMENT "SDL_AUDIODRIVER=dummy")
   # Files that used to hang the window: it stays usable and closes on a
   # real close request.
   add_test(NAME hostile_inputs_xvfb

@@ -31,18 +31,21 @@ for (const file of [path.join(wasmBuild, "wasm", "zantera-run.wasm"), path.join(
   console.log(`${path.relative(wasmBuild, file)}: ${kib(statSync(file).size)}, gzipped ${kib(gzipped(file))}`);
 }
 // The page's files, each gzipped, in its parts: the page and its engine, the
-// story's fonts, the story itself (the demo).
-const parts = { page: 0, fonts: 0, story: 0 };
+// story's fonts, the story itself (the demo), and what only a story with
+// MIDI ships (the synthesiser and the sound font).
+const parts = { page: 0, fonts: 0, story: 0, midi: 0 };
+const midiFiles = ["synth", "soundfont.sf2", "soundfont-copyright.txt"];
 for (const entry of readdirSync(process.env.ZANTERA_WEB_DIR, { recursive: true, withFileTypes: true })) {
   if (!entry.isFile()) continue;
   const file = path.join(entry.path ?? entry.parentPath, entry.name);
   const part = path.relative(process.env.ZANTERA_WEB_DIR, file).split(path.sep)[0];
-  parts[part in parts ? part : "page"] += gzipped(file);
+  parts[midiFiles.includes(part) ? "midi" : part in parts ? part : "page"] += gzipped(file);
 }
 const engine = path.join(process.env.ZANTERA_WEB_DIR, "zantera-engine.wasm");
 console.log(`web/zantera-engine.wasm: ${kib(statSync(engine).size)}, gzipped ${kib(gzipped(engine))}`);
 console.log(`web/ (the page as built, gzipped): page and engine ${kib(parts.page)}, fonts ${kib(parts.fonts)}, ` +
-            `the demo ${kib(parts.story)}, in all ${kib(parts.page + parts.fonts + parts.story)}`);
+            `the demo ${kib(parts.story)}, in all ${kib(parts.page + parts.fonts + parts.story)}; ` +
+            `for MIDI the synthesiser and the sound font ${kib(parts.midi)} more`);
 
 // The demo as zantera-web-export publishes it: all of it but the sound
 // font (which only a story with MIDI gets, and which the aim leaves out).
@@ -64,7 +67,7 @@ console.log(`the exported demo (gzipped): ${kib(published)} without the sound fo
 console.log("== steps a second (a loop of two flag lines and a jump)");
 const story = mkdtempSync(path.join(os.tmpdir(), "zantera-steps-"));
 writeFileSync(path.join(story, "Sinario00.txt"), "@TAG loop\r\n@FON 01\r\n@FON 02\r\n@JMP loop\r\n");
-const runners = { native: path.join(nativeBuild, "tools", "zantera-run"), wasm: path.join(wasmBuild, "zantera-run-wasm") };
+const runners = { native: path.join(nativeBuild, "programs", "zantera-run"), wasm: path.join(wasmBuild, "zantera-run-wasm") };
 const steps = 20_000_000;
 function seconds(runner, n) {
   const start = process.hrtime.bigint();

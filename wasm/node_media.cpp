@@ -17,9 +17,11 @@
 #include "base/scenario_error.h"
 #include "base/story_files.h"
 #include "media/bitmap_header.h"
+#include "media/effect_length.h"
 #include "media/midi_length.h"
 #include "media/picture_bytes.h"
-#include "tools/run/runner_media.h"
+#include "media/sound_header.h"
+#include "programs/run/runner_media.h"
 #include "wasm/bitmap_pixels.h"
 #include "wasm/picture_reader.h"
 
@@ -73,15 +75,17 @@ bool LooksLikeSound(std::string_view head) {
            (static_cast<unsigned char>(head[1]) & 0xE0) == 0xE0;
 }
 
+// Enough of the file to tell its kind and to check a WAV or AIFF header.
 std::string ReadHead(PlainFile& file) {
-    char buffer[12];
+    std::string head(kSoundHeadBytes, '\0');
     std::size_t got = 0;
-    while (got < sizeof buffer) {
-        const std::size_t n = file.ReadSome(buffer + got, sizeof buffer - got);
+    while (got < head.size()) {
+        const std::size_t n = file.ReadSome(head.data() + got, head.size() - got);
         if (n == 0) break;
         got += n;
     }
-    return std::string(buffer, got);
+    head.resize(got);
+    return head;
 }
 
 [[noreturn]] void FailOpen(const std::string& fileName, const std::string& reason) {
@@ -153,6 +157,8 @@ public:
         midiSeconds_.reset();
         PlainFile file = OpenStoryFile(fileName, kMusicFileRole);
         const std::string head = ReadHead(file);
+        // The native player's check, before any decoder sees the header.
+        if (const std::optional<std::string> fault = SoundHeaderFault(head)) FailOpen(fileName, *fault);
         if (!HasMidiName(fileName) && !LooksLikeMidi(head)) {
             if (!LooksLikeSound(head)) FailOpen(fileName, "Unrecognized audio format");
             musicOpen_ = true;
@@ -185,12 +191,39 @@ public:
         if (error || !std::filesystem::is_regular_file(status)) return false;
         const std::uintmax_t size = std::filesystem::file_size(path, error);
         if (!error && size > kEffectFileRole.maxBytes) PlainFile::RefuseSize(fileName, kEffectFileRole, size);
+        // Unreadable: silence, as a file the mixer cannot open.
+        std::optional<PlainFile> file = [&]() -> std::optional<PlainFile> {
+            try {
+                return PlainFile::OpenIfPresent(path, kEffectFileRole);
+            } catch (const ScenarioError&) {
+                return std::nullopt;
+            }
+        }();
+        if (!file) return false;
+        std::string head;
         try {
-            std::optional<PlainFile> file = PlainFile::OpenIfPresent(path, kEffectFileRole);
-            return file && LooksLikeSound(ReadHead(*file));
+            head = ReadHead(*file);
         } catch (const ScenarioError&) {
-            return false;  // unreadable: silence, as a file the mixer cannot open
+            return false;
         }
+        // A header the native mixer is never shown is silence here too.
+        if (SoundHeaderFault(head)) return false;
+        const bool midi = HasMidiName(fileName) || LooksLikeMidi(head);
+        if (midi && file->Size() > kMidiFileRole.maxBytes) PlainFile::RefuseSize(fileName, kMidiFileRole, file->Size());
+        if (!midi && !LooksLikeSound(head)) return false;
+        // Held to the desktop's length for an effect: MIDI by its own times,
+        // other sound by what its headers tell.
+        file->Rewind();
+        const std::string bytes = file->ReadAll();
+        if (midi) {
+            const std::optional<std::string_view> smf = StandardMidiBytes(bytes);
+            const std::optional<double> seconds = smf ? MidiPlayingSeconds(*smf) : std::nullopt;
+            if (!seconds) return false;
+            RefuseLongEffect(fileName, *seconds);
+            return true;
+        }
+        if (const std::optional<double> seconds = SampledSoundSeconds(bytes)) RefuseLongEffect(fileName, *seconds);
+        return true;
     }
 
 private:

@@ -5,8 +5,9 @@
 #include "base/cp932.h"
 #include "base/json_string.h"
 #include "engine/game_texts.h"
-#include "tools/run/json_lines.h"
+#include "programs/run/json_lines.h"
 #include "wasm/picture_reader.h"
+#include "wasm/web_sound.h"
 
 // The page's side of each call (web/player.js, Module.zanteraHost).
 // clang-format off
@@ -70,7 +71,7 @@ void WebHost::ReportFinishBox() const {
 }
 
 void WebHost::LoopTick() {
-    if (looping_ && !media_->MusicIsPlaying()) media_->PlayMusic();
+    if (looping_ && !MusicIsPlaying() && media_->PlayMusic()) SoundPlayMusic();
 }
 
 void WebHost::GameBegun() { Call("gameBegun"); }
@@ -149,19 +150,33 @@ void WebHost::RestoreScene(const std::optional<ScenePixels>& scene) {
     DrawScene();
 }
 
+// The page hears what the runner's media checked and timed: the checks
+// throw the desktop's errors before the page is handed the file.
+bool WebHost::MusicIsPlaying() { return media_->MusicIsPlaying() && SoundMusicPlaying(); }
+
+void WebHost::StopMusic() {
+    media_->StopMusic();
+    SoundStopMusic();
+}
+
 void WebHost::OpenMusic(const std::string& fileName) {
     media_->OpenMusic(fileName);
     musicFile_ = fileName;
+    SoundOpenMusic(fileName);
 }
 
 void WebHost::PlayMusic() {
-    if (media_->PlayMusic()) Record(JsonObject("music").Text("file", musicFile_).Str());
+    if (!media_->PlayMusic()) return;
+    SoundPlayMusic();
+    Record(JsonObject("music").Text("file", musicFile_).Str());
 }
 
 void WebHost::LoopMusic(bool on) { looping_ = on; }
 
 void WebHost::PlaySoundEffect(const std::string& fileName) {
-    if (media_->PlayEffect(fileName)) Record(JsonObject("effect").Text("file", fileName).Str());
+    const bool playable = media_->PlayEffect(fileName);
+    SoundPlayEffect(fileName, playable);
+    if (playable) Record(JsonObject("effect").Text("file", fileName).Str());
 }
 
 void WebHost::ProgressSaved(const std::string& next) {

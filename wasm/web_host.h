@@ -4,7 +4,8 @@
 // the browser can be held against the native runner's. The pictures are
 // read and checked by the same code as the runner's under node (pixels from
 // the story's bitmaps, drawn as the native build draws them), the scene is
-// handed over as pixels, and the music is timed as the runner times it.
+// handed over as pixels, and the music is timed as the runner times it
+// and heard through the page's sound (wasm/web_sound.h).
 #pragma once
 
 #include <memory>
@@ -13,7 +14,7 @@
 
 #include "engine/host.h"
 #include "engine/story.h"
-#include "tools/run/runner_media.h"
+#include "programs/run/runner_media.h"
 
 namespace zantera::web {
 
@@ -51,8 +52,8 @@ public:
     void ShowSheetCell(int cell) override;
     void ShowPortrait(int n) override;
     void ClearPortrait() override;
-    bool MusicIsPlaying() override { return media_->MusicIsPlaying(); }
-    void StopMusic() override { media_->StopMusic(); }
+    bool MusicIsPlaying() override;
+    void StopMusic() override;
     void OpenMusic(const std::string& fileName) override;
     void PlayMusic() override;
     void LoopMusic(bool on) override;

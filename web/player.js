@@ -4,6 +4,7 @@ import { layout } from "./layout.js";
 import ZanteraEngine from "./zantera-engine.js";
 import { GameScreen } from "./game_screen.js";
 import { crc32 } from "./crc32.js";
+import { Sound } from "./sound.js";
 
 const canvas = document.getElementById("screen");
 const notice = document.getElementById("notice");
@@ -31,6 +32,15 @@ export function showNotice(text) {
 // for the slower of the two.
 const titleFile = fetch("title.bmp");
 const engine = await ZanteraEngine();
+// The story's sound, heard once the player has clicked; the page's keys and
+// settings set its level (window.zanteraSound.setLevel, setMuted).
+// A browser without Web Audio plays the story silently, as the desktop
+// game does without a sound device.
+try {
+  window.zanteraSound = engine.zanteraSound = new Sound(engine, engine._zantera_web_synth_voices());
+} catch (error) {
+  console.warn(`no sound in this browser: ${error.message ?? error}`);
+}
 const encoder = new TextEncoder();
 
 // The native build's checks on a picture's bytes before the browser decodes

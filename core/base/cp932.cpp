@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/cp932_table.h"
+#include "base/utf8.h"
 
 namespace zantera {
 
@@ -96,38 +97,11 @@ std::string Cp932ToUtf8(std::string_view bytes) {
 }
 
 bool IsValidUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        std::size_t length = 0;
+    for (std::size_t i = 0; i < s.size();) {
         std::uint32_t code = 0;
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        if (b >= 0xC2 && b <= 0xDF) {
-            length = 2;
-            code = b & 0x1Fu;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            length = 3;
-            code = b & 0x0Fu;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            length = 4;
-            code = b & 0x07u;
-        } else {
-            return false;
-        }
-        if (s.size() - i < length) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto c = static_cast<unsigned char>(s[i + k]);
-            if ((c & 0xC0u) != 0x80u) return false;
-            code = (code << 6) | (c & 0x3Fu);
-        }
-        if ((length == 3 && code < 0x800) || (length == 4 && code < 0x10000) || code > 0x10FFFF ||
-            (code >= 0xD800 && code <= 0xDFFF)) {
-            return false;
-        }
-        i += length;
+        const std::size_t n = Utf8CharAt(s, i, code);
+        if (n == 0) return false;
+        i += n;
     }
     return true;
 }

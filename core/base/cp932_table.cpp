@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <iterator>
 
+#include "base/utf8.h"
+
 namespace zantera::cp932_table {
 
 namespace {
@@ -37,39 +39,6 @@ std::size_t DecodeAt(std::string_view bytes, std::size_t i, std::uint16_t& code)
     if (c == kNone) return 0;
     code = c;
     return 2;
-}
-
-// The well-formed UTF-8 character at utf8[i] and its length; 0 for none.
-std::size_t Utf8At(std::string_view s, std::size_t i, std::uint32_t& code) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    std::size_t length = 0;
-    if (b < 0x80) {
-        code = b;
-        return 1;
-    }
-    if (b >= 0xC2 && b <= 0xDF) {
-        length = 2;
-        code = b & 0x1Fu;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        length = 3;
-        code = b & 0x0Fu;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        length = 4;
-        code = b & 0x07u;
-    } else {
-        return 0;
-    }
-    if (s.size() - i < length) return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto c = static_cast<unsigned char>(s[i + k]);
-        if ((c & 0xC0u) != 0x80u) return 0;
-        code = (code << 6) | (c & 0x3Fu);
-    }
-    if ((length == 3 && code < 0x800) || (length == 4 && code < 0x10000) || code > 0x10FFFF ||
-        (code >= 0xD800 && code <= 0xDFFF)) {
-        return 0;
-    }
-    return length;
 }
 
 }  // namespace
@@ -106,7 +75,7 @@ bool Encode(std::string_view utf8, std::string& out) {
     bool clean = true;
     for (std::size_t i = 0; i < utf8.size();) {
         std::uint32_t code = 0;
-        const std::size_t n = Utf8At(utf8, i, code);
+        const std::size_t n = Utf8CharAt(utf8, i, code);
         if (n != 0 && std::any_of(std::begin(kDropped), std::end(kDropped),
                                   [&](const auto& range) { return code >= range[0] && code <= range[1]; })) {
             i += n;  // dropped without a word, as the C library's converter drops it

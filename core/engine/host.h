@@ -15,11 +15,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "progress/scene_pixels.h"
+#include "engine/media_host.h"
 
 namespace zantera {
 
@@ -44,9 +43,14 @@ inline bool HeldByLine(StoryWait wait) {
 // std::exception.
 struct StoryInterrupted {};
 
-class Host {
+// The story's half of the host: its screens, its text, the music's loop and
+// the notices; the pictures, the music and the effects are the media half
+// it extends (engine/media_host.h). The half is a virtual base, so one class
+// can play the media (media/story_media.h) and another the rest, and a
+// window derives from both.
+class Host : public virtual MediaHost {
 public:
-    virtual ~Host() = default;
+    ~Host() override = default;
 
     // ---- the screens
     // A game has begun (Start, Continue, a loaded snapshot): the title
@@ -74,47 +78,16 @@ public:
     virtual void SetCommandRows(const std::vector<std::string>& rows) = 0;
     virtual void SetStaffRollText(const std::string& text) = 0;
 
-    // ---- pictures. Loads throw on failure and leave what was shown before.
-    virtual void LoadBackground(const std::string& fileName) = 0;
-    virtual void CreateSheet() = 0;
-    virtual void LoadSheet(const std::string& fileName) = 0;
-    // Copies cell 0 to 8 of the sheet (three rows of three scene-sized
-    // cells, base/game_sizes.h) to the scene picture, creating a blank one
-    // when there is none.
-    virtual void ShowSheetCell(int cell) = 0;
-    // Numbers outside 0 to 23 draw nothing (the area is still repainted).
-    virtual void ShowPortrait(int n) = 0;
-    // The portrait area as at start-up: no picture.
-    virtual void ClearPortrait() = 0;
-
-    // ---- music and effects
-    virtual bool MusicIsPlaying() = 0;
-    virtual void StopMusic() = 0;
-    // Closes what was open, opens the file; throws with the media layer's
-    // text when the file cannot be opened.
-    virtual void OpenMusic(const std::string& fileName) = 0;
-    // A play request: from the start when the piece stands at its end.
-    virtual void PlayMusic() = 0;
+    // ---- the music's loop; the music itself is the media half's
     // Whether the music loops: while it does, the host makes a play request
     // about once a second whenever the music is not playing.
     virtual void LoopMusic(bool on) = 0;
-    // Starts an effect and returns at once; a missing or unplayable file is
-    // silence, never an error.
-    virtual void PlaySoundEffect(const std::string& fileName) = 0;
 
     // ---- notices for hosts that report what happened (the runner)
     virtual void ProgressSaved(const std::string& /*next*/) {}
     // The message about to be set was cut to what the story keeps of one
     // (see ShowMessageText); `fullBytes`: the size of the whole text.
     virtual void MessageTextCut(std::uint64_t /*fullBytes*/) {}
-
-    // ---- snapshots: what only the host holds. A host without pictures
-    // keeps none.
-    // The scene picture as it stands (cells may have been copied onto it),
-    // or nothing while the area holds no picture.
-    virtual std::optional<ScenePixels> CaptureScene() { return std::nullopt; }
-    // Puts a captured scene back; nothing empties the area.
-    virtual void RestoreScene(const std::optional<ScenePixels>& /*scene*/) {}
 };
 
 }  // namespace zantera

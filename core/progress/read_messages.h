@@ -1,6 +1,7 @@
 // The messages the player has read in any play of a story on this machine:
 // (digest of the scenario file's lines, line of the command that showed the
-// message) pairs, kept in the story's data folder as "read-messages", one
+// message) pairs, and alike the staff-roll pages seen (the line a page ends
+// at), kept in the story's data folder as "read-messages", one
 // pair a line ("<16 hex digits> <line>"). Skipping passes only these.
 //
 // The file only grows: each newly read message is appended as one line, so

@@ -6,6 +6,7 @@
 namespace zantera {
 
 std::string Snapshot::Caption() const {
+    if (ChoiceMade == 0 && !shown.title.empty()) return shown.title;
     // The message begins with an empty line (@TXT); the first line with
     // anything on it says which message this was.
     std::string_view text = shown.message;

@@ -37,7 +37,8 @@ struct Snapshot {
     ShownState shown;                  // with the message history
     std::optional<ScenePixels> scene;  // from the host
 
-    // The first line of the message shown, for a list of slots.
+    // What a list of slots names the moment by: at a choice the command
+    // list's title, otherwise the first line of the message shown.
     std::string Caption() const;
 };
 

@@ -437,22 +437,27 @@ Snapshot ReadSlot(const std::string& dataDirectory, int slot, std::string_view s
     }
 }
 
-SlotSummary PeekSlot(const std::string& dataDirectory, int slot) {
+SlotSummary PeekSlot(const std::string& dataDirectory, int slot, std::string_view storyId) {
     SlotSummary summary;
     try {
-        // The header lies in the first few hundred bytes (a long first line
-        // of a message aside).
-        const std::optional<std::string> bytes = ReadFile(SlotPath(dataDirectory, slot), 64 * 1024);
-        if (!bytes) return summary;
+        std::optional<Snapshot> snapshot;
+        try {
+            snapshot = ReadSlot(dataDirectory, slot, storyId);
+        } catch (const ScenarioError&) {
+            // Empty, or there but refused: which of the two, asked apart so
+            // that a damaged file is not mistaken for an empty slot.
+            if (!ReadFile(SlotPath(dataDirectory, slot), 0)) return summary;
+            throw;
+        }
         summary.present = true;
-        Reader r(*bytes);
-        ReadMagicAndVersion(r);
-        r.Str();
-        summary.savedAt = r.I64();
-        summary.caption = r.Str();
         summary.readable = true;
-    } catch (const ScenarioError&) {
+        summary.savedAt = snapshot->savedAt;
+        summary.caption = snapshot->Caption();
+        summary.scenarioName = std::move(snapshot->scenarioName);
+        summary.scene = std::move(snapshot->scene);
+    } catch (const ScenarioError& e) {
         summary.present = true;
+        summary.problem = e.what();
     }
     return summary;
 }

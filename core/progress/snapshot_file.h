@@ -27,6 +27,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -64,13 +65,19 @@ void WriteSlot(const std::string& dataDirectory, int slot, const Snapshot& snaps
 // damaged, of another version or of another story.
 Snapshot ReadSlot(const std::string& dataDirectory, int slot, std::string_view storyId);
 
-// What a list of slots shows, read from the start of the file only.
+// What the slot screen shows of a slot. The whole file is read and checked
+// as a load would check it (only a slot that would load is offered for
+// loading), so the caption is made afresh from what the slot holds, also for
+// slots written when the caption in the header said less.
 struct SlotSummary {
     bool present = false;  // the file exists
     bool readable = false;
+    std::string problem;  // why it cannot be loaded, when present and not readable
     std::int64_t savedAt = 0;
-    std::string caption;  // code page 932
+    std::string caption;       // code page 932: Snapshot::Caption()
+    std::string scenarioName;  // the chapter's scenario file, as the story named it
+    std::optional<ScenePixels> scene;
 };
-SlotSummary PeekSlot(const std::string& dataDirectory, int slot);
+SlotSummary PeekSlot(const std::string& dataDirectory, int slot, std::string_view storyId);
 
 }  // namespace zantera

@@ -102,6 +102,61 @@ JA.update({
     "this list": "この一覧",
     "Ctrl+R (with --author)": "Ctrl+R（--author のとき）",
     "the scenario file again, at the same line": "シナリオファイルを読み直し、同じ行から続ける",
+    "F2": "F2",
+    "the settings: volumes, text speed, skipping, the screen, the language":
+        "設定: 音量、文字の速さ、スキップ、画面、言語",
+    "Settings...": "設定...",
+    "This story's progress is kept in %1": "この物語の進行は %1 に保存されます",
+    " (no file of that name in %1 in any letter case; near names: %2)":
+        "（%1 には大文字・小文字を問わずその名前のファイルがありません。近い名前: %2）",
+    " (no file of that name in any letter case; near names: %1)":
+        "（大文字・小文字を問わずその名前のファイルがありません。近い名前: %1）",
+    " (no folder %1 in %2 in any letter case)": "（%2 には大文字・小文字を問わずフォルダ %1 がありません）",
+    " (no folder %1 in any letter case)": "（大文字・小文字を問わずフォルダ %1 がありません）",
+    "--start-at: '%1' has no code page 932 form": "--start-at: '%1' はコードページ 932 で表せません",
+    "--start-at needs a scenario file, such as Sinario01.txt:label":
+        "--start-at にはシナリオファイルが必要です（Sinario01.txt:label など）",
+    "--start-at: no label after the ':' in '%1'": "--start-at: '%1' の ':' の後にラベルがありません",
+    "--scale needs a factor, such as 1.5 or 2": "--scale には倍率が必要です（1.5 や 2 など）",
+    "--scale needs a factor from 0.5 to 8, such as 1.5 or 2, not '%1'":
+        "--scale の倍率は 0.5 から 8 です（1.5 や 2 など）。'%1' は使えません",
+    "unknown option %1": "知らないオプション %1",
+    "more than one GAME_DIR: '%1' and '%2'": "GAME_DIR が 2 つ以上あります: '%1' と '%2'",
+    "cannot enter the game folder '%1': %2": "ゲームのフォルダ '%1' に入れません: %2",
+    "the current folder holds no story: there is no %1 in it, in any letter case":
+        "今いるフォルダには物語がありません: 大文字・小文字を問わず %1 がありません",
+    "'%1' holds no story: there is no %2 in it, in any letter case":
+        "'%1' には物語がありません: 大文字・小文字を問わず %2 がありません",
+    "Return to title...": "タイトルに戻る...",
+    "Return to the title? What was not saved of this game is lost.":
+        "タイトルに戻りますか？ セーブしていないところは失われます。",
+})
+
+# The settings dialog (screen/settings_dialog.cpp).
+JA.update({
+    "Settings": "設定",
+    "(from the next start)": "（次の起動から）",
+    "Instant": "一瞬で",
+    "Fast": "速い",
+    "Normal": "ふつう",
+    "Slow": "遅い",
+    "%1 characters a second": "1 秒に %1 文字",
+    " s": " 秒",
+    "Skip unread messages too": "読んでいないメッセージもスキップする",
+    "The arrows move a highlight, Enter picks": "矢印キーで選択を動かし、Enter で決める",
+    "Full screen": "全画面",
+    "Sharp": "くっきり",
+    "Smooth": "なめらか",
+    "Follow the system": "システムに従う",
+    "Self-voicing": "読み上げ",
+    "Use a gamepad": "ゲームパッドを使う",
+    "Music volume": "音楽の音量",
+    "Effect volume": "効果音の音量",
+    "Text speed": "文字の速さ",
+    "Auto mode waits": "オートモードの待ち時間",
+    "Scale": "倍率",
+    "Pictures": "画像",
+    "Language": "言語",
 })
 
 # The long texts, known by how they begin (their English stays in the code).

@@ -98,47 +98,117 @@
         <translation>標準 MIDI ファイルではありません%1</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="165" />
+        <location filename="../player_language.cpp" line="47" />
+        <source> (no file of that name in %1 in any letter case; near names: %2)</source>
+        <translation>（%1 には大文字・小文字を問わずその名前のファイルがありません。近い名前: %2）</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="48" />
+        <source> (no file of that name in any letter case; near names: %1)</source>
+        <translation>（大文字・小文字を問わずその名前のファイルがありません。近い名前: %1）</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="49" />
+        <source> (no folder %1 in %2 in any letter case)</source>
+        <translation>（%2 には大文字・小文字を問わずフォルダ %1 がありません）</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="50" />
+        <source> (no folder %1 in any letter case)</source>
+        <translation>（大文字・小文字を問わずフォルダ %1 がありません）</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="52" />
+        <source>--start-at: '%1' has no code page 932 form</source>
+        <translation>--start-at: '%1' はコードページ 932 で表せません</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="53" />
+        <source>--start-at needs a scenario file, such as Sinario01.txt:label</source>
+        <translation>--start-at にはシナリオファイルが必要です（Sinario01.txt:label など）</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="54" />
+        <source>--start-at: no label after the ':' in '%1'</source>
+        <translation>--start-at: '%1' の ':' の後にラベルがありません</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="55" />
+        <source>--scale needs a factor, such as 1.5 or 2</source>
+        <translation>--scale には倍率が必要です（1.5 や 2 など）</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="56" />
+        <source>--scale needs a factor from 0.5 to 8, such as 1.5 or 2, not '%1'</source>
+        <translation>--scale の倍率は 0.5 から 8 です（1.5 や 2 など）。'%1' は使えません</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="57" />
+        <source>unknown option %1</source>
+        <translation>知らないオプション %1</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="58" />
+        <source>more than one GAME_DIR: '%1' and '%2'</source>
+        <translation>GAME_DIR が 2 つ以上あります: '%1' と '%2'</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="59" />
+        <source>cannot enter the game folder '%1': %2</source>
+        <translation>ゲームのフォルダ '%1' に入れません: %2</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="60" />
+        <source>the current folder holds no story: there is no %1 in it, in any letter case</source>
+        <translation>今いるフォルダには物語がありません: 大文字・小文字を問わず %1 がありません</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="61" />
+        <source>'%1' holds no story: there is no %2 in it, in any letter case</source>
+        <translation>'%1' には物語がありません: 大文字・小文字を問わず %2 がありません</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="185" />
         <source>zantera: no sound device (%1); playing silently</source>
         <translation>zantera: サウンドデバイスがありません（%1）。音を出さずに続けます</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="169" />
+        <location filename="../player_language.cpp" line="189" />
         <source>zantera: no General MIDI sound font found; MIDI music plays silently</source>
         <translation>zantera: General MIDI のサウンドフォントが見つかりません。MIDI の音楽は鳴りません</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="172" />
+        <location filename="../player_language.cpp" line="192" />
         <source>zantera: cannot load the sound font %1; MIDI music plays silently</source>
         <translation>zantera: サウンドフォント %1 を読み込めません。MIDI の音楽は鳴りません</translation>
     </message>
     <message>
-        <location filename="../slot_list.cpp" line="18" />
+        <location filename="../slot_screen.cpp" line="37" />
         <source>(empty)</source>
         <translation>（空き）</translation>
     </message>
     <message>
-        <location filename="../slot_list.cpp" line="19" />
+        <location filename="../slot_screen.cpp" line="38" />
         <source>(unreadable)</source>
         <translation>（読めません）</translation>
     </message>
     <message>
-        <location filename="../slot_list.cpp" line="33" />
+        <location filename="../slot_screen.cpp" line="88" />
         <source>Save</source>
         <translation>セーブ</translation>
     </message>
     <message>
-        <location filename="../slot_list.cpp" line="34" />
+        <location filename="../slot_screen.cpp" line="89" />
         <source>Load</source>
         <translation>ロード</translation>
     </message>
     <message>
-        <location filename="../slot_list.cpp" line="36" />
+        <location filename="../slot_screen.cpp" line="93" />
         <source>Save into which slot?</source>
         <translation>どのスロットにセーブしますか？</translation>
     </message>
     <message>
-        <location filename="../slot_list.cpp" line="37" />
+        <location filename="../slot_screen.cpp" line="94" />
         <source>Load which slot?</source>
         <translation>どのスロットからロードしますか？</translation>
     </message>
@@ -187,227 +257,243 @@ $XDG_DATA_HOME/zantera/（~/.local/share/zantera/）に置かれます。
 </translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="49" />
+        <location filename="../game_keys.cpp" line="50" />
         <source>Enter, Space</source>
         <translation>Enter、スペース</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="50" />
+        <location filename="../game_keys.cpp" line="51" />
         <source>go on after a message</source>
         <translation>メッセージの先へ進む</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="52" />
+        <location filename="../game_keys.cpp" line="53" />
         <source>1 to 9 (two digits from 10)</source>
         <translation>1 から 9（10 からは 2 桁）</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="53" />
+        <location filename="../game_keys.cpp" line="54" />
         <source>pick that row of the command list or the item dialog</source>
         <translation>コマンド一覧かアイテム選択のその行を選ぶ</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="55" />
+        <location filename="../game_keys.cpp" line="56" />
         <source>F11, Alt+Enter</source>
         <translation>F11、Alt+Enter</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="56" />
+        <location filename="../game_keys.cpp" line="57" />
         <source>full screen on and off</source>
         <translation>全画面の切り替え</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="57" />
+        <location filename="../game_keys.cpp" line="58" />
         <source>M</source>
         <translation>M</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="57" />
+        <location filename="../game_keys.cpp" line="58" />
         <source>sound off and on</source>
         <translation>音を消す・戻す</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="59" />
+        <location filename="../game_keys.cpp" line="60" />
         <source>- and +</source>
         <translation>- と +</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="60" />
+        <location filename="../game_keys.cpp" line="61" />
         <source>sound softer and louder</source>
         <translation>音を小さく・大きく</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="62" />
+        <location filename="../game_keys.cpp" line="63" />
         <source>F5, Ctrl+S</source>
         <translation>F5、Ctrl+S</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="63" />
+        <location filename="../game_keys.cpp" line="64" />
         <source>save into a slot</source>
         <translation>スロットにセーブ</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="65" />
+        <location filename="../game_keys.cpp" line="66" />
         <source>F9, Ctrl+L</source>
         <translation>F9、Ctrl+L</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="66" />
+        <location filename="../game_keys.cpp" line="67" />
         <source>load a slot</source>
         <translation>スロットからロード</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="68" />
+        <location filename="../game_keys.cpp" line="69" />
         <source>F6, F7</source>
         <translation>F6、F7</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="69" />
+        <location filename="../game_keys.cpp" line="70" />
         <source>quick save and quick load</source>
         <translation>クイックセーブとクイックロード</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="71" />
+        <location filename="../game_keys.cpp" line="72" />
         <source>Page Up, Page Down, the mouse wheel</source>
         <translation>Page Up、Page Down、マウスのホイール</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="72" />
+        <location filename="../game_keys.cpp" line="73" />
         <source>earlier messages</source>
         <translation>前のメッセージ</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="74" />
+        <location filename="../game_keys.cpp" line="75" />
         <source>Escape</source>
         <translation>Escape</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="75" />
+        <location filename="../game_keys.cpp" line="76" />
         <source>back to the game from the earlier messages</source>
         <translation>前のメッセージからゲームに戻る</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="77" />
+        <location filename="../game_keys.cpp" line="78" />
         <source>Ctrl (held), Tab</source>
         <translation>Ctrl を押したまま、Tab</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="78" />
+        <location filename="../game_keys.cpp" line="79" />
         <source>skip messages already read</source>
         <translation>読んだメッセージをスキップ</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="80" />
+        <location filename="../game_keys.cpp" line="81" />
         <source>A</source>
         <translation>A</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="81" />
+        <location filename="../game_keys.cpp" line="82" />
         <source>auto mode on and off: messages go on by themselves</source>
         <translation>オートモードの切り替え: メッセージが自動で進む</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="83" />
+        <location filename="../game_keys.cpp" line="84" />
         <source>F12</source>
         <translation>F12</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="84" />
+        <location filename="../game_keys.cpp" line="85" />
         <source>a picture of the game into the pictures folder</source>
         <translation>ゲーム画面の画像をピクチャフォルダに保存</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="85" />
+        <location filename="../game_keys.cpp" line="87" />
+        <source>F2</source>
+        <translation>F2</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="88" />
+        <source>the settings: volumes, text speed, skipping, the screen, the language</source>
+        <translation>設定: 音量、文字の速さ、スキップ、画面、言語</translation>
+    </message>
+    <message>
+        <location filename="../game_keys.cpp" line="89" />
         <source>F1</source>
         <translation>F1</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="85" />
+        <location filename="../game_keys.cpp" line="89" />
         <source>this list</source>
         <translation>この一覧</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="87" />
+        <location filename="../game_keys.cpp" line="91" />
         <source>Ctrl+R (with --author)</source>
         <translation>Ctrl+R（--author のとき）</translation>
     </message>
     <message>
-        <location filename="../game_keys.cpp" line="88" />
+        <location filename="../game_keys.cpp" line="92" />
         <source>the scenario file again, at the same line</source>
         <translation>シナリオファイルを読み直し、同じ行から続ける</translation>
     </message>
     <message>
-        <location filename="../form1_comforts.cpp" line="171" />
+        <location filename="../form1_comforts.cpp" line="184" />
         <source>No quick save yet</source>
         <translation>クイックセーブはまだありません</translation>
     </message>
     <message>
-        <location filename="../form1_comforts.cpp" line="191" />
+        <location filename="../form1_comforts.cpp" line="204" />
         <source>Skipping on</source>
         <translation>スキップ オン</translation>
     </message>
     <message>
-        <location filename="../form1_comforts.cpp" line="197" />
+        <location filename="../form1_comforts.cpp" line="210" />
         <source>Auto mode on</source>
         <translation>オートモード オン</translation>
     </message>
     <message>
-        <location filename="../form1_comforts.cpp" line="198" />
+        <location filename="../form1_comforts.cpp" line="211" />
         <source>Auto mode off</source>
         <translation>オートモード オフ</translation>
     </message>
     <message>
-        <location filename="../form1_comforts.cpp" line="207" />
+        <location filename="../form1_comforts.cpp" line="220" />
         <source>Screenshot saved: %1</source>
         <translation>スクリーンショットを保存しました: %1</translation>
     </message>
     <message>
-        <location filename="../form1_comforts.cpp" line="208" />
+        <location filename="../form1_comforts.cpp" line="221" />
         <source>No screenshot (%1): %2</source>
         <translation>スクリーンショットを保存できません（%1）: %2</translation>
     </message>
     <message>
-        <location filename="../form1_comforts.cpp" line="218" />
+        <location filename="../form1_comforts.cpp" line="231" />
+        <location filename="../settings_dialog.cpp" line="81" />
         <source>Sound off</source>
         <translation>消音</translation>
     </message>
     <message>
-        <location filename="../form1_comforts.cpp" line="219" />
+        <location filename="../form1_comforts.cpp" line="232" />
         <source>Volume %1%</source>
         <translation>音量 %1%</translation>
     </message>
     <message>
-        <location filename="../form1_comforts.cpp" line="277" />
+        <location filename="../form1_comforts.cpp" line="300" />
         <source>Skipping off</source>
         <translation>スキップ オフ</translation>
     </message>
     <message>
-        <location filename="../form1_slots.cpp" line="71" />
+        <location filename="../game_slots.cpp" line="30" />
         <source>Quick saved</source>
         <translation>クイックセーブしました</translation>
     </message>
     <message>
-        <location filename="../form1_slots.cpp" line="72" />
+        <location filename="../game_slots.cpp" line="31" />
         <source>Saved in slot %1</source>
         <translation>スロット %1 にセーブしました</translation>
     </message>
     <message>
-        <location filename="../form1_slots.cpp" line="103" />
+        <location filename="../game_slots.cpp" line="58" />
         <source>Quick loaded</source>
         <translation>クイックロードしました</translation>
     </message>
     <message>
-        <location filename="../form1_slots.cpp" line="104" />
+        <location filename="../game_slots.cpp" line="59" />
         <source>Loaded slot %1</source>
         <translation>スロット %1 をロードしました</translation>
     </message>
     <message>
-        <location filename="../main.cpp" line="142" />
+        <location filename="../main.cpp" line="144" />
+        <source>This story's progress is kept in %1</source>
+        <translation>この物語の進行は %1 に保存されます</translation>
+    </message>
+    <message>
+        <location filename="../main.cpp" line="164" />
         <source>F1: the list of keys</source>
         <translation>F1: キーの一覧</translation>
     </message>
     <message>
-        <location filename="../main.cpp" line="149" />
+        <location filename="../main.cpp" line="171" />
         <source>Scale %1 does not fit the screen: the window is at %2</source>
         <translation>倍率 %1 では画面に収まりません。%2 倍で表示します</translation>
     </message>
@@ -458,13 +544,143 @@ $XDG_DATA_HOME/zantera/（~/.local/share/zantera/）に置かれます。
     </message>
     <message>
         <location filename="../game_menu.cpp" line="39" />
+        <source>Settings...</source>
+        <translation>設定...</translation>
+    </message>
+    <message>
+        <location filename="../game_menu.cpp" line="40" />
         <source>Keys</source>
         <translation>キー一覧</translation>
+    </message>
+    <message>
+        <location filename="../game_menu.cpp" line="41" />
+        <source>Return to title...</source>
+        <translation>タイトルに戻る...</translation>
     </message>
     <message>
         <location filename="../author_mode.cpp" line="37" />
         <source>(the story has stopped)</source>
         <translation>（物語は止まりました）</translation>
+    </message>
+    <message>
+        <location filename="../form1.cpp" line="226" />
+        <source>Return to the title? What was not saved of this game is lost.</source>
+        <translation>タイトルに戻りますか？ セーブしていないところは失われます。</translation>
+    </message>
+    <message>
+        <location filename="../settings_dialog.cpp" line="27" />
+        <source>Instant</source>
+        <translation>一瞬で</translation>
+    </message>
+    <message>
+        <location filename="../settings_dialog.cpp" line="28" />
+        <source>Fast</source>
+        <translation>速い</translation>
+    </message>
+    <message>
+        <location filename="../settings_dialog.cpp" line="29" />
+        <source>Normal</source>
+        <translation>ふつう</translation>
+    </message>
+    <message>
+        <location filename="../settings_dialog.cpp" line="30" />
+        <source>Slow</source>
+        <translation>遅い</translation>
+    </message>
+    <message>
+        <location filename="../settings_dialog.cpp" line="75" />
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <location filename="../settings_dialog.cpp" line="77" />
+        <source>(from the next start)</source>
+        <translation>（次の起動から）</translation>
+    </message>
+    <message>
+        <location filename="../settings_dialog.cpp" line="89" />
+        <source>%1 characters a second</source>
+        <translation>1 秒に %1 文字</translation>
+    </message>
+    <message>
+        <location filename="../settings_dialog.cpp" line="98" />
+        <source> s</source>
+        <translation> 秒</translation>
+    </message>
+    <message>
+        <location filename="../settings_dialog.cpp" line="100" />
+        <source>Skip unread messages too</source>
+        <translation>読んでいないメッセージもスキップする</translation>
+    </message>
+    <message>
+        <location filename="../settings_dialog.cpp" line="103" />
+        <source>The arrows move a highlight, Enter picks</source>
+        <translation>矢印キーで選択を動かし、Enter で決める</translation>
+    </message>
+    <message>
+        <location filename="../settings_dialog.cpp" line="106" />
+        <source>Full screen</source>
+        <translation>全画面</translation>
+    </message>
+    <message>
+        <location filename="../settings_dialog.cpp" line="114" />
+        <source>Sharp</source>
+        <translation>くっきり</translation>
+    </message>
+    <message>
+        <location filename="../settings_dialog.cpp" line="115" />
+        <source>Smooth</source>
+        <translation>なめらか</translation>
+    </message>
+    <message>
+        <location filename="../settings_dialog.cpp" line="118" />
+        <source>Follow the system</source>
+        <translation>システムに従う</translation>
+    </message>
+    <message>
+        <location filename="../settings_dialog.cpp" line="125" />
+        <source>Self-voicing</source>
+        <translation>読み上げ</translation>
+    </message>
+    <message>
+        <location filename="../settings_dialog.cpp" line="127" />
+        <source>Use a gamepad</source>
+        <translation>ゲームパッドを使う</translation>
+    </message>
+    <message>
+        <location filename="../settings_dialog.cpp" line="131" />
+        <source>Music volume</source>
+        <translation>音楽の音量</translation>
+    </message>
+    <message>
+        <location filename="../settings_dialog.cpp" line="132" />
+        <source>Effect volume</source>
+        <translation>効果音の音量</translation>
+    </message>
+    <message>
+        <location filename="../settings_dialog.cpp" line="134" />
+        <source>Text speed</source>
+        <translation>文字の速さ</translation>
+    </message>
+    <message>
+        <location filename="../settings_dialog.cpp" line="135" />
+        <source>Auto mode waits</source>
+        <translation>オートモードの待ち時間</translation>
+    </message>
+    <message>
+        <location filename="../settings_dialog.cpp" line="139" />
+        <source>Scale</source>
+        <translation>倍率</translation>
+    </message>
+    <message>
+        <location filename="../settings_dialog.cpp" line="140" />
+        <source>Pictures</source>
+        <translation>画像</translation>
+    </message>
+    <message>
+        <location filename="../settings_dialog.cpp" line="141" />
+        <source>Language</source>
+        <translation>言語</translation>
     </message>
 </context>
 </TS>

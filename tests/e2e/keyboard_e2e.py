@@ -14,6 +14,9 @@ window manager, and the window kept on the screen.
   standard error is not a terminal, and only printed when it is.
 - --scale 2 on a 1024 x 768 screen is lowered to 1.5, with a notice, and the
   window is centred on the screen; the next start keeps both.
+- A story played from an archive keeps its progress in the data folder: the
+  first start says where, over the title and on standard error; the next
+  start does not.
 """
 import configparser
 import os
@@ -22,11 +25,12 @@ import subprocess
 import sys
 import tempfile
 import time
+import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checks import check, run_main  # noqa: E402
 from comforts_e2e import (GAME, bmp, client_origin, launch, near, start_game, stop, story_folder,  # noqa: E402
-                          windows_named)
+                          visible_windows, windows_named)
 from xsession import Xvfb, wait_for  # noqa: E402
 
 GREEN, RED, BLUE = (20, 200, 60), (220, 30, 30), (30, 40, 220)
@@ -183,6 +187,36 @@ def check_error_box(x, root, config):
         os.close(controller)
 
 
+def check_data_folder_notice(x, root):
+    # A settings file of its own: not a first start, and at scale 1.
+    config = os.path.join(root, "archive-config")
+    os.makedirs(os.path.join(config, "zantera"))
+    with open(os.path.join(config, "zantera", "zantera.ini"), "w") as f:
+        f.write("[play]\narrowsHighlight=false\n")
+    archive = os.path.join(root, "story.zip")
+    with zipfile.ZipFile(archive, "w") as z:
+        z.writestr("Sinario00.txt", "".join(line + "\r\n" for line in MESSAGE_STORY).encode("cp932"))
+    said, corners = [], []
+    for start in range(2):
+        log_path = os.path.join(root, f"archive-{start}.log")
+        with open(log_path, "wb") as log:
+            process = subprocess.Popen([GAME, archive], stdout=log, stderr=subprocess.STDOUT,
+                                       env=x.env(SDL_AUDIODRIVER="dummy", XDG_CONFIG_HOME=config,
+                                                 XDG_DATA_HOME=config, LANG="C.UTF-8"))
+        try:
+            check(wait_for(lambda: visible_windows(x, process.pid), 20, 0.1), "the archived story showed no window")
+            time.sleep(1.0)
+            corners.append(title_corner(x, int(visible_windows(x, process.pid)[0])))
+        finally:
+            stop(process)
+        with open(log_path, "rb") as log:
+            said.append(log.read().decode(errors="replace"))
+    where = os.path.join(config, "zantera", "story-")
+    check("progress is kept in " + where in said[0], f"the first start did not say where progress goes: {said[0]!r}")
+    check("progress is kept in" not in said[1], f"the second start said it again: {said[1]!r}")
+    check(corners[0] != corners[1], "the first start showed no notice over the title")
+
+
 def main():
     with tempfile.TemporaryDirectory() as root, Xvfb() as x:
         config = os.path.join(root, "config")
@@ -198,6 +232,7 @@ def main():
         check_choice(x, root, config, highlight=True)
         check_right_click(x, root, config)
         check_scale_fits(x, root, config)
+        check_data_folder_notice(x, root)
     print("keyboard: all passed")
 
 

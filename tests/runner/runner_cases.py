@@ -34,6 +34,26 @@ def sparse(name, size):
     return make
 
 
+def wav(seconds):
+    """Silence of that length: 8-bit mono at 8000 samples a second."""
+    samples = int(8000 * seconds)
+    return (b"RIFF" + struct.pack("<I", 36 + samples) + b"WAVEfmt " +
+            struct.pack("<IHHIIHH", 16, 1, 1, 8000, 8000, 1, 8) + b"data" + struct.pack("<I", samples) +
+            b"\x80" * samples)
+
+
+def midi(seconds):
+    """One note held that long (96 ticks a beat at the default 120 beats a
+    minute)."""
+    ticks, length = int(seconds * 192), bytearray()
+    length.insert(0, ticks & 0x7F)
+    while ticks > 0x7F:
+        ticks >>= 7
+        length.insert(0, 0x80 | (ticks & 0x7F))
+    track = b"\x00\x90\x3c\x40" + bytes(length) + b"\x80\x3c\x40\x00\xff\x2f\x00"
+    return b"MThd" + struct.pack(">IHHH", 6, 0, 1, 96) + b"MTrk" + struct.pack(">I", len(track)) + track
+
+
 def story(*lines):
     return "".join(line + "\r\n" for line in lines).encode("cp932")
 
@@ -168,6 +188,24 @@ CASES = [
         name="a missing music file stops the story; a missing effect is silent",
         files={"Sinario00.txt": story("@SEM nothing.wav", "@SEM", "@BGM nothing.mid")},
         events=[ev("error", text=None), end("stopped", 2)],
+        status=1),
+    dict(
+        name="an effect longer than three minutes stops the story; a MIDI effect plays; a broken header is silence",
+        files={"Sinario00.txt": story("@SEM short.mid", "@SEM no channels.wav", "@SEM three minutes.wav",
+                                      "@SEM long.wav"),
+               "short.mid": midi(1), "three minutes.wav": wav(180), "long.wav": wav(181),
+               "no channels.wav": wav(1).replace(b"\x01\x00\x40\x1f", b"\x00\x00\x40\x1f", 1)},
+        events=[ev("effect", file="short.mid"), ev("effect", file="three minutes.wav"),
+                ev("error", text="Sinario00.txt, line 4: Cannot play the effect file 'long.wav': it plays for 181 "
+                                 "seconds, longer than an effect may (180 seconds)"),
+                end("stopped", 3)],
+        status=1),
+    dict(
+        name="a MIDI effect longer than three minutes stops the story, timed by its own tempo map",
+        files={"Sinario00.txt": story("@SEM long.mid"), "long.mid": midi(240)},
+        events=[ev("error", text="Sinario00.txt, line 1: Cannot play the effect file 'long.mid': it plays for 240 "
+                                 "seconds, longer than an effect may (180 seconds)"),
+                end("stopped", 0)],
         status=1),
     dict(
         name="items: the dialog, the pick, and input running out inside the dialog",

@@ -13,8 +13,11 @@ and its file formats), then engine/ (the story and its handlers). So inventory/ 
 reach the story (engine/story.h, engine/command_handlers.h): the handlers
 that touch the story live under engine/. The media library includes nothing
 of the window; the runner includes no header of the window (screen/) or of
-the assets (resources/); nothing but the tests includes tests/; no file
-names a header of the core as "core/...".
+the assets (resources/); the linter reaches the window's layout only, and
+the language server and the story builder only the linter beside the core
+(and the builder the media library's file checks); nothing but the tests
+includes tests/; no file names a header of the core as "core/...". The
+shipped programs' sources lie under programs/: tools/ holds scripts only.
 
 The build: --links names the file tests/structure.cmake generates, one
 target a line with what it links; the core must link nothing outside the
@@ -44,8 +47,13 @@ ALLOWED_QUOTED = {
     "engine": CORE,
     "media": CORE + ("media", "resources"),
     "archive": CORE + ("archive",),
-    "tools/run": CORE + ("media", "archive", "tools/run"),
+    "programs/run": CORE + ("media", "archive", "programs/run"),
+    "programs/lint": CORE + ("media", "screen", "programs/lint"),
+    "programs/lsp": CORE + ("programs/lint", "programs/lsp"),
+    "programs/build": CORE + ("media", "programs/lint", "programs/build"),
 }
+# The developers' scripts: no program is built from them.
+SCRIPTS = "tools"
 SOURCE_SUFFIXES = {".h", ".cpp", ".def"}
 # Included files the build writes, not in the sources: the code page 932
 # tables (base/make_cp932_table.py).
@@ -109,6 +117,11 @@ def check_sources(root, faults):
                 elif folder in CORE and name not in STANDARD and name not in SYSTEM:
                     faults.append(f"{rel}: includes <{name}>, which is no standard or system header "
                                   "(the core has no Qt, no SDL and no other library)")
+
+    # A program's source among the scripts.
+    for path in sources(root, SCRIPTS):
+        rel = path.relative_to(root).as_posix()
+        faults.append(f"{rel}: a program's source among the scripts; the shipped programs lie under programs/")
 
     # inventory/ and progress/ never reach the story, however indirectly.
     for folder in DATA:

@@ -15,7 +15,7 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 CHECK = HERE / "check_structure.py"
-FOLDERS = ("core", "media", "archive", "resources", "tools/run", "bench")
+FOLDERS = ("core", "media", "archive", "resources", "screen", "programs", "tools", "bench")
 
 # A project whose core links nothing and whose runner links the media
 # library with Qt Gui: what the real build writes, in small.
@@ -57,10 +57,18 @@ CASES = [
     ("the story in progress/", lambda r: add_line(r / "core/progress/progress_file.cpp", '#include "engine/story.h"'),
      "core/progress/progress_file.cpp: reaches engine/story.h"),
     ("the story reached indirectly", indirect_story, "core/progress/read_messages.h: reaches engine/story.h"),
-    ("the window in the runner", lambda r: add_line(r / "tools/run/main.cpp", '#include "screen/form1.h"'),
-     'tools/run/main.cpp: includes "screen/form1.h"'),
-    ("the assets in the runner", lambda r: add_line(r / "tools/run/main.cpp", '#include "resources/assets.h"'),
-     'tools/run/main.cpp: includes "resources/assets.h"'),
+    ("the window in the runner", lambda r: add_line(r / "programs/run/main.cpp", '#include "screen/form1.h"'),
+     'programs/run/main.cpp: includes "screen/form1.h"'),
+    ("the assets in the runner", lambda r: add_line(r / "programs/run/main.cpp", '#include "resources/assets.h"'),
+     'programs/run/main.cpp: includes "resources/assets.h"'),
+    ("the window in the language server",
+     lambda r: add_line(r / "programs/lsp/server.cpp", '#include "screen/form1.h"'),
+     'programs/lsp/server.cpp: includes "screen/form1.h", outside'),
+    ("the runner in the story builder", lambda r: add_line(r / "programs/build/main.cpp",
+                                                           '#include "programs/run/json_lines.h"'),
+     'programs/build/main.cpp: includes "programs/run/json_lines.h", outside'),
+    ("a program among the scripts", lambda r: (r / "tools/viewer.cpp").write_text("int main() {}\n"),
+     "tools/viewer.cpp: a program's source among the scripts"),
     ("the window in the media library", lambda r: add_line(r / "media/picture_area.h", '#include "screen/form1.h"'),
      'media/picture_area.h: includes "screen/form1.h"'),
     ("the core named from the top in the media library",

@@ -21,16 +21,12 @@ public:
     // Every call, in order, as "name" or "name:argument".
     std::vector<std::string> calls;
     // State a window would hold, derived as the window derives it (Tick).
+    // What it shows is the story's own record, story.Shown().
     bool timer2 = true;  // the pump
     bool looping = false;
     bool cursorRegistered = false;
     int pointer = 0;
-    std::string message;
-    std::string title;
-    bool titleEnabled = false;
-    bool listEnabled = false;
-    std::vector<std::string> rows;
-    std::string rollText;
+    // The staff roll's pages, as each was on screen for its time.
     std::vector<std::string> pages;
     bool musicPlaying = false;
     std::string openMusic;
@@ -51,6 +47,11 @@ public:
         }
         return out;
     }
+    // The message the host was given last (empty before any).
+    std::string LastMessage() const {
+        const std::vector<std::string> texts = CallsStartingWith("text:");
+        return texts.empty() ? std::string() : texts.back().substr(5);
+    }
 
     void GameBegun() override {
         calls.push_back("game-begun");
@@ -60,21 +61,12 @@ public:
     void ShowOpeningScreen() override {}
     void ShowTitleScreen() override { calls.push_back("screen:title"); }
     void ShowStaffRollScreen() override { calls.push_back("screen:staffroll"); }
-    void ShowGameScreen() override {
-        calls.push_back("screen:game");
-        rollText.clear();
-    }
-    void SetMessageText(const std::string& text) override {
-        message = text;
-        calls.push_back("text:" + text);
-    }
-    void SetCommandTitle(const std::string& text, bool enabled) override {
-        title = text;
-        titleEnabled = enabled;
-    }
-    void EnableCommandList(bool enabled) override { listEnabled = enabled; }
-    void SetCommandRows(const std::vector<std::string>& r) override { rows = r; }
-    void SetStaffRollText(const std::string& text) override { rollText = text; }
+    void ShowGameScreen() override { calls.push_back("screen:game"); }
+    void SetMessageText(const std::string& text) override { calls.push_back("text:" + text); }
+    void SetCommandTitle(const std::string&, bool) override {}
+    void EnableCommandList(bool) override {}
+    void SetCommandRows(const std::vector<std::string>&) override {}
+    void SetStaffRollText(const std::string&) override {}
     void LoadBackground(const std::string& f) override {
         if (!fileExists(f)) throw std::runtime_error("Cannot open picture '" + f + "'");
         calls.push_back("picture:" + f);
@@ -113,8 +105,8 @@ public:
         if (insideWait) insideWait();
         switch (wait) {
         case StoryWait::Page:
-            pages.push_back(rollText);
-            calls.push_back("page:" + rollText);
+            pages.push_back(story.Shown().rollText);
+            calls.push_back("page:" + story.Shown().rollText);
             return story.PageShown();
         case StoryWait::FinishBox:
             ++finishBoxes;

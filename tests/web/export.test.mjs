@@ -68,8 +68,10 @@ test("the exported demo, served by a static server, plays in Chromium as the nat
     const out = path.join(scratch, "demo-page");
     const done = exportStory(demo, out);
     assert.equal(done.status, 0, done.stderr);
-    // The demo has MIDI music: the sound font goes along.
-    assert.ok(existsSync(path.join(out, "soundfont.sf2")) && existsSync(path.join(out, "soundfont-copyright.txt")));
+    // The demo has MIDI music: the sound font and the synthesiser go along.
+    for (const file of ["soundfont.sf2", "soundfont-copyright.txt", "synth/libfluidsynth.js"]) {
+      assert.ok(existsSync(path.join(out, file)), file);
+    }
     const server = await serve(out);
     const page = await browser.newPage({ viewport: { width: 700, height: 500 } });
     const errors = [];

@@ -1,0 +1,314 @@
+#include "programs/lint/story_model.h"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+
+#include "base/file_limits.h"
+#include "base/name_resolver.h"
+#include "engine/columns.h"
+#include "engine/line_bytes.h"
+#include "engine/story.h"
+#include "inventory/item_table.h"
+
+namespace zantera::lint {
+
+namespace fs = std::filesystem;
+
+std::vector<const Step*> ScenarioFile::Steps() const {
+    std::vector<const Step*> out;
+    for (const Walk& walk : walks) {
+        for (const Step& step : walk.steps) out.push_back(&step);
+    }
+    if (walks.size() > 1) {
+        std::stable_sort(out.begin(), out.end(), [](const Step* a, const Step* b) { return a->line < b->line; });
+        out.erase(std::unique(out.begin(), out.end(), [](const Step* a, const Step* b) { return a->line == b->line; }),
+                  out.end());
+    }
+    return out;
+}
+
+const ScenarioFile* StoryModel::Find(const std::string& name) const {
+    for (const ScenarioFile& f : files) {
+        if (f.name == name) return &f;
+    }
+    return nullptr;
+}
+
+std::optional<FileError> FileProblem(const std::string& gameDir, const std::string& name,
+                                     const zantera::FileRole& role) {
+    // The game's own way of opening: a pipe, a device or a folder fails at
+    // once, and a file is read at least as far as its first byte (a file
+    // such as /proc/self/mem opens but cannot be read).
+    try {
+        // Found as the game finds names.
+        PlainFile file(ResolveName(name, gameDir).path, role);
+        char first = 0;
+        (void)file.ReadSome(&first, 1);
+    } catch (const FileError& error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+bool StoryFileExists(const std::string& gameDir, const std::string& name) {
+    return !name.empty() && !FileProblem(gameDir, name, kScenarioFileRole);
+}
+
+namespace {
+
+// Empty and indented lines, labels, "@END" and remarks only move on.
+bool OnlyMovesOn(const OpcodeInfo* op, std::string_view line) {
+    if (op) return op->handler == &AdvanceLine;
+    return IsPassedOver(line);
+}
+
+}  // namespace
+
+Walk WalkFrom(const ScenarioLines& lines, std::size_t entry) {
+    Walk walk;
+    walk.entry = entry;
+    std::size_t at = entry;
+    while (at < lines.Count()) {
+        walk.last = at;
+        const std::string_view line = lines.LineAt(at);
+        Step step;
+        step.line = static_cast<std::uint32_t>(at);
+        step.op = FindOpcode(line);
+        if (step.OpensBlock()) {
+            const BlockExtent block = ScanBlock(lines, at, step.op->block);
+            walk.steps.push_back(step);
+            if (!block.end) {
+                walk.last = lines.Count() - 1;
+                break;
+            }
+            walk.steps.back().blockEnd = static_cast<std::uint32_t>(*block.end);
+            walk.last = *block.end;
+            // A staff roll resumes on its closing line, which is a step of
+            // its own; every other block resumes after its end line.
+            at = block.Resume();
+            continue;
+        }
+        if (!OnlyMovesOn(step.op, line)) walk.steps.push_back(step);
+        ++at;
+    }
+    walk.steps.shrink_to_fit();
+    return walk;
+}
+
+std::optional<NulByte> FindNulByte(std::string_view bytes) {
+    const std::size_t at = bytes.find('\0');
+    if (at == std::string_view::npos) return std::nullopt;
+    // The breaks before it, counted as the game splits lines: CR LF, a lone
+    // CR and a lone LF each end one.
+    std::size_t breaks = 0;
+    for (std::size_t i = 0; i < at; ++i) {
+        if (bytes[i] == '\r') {
+            ++breaks;
+            if (i + 1 < at && bytes[i + 1] == '\n') ++i;
+        } else if (bytes[i] == '\n') {
+            ++breaks;
+        }
+    }
+    // After k breaks the NUL stands on line k from 0, whether it begins that
+    // line or ends it.
+    return NulByte{breaks, bytes.size() - at - 1};
+}
+
+namespace {
+
+// The labels are counted as the game counts them, and kept only as far as
+// one past what it holds: a file of millions of labels costs no more than
+// one the game loads.
+void NoteOverflow(const LabelLines& labels, std::optional<LabelOverflow>& overflow) {
+    if (labels.tagLines > kTagCapacity) {
+        overflow = LabelOverflow{true, static_cast<std::size_t>(labels.tags[kTagCapacity].Line), kTagCapacity + 1};
+    } else if (labels.subLines > kSubCapacity) {
+        overflow = LabelOverflow{false, static_cast<std::size_t>(labels.subs[kSubCapacity].Line), kSubCapacity + 1};
+    }
+}
+
+// Where the file's first NUL byte stands, read as it goes: the file is never
+// held twice. NUL bytes are rare, so the file is searched for one first and
+// only the bytes before it are read again, to count the lines.
+std::optional<NulByte> FindNulByteInFile(const std::string& path) {
+    PlainFile file(path, kScenarioFileRole);
+    std::vector<char> chunk(std::size_t{1} << 16);
+    std::uint64_t at = 0;
+    for (;;) {
+        const std::size_t got = file.ReadSome(chunk.data(), chunk.size());
+        if (got == 0) return std::nullopt;
+        if (const void* nul = std::memchr(chunk.data(), '\0', got)) {
+            const std::uint64_t nulAt = at + static_cast<std::uint64_t>(static_cast<const char*>(nul) - chunk.data());
+            std::string before(static_cast<std::size_t>(nulAt), '\0');
+            file.Rewind();
+            std::size_t have = 0;
+            while (have < before.size()) {
+                const std::size_t more = file.ReadSome(before.data() + have, before.size() - have);
+                if (more == 0) break;
+                have += more;
+            }
+            before.resize(have);
+            before += '\0';
+            std::optional<NulByte> found = FindNulByte(before);
+            if (found)
+                found->bytesAfter =
+                    static_cast<std::size_t>(std::max<std::uint64_t>(file.Size(), nulAt + 1) - nulAt - 1);
+            return found;
+        }
+        at += got;
+    }
+}
+
+// The file's lines, read as the game reads them; nothing when the game
+// could not read it either, with the reason kept for the line that names it.
+std::optional<ScenarioLines> ReadScenarioFile(StoryModel& story, const std::string& name, std::optional<NulByte>& nul,
+                                              std::optional<LabelOverflow>& overflow,
+                                              const std::map<std::string, std::string>* unsaved, bool utf8Sources,
+                                              ScenarioFile& file) {
+    if (name.empty()) return std::nullopt;
+    try {
+        LabelLines labels;
+        labels.tagLimit = kTagCapacity + 1;
+        labels.subLimit = kSubCapacity + 1;
+        const auto text = unsaved ? unsaved->find(name) : std::map<std::string, std::string>::const_iterator();
+        if (unsaved && text != unsaved->end()) {
+            ScenarioLines lines = ScenarioLines::FromBytes(text->second, &labels);
+            nul = FindNulByte(text->second);
+            NoteOverflow(labels, overflow);
+            return lines;
+        }
+        // Read whole as the game reads it (a plain file, within its limit),
+        // and once more as a stream for a NUL, where the game's text ends.
+        const std::string path = (fs::path(story.gameDir) / fs::path(name)).string();
+        if (utf8Sources) {
+            PlainFile source(path, kScenarioFileRole);
+            const std::string bytes = source.ReadAll();
+            if (LooksLikeUtf8Source(bytes)) {
+                SourceText converted = FromUtf8Source(bytes);
+                file.unholdable = std::move(converted.unholdable);
+                file.fromUtf8Source = true;
+                ScenarioLines lines = ScenarioLines::FromBytes(converted.cp932, &labels);
+                nul = FindNulByte(converted.cp932);
+                NoteOverflow(labels, overflow);
+                return lines;
+            }
+        }
+        ScenarioLines lines = ScenarioLines::FromFile(path, &labels);
+        nul = FindNulByteInFile(path);
+        NoteOverflow(labels, overflow);
+        return lines;
+    } catch (const FileError& error) {
+        story.unreadable.emplace(name, error.Reason());
+    } catch (const ScenarioError& error) {
+        story.unreadable.emplace(name, error.what());
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+StoryModel LoadStory(const std::string& gameDir, const std::map<std::string, std::string>* unsaved, bool utf8Sources) {
+    StoryModel story;
+    story.gameDir = gameDir;
+    story.utf8Sources = utf8Sources;
+    std::deque<std::size_t> pending;
+
+    // Adds a file the first time it is named; returns its index, or nothing
+    // when it cannot be read (the line naming it reports that).
+    // A file is known by the name it has in the folder, so two spellings of
+    // one name are one file, and reports name what an editor opens.
+    auto reach = [&](const std::string& written) -> std::optional<std::size_t> {
+        const ResolvedName resolved = ResolveName(written, gameDir);
+        const bool unsavedOnly = unsaved && unsaved->count(written) > 0;  // not on the disk yet
+        if (resolved.match == NameMatch::Missing && !unsavedOnly) return std::nullopt;
+        const std::string name = resolved.match == NameMatch::Folded ? resolved.found : written;
+        for (std::size_t i = 0; i < story.files.size(); ++i) {
+            if (story.files[i].name == name) return i;
+        }
+        std::optional<NulByte> nul;
+        std::optional<LabelOverflow> overflow;
+        ScenarioFile file;
+        std::optional<ScenarioLines> lines = ReadScenarioFile(story, name, nul, overflow, unsaved, utf8Sources, file);
+        if (!lines) return std::nullopt;
+        file.name = name;
+        file.nul = nul;
+        file.overflow = overflow;
+        file.lines = std::move(*lines);
+        story.files.push_back(std::move(file));
+        if (!overflow) pending.push_back(story.files.size() - 1);
+        return story.files.size() - 1;
+    };
+    // A file entered at its second line gets that walk once. When a walk
+    // from the first line already passes line 1, the new walk would be its
+    // tail: nothing to add.
+    auto enterAtSecondLine = [&](ScenarioFile& file) {
+        if (file.overflow) return;  // the game cannot load it
+        for (const Walk& w : file.walks) {
+            if (w.entry == 1) return;
+            // From the first line the walk meets the second unless the first
+            // opens a block.
+            if (w.entry == 0 && file.lines.Count() > 1) {
+                const OpcodeInfo* first = FindOpcode(file.lines.LineAt(0));
+                if (!first || first->block == BlockKind::None) return;
+            }
+        }
+        file.walks.push_back(WalkFrom(file.lines, 1));
+    };
+
+    const std::string first(kFirstScenario);
+    if (auto i = reach(first)) {
+        ScenarioFile& f = story.files[*i];
+        f.startedFromFirstLine = true;
+        f.continuedByDefault = true;
+        if (!f.overflow) f.walks.push_back(WalkFrom(f.lines, 0));
+        enterAtSecondLine(f);
+    } else {
+        story.firstFileMissing = true;
+        return story;
+    }
+
+    while (!pending.empty()) {
+        const std::size_t index = pending.front();
+        pending.pop_front();
+        // Walks may be added to this file while its names are followed, so
+        // follow from a copy of the lines it names.
+        std::vector<std::pair<std::string, bool>> named;  // name, by @NXT (else @SAV)
+        for (const Walk& walk : story.files[index].walks) {
+            for (const Step& step : walk.steps) {
+                if (!step.op) continue;
+                const std::string_view line = story.files[index].lines.LineAt(step.line);
+                if (step.op->op == Op::Nxt) named.emplace_back(FileNameColumn(line), true);
+                if (step.op->op == Op::Sav) named.emplace_back(FileNameColumn(line), false);
+            }
+        }
+        for (const auto& [name, byNext] : named) {
+            const std::optional<std::size_t> target = reach(name);
+            if (!target) continue;
+            ScenarioFile& f = story.files[*target];
+            (byNext ? f.enteredByNext : f.namedBySave) = true;
+            const std::size_t walksBefore = f.walks.size();
+            enterAtSecondLine(f);
+            // A file already followed gained a new entry: follow it again.
+            if (f.walks.size() != walksBefore && std::find(pending.begin(), pending.end(), *target) == pending.end()) {
+                pending.push_back(*target);
+            }
+        }
+    }
+
+    for (const ScenarioFile& f : story.files) {
+        for (const Step* step : f.Steps()) {
+            if (!step->op || step->op->op != Op::Iiz || !step->BlockEnd()) continue;
+            // The game stops at the line past its table's size, so the
+            // names after it are never defined.
+            const std::size_t end = std::min<std::size_t>(*step->BlockEnd(), step->line + 1 + kItemCapacity);
+            for (std::size_t at = step->line + 1; at < end; ++at) {
+                story.itemNames.insert(CutItemLine(f.lines.LineAt(at)).Name);
+            }
+        }
+    }
+    return story;
+}
+
+}  // namespace zantera::lint

@@ -1,0 +1,125 @@
+// The story as the linter sees it: every scenario file that play can reach
+// from "Sinario00.txt", how each is entered, and the lines of each that run
+// as commands.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/plain_file.h"
+#include "engine/block_scan.h"
+#include "engine/opcodes.h"
+#include "engine/scenario_lines.h"
+#include "programs/lint/source_text.h"
+
+namespace zantera::lint {
+
+// One line that execution meets outside every block and that a check looks
+// at: a command other than a label, "@END" or a remark, or a line that is no
+// command at all. Empty and indented lines, labels and remarks only move on
+// and get no step: a long file has few steps, each of 16 bytes.
+struct Step {
+    static constexpr std::uint32_t kNeverEnds = 0xffffffffu;
+
+    std::uint32_t line = 0;  // from 0
+    // A block opener's end line (see BlockExtent::end), or kNeverEnds when
+    // the file runs out first.
+    std::uint32_t blockEnd = kNeverEnds;
+    const OpcodeInfo* op = nullptr;  // null: no command at all
+
+    bool OpensBlock() const { return op != nullptr && op->block != BlockKind::None; }
+    std::optional<std::size_t> BlockEnd() const {
+        if (!OpensBlock() || blockEnd == kNeverEnds) return std::nullopt;
+        return blockEnd;
+    }
+};
+
+// The lines met when execution goes line after line from one entry line:
+// blocks are passed over as their commands pass over them, and the walk ends
+// at the file's end or at a block that never closes.
+struct Walk {
+    std::size_t entry = 0;
+    std::vector<Step> steps;
+    // The last line the walk meets; absent when the entry lies past the end.
+    std::optional<std::size_t> last;
+};
+
+// A NUL byte ends a scenario file's text where it stands.
+struct NulByte {
+    std::size_t line = 0;        // the line it stands on, from 0 (may be just past the last line)
+    std::size_t bytesAfter = 0;  // the bytes after it, which the game never reads
+};
+
+// More label lines of a kind than a file may hold: the game refuses to load
+// the file, so nothing else in it is looked at.
+struct LabelOverflow {
+    bool tags = true;       // @TAG lines, else @SUB lines
+    std::size_t line = 0;   // the first line over the capacity, from 0
+    std::size_t count = 0;  // that line's number among the file's labels of its kind
+};
+
+struct ScenarioFile {
+    std::string name;  // as the story names it: code page 932 bytes, byte for byte
+    ScenarioLines lines;
+    std::optional<NulByte> nul;
+    std::optional<LabelOverflow> overflow;
+    // Read from a UTF-8 source: the characters code page 932 cannot hold
+    // (written as '?' in lines).
+    std::vector<Unholdable> unholdable;
+    bool fromUtf8Source = false;
+    bool startedFromFirstLine = false;  // "Sinario00.txt" on Start
+    bool continuedByDefault = false;    // "Sinario00.txt" on Continue with nothing saved
+    bool enteredByNext = false;         // named by some @NXT
+    bool namedBySave = false;           // named by some @SAV: Continue begins here
+    std::vector<Walk> walks;            // one per entry line
+
+    // Every step of every walk, once per line, in line order.
+    std::vector<const Step*> Steps() const;
+};
+
+struct StoryModel {
+    std::string gameDir;
+    std::vector<ScenarioFile> files;  // in the order play reaches them
+    bool firstFileMissing = false;
+    // Read as sources for zantera-build, which also writes names in UTF-8
+    // as their code page 932 bytes.
+    bool utf8Sources = false;
+    // Scenario files the story names that could not be read: name -> why.
+    std::map<std::string, std::string> unreadable;
+    // Every name an @IIZ block of a reachable file defines.
+    std::set<std::string> itemNames;
+
+    const ScenarioFile* Find(const std::string& name) const;
+
+    // What the game would say of a picture or music file's content, by role
+    // and name ("" when it takes the file): a file named on a hundred
+    // thousand lines is read once. Filled as the checks ask.
+    mutable std::map<std::pair<int, std::string>, std::string> contentVerdicts;
+};
+
+// Why the game could not read the file a scenario line names, under the
+// story's folder (found as the game finds names); nothing
+// when it could. role gives the largest file the game reads for the line.
+std::optional<FileError> FileProblem(const std::string& gameDir, const std::string& name,
+                                     const zantera::FileRole& role);
+// Whether a file of that name is there and readable as a scenario file.
+bool StoryFileExists(const std::string& gameDir, const std::string& name);
+
+// Reads "Sinario00.txt" and every file that @NXT and @SAV lines reach; a
+// file named in unsaved is read from there (its bytes) instead of the disk.
+// With utf8Sources, a file in UTF-8 is read as zantera-build converts it.
+StoryModel LoadStory(const std::string& gameDir, const std::map<std::string, std::string>* unsaved = nullptr,
+                     bool utf8Sources = false);
+
+// Where a file's first NUL byte stands, if it has one.
+std::optional<NulByte> FindNulByte(std::string_view bytes);
+
+// The walk of one file from one entry line.
+Walk WalkFrom(const ScenarioLines& lines, std::size_t entry);
+
+}  // namespace zantera::lint

@@ -1,0 +1,221 @@
+// The story's sound in the page, heard through an AnalyserNode on the
+// page's sound output (after the player's level): the click that unlocks
+// sound and the notice before it, an effect (AIFF, which the page decodes
+// itself), a MIDI effect that cuts it off, a WAV piece that the loop plays again after its end, mute, a MIDI
+// piece that silences the piece before it, and a WAV whose header the
+// desktop refuses, with the desktop's error and the native runner's events.
+// The story is written by tests/web/make_sound_story.py; each sampled sound
+// is one tone, told apart by pitch.
+//
+// Chromium runs with its default autoplay policy (no --autoplay-policy
+// flag): sound stays locked until a real click, as for a player, and the
+// test's clicks are real input events. Headless, its AudioContext runs on
+// its own clock with no sound device.
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import { cpSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { after, before, test } from "node:test";
+
+import { launchChromium, serve, sourceDir, webDir } from "./harness.mjs";
+
+const nativeRunner = process.env.ZANTERA_NATIVE_RUNNER;
+if (!nativeRunner) throw new Error("ZANTERA_NATIVE_RUNNER must name the native zantera-run");
+
+// The tones of make_sound_story.py.
+const effectHz = 1000;
+const loopHz = 3000;
+
+let folder;
+let server;
+let browser;
+let native;
+before(async () => {
+  folder = mkdtempSync(path.join(os.tmpdir(), "zantera-sound-"));
+  cpSync(webDir, folder, { recursive: true, filter: (from) => !from.startsWith(path.join(webDir, "story")) });
+  const storyDir = path.join(folder, "source");
+  for (const [script, ...args] of [["tests/web/make_sound_story.py", storyDir],
+                                   ["web/pack_story.py", storyDir, folder]]) {
+    const made = spawnSync("python3", [path.join(sourceDir, script), ...args], { encoding: "utf8" });
+    assert.equal(made.status, 0, made.stderr);
+  }
+  // The native runner on the same story, clicked through to its error.
+  const input = path.join(folder, "input");
+  writeFileSync(input, "click\nclick\nclick\nclick\nclick\n");
+  const progress = mkdtempSync(path.join(os.tmpdir(), "zantera-sound-progress-"));
+  const run = spawnSync(nativeRunner, ["--progress-dir", progress, "--input", input, storyDir], { encoding: "utf8" });
+  rmSync(progress, { recursive: true });
+  assert.equal(run.status, 1, run.stderr);
+  native = run.stdout.split("\n").filter((line) => line !== "" && !/^\{"ev":"(input|end)"/.test(line));
+  server = await serve(folder);
+  browser = await launchChromium();
+});
+after(async () => {
+  await browser?.close();
+  server?.stop();
+  if (folder) rmSync(folder, { recursive: true });
+});
+
+// An analyser on what the page sends to the speakers, and how loud a pitch
+// (or everything) is there now: the highest level in dB of the bins within
+// 100 Hz of hz, or the RMS of the last 2048 samples when hz is null.
+function listen(page) {
+  return page.evaluate(() => {
+    const sound = window.zanteraSound;
+    const analyser = new AnalyserNode(sound.context, { fftSize: 2048, smoothingTimeConstant: 0 });
+    sound.master.connect(analyser);
+    const bins = new Float32Array(analyser.frequencyBinCount);
+    const samples = new Float32Array(analyser.fftSize);
+    window.level = (hz) => {
+      if (hz === null) {
+        analyser.getFloatTimeDomainData(samples);
+        return Math.sqrt(samples.reduce((sum, s) => sum + s * s, 0) / samples.length);
+      }
+      analyser.getFloatFrequencyData(bins);
+      const width = sound.context.sampleRate / analyser.fftSize;
+      let loudest = -Infinity;
+      for (let i = Math.floor((hz - 100) / width); i <= Math.ceil((hz + 100) / width); ++i) {
+        loudest = Math.max(loudest, bins[i]);
+      }
+      return loudest;
+    };
+  });
+}
+
+// The levels of hz every 50 ms for ms milliseconds.
+function levels(page, hz, ms) {
+  return page.evaluate(async ([hz, ms]) => {
+    const seen = [];
+    for (const end = performance.now() + ms; performance.now() < end;) {
+      seen.push(window.level(hz));
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    return seen;
+  }, [hz, ms]);
+}
+
+// Heard: a tone well above the analyser's floor (a full-scale tone shows
+// near -10 dB, silence below -100 dB); any sound above this RMS.
+const heardDb = -50;
+const silentDb = -90;
+const heardRms = 0.01;
+
+// Once the story has reported event: the tone at hz (sounding before) is
+// silent at once, and then MIDI is heard within the time the synthesiser
+// and its sound font take to load. (The piano's overtones reach the tones'
+// pitches at about -65 dB; the tones themselves show near -10 dB.)
+async function playedAndHeard(page, event, hz) {
+  await page.waitForFunction((wanted) => window.zantera.events.includes(wanted), event, { polling: 10 });
+  const { cut, heard } = await page.evaluate(async ([hz, rms]) => {
+    const seen = { cut: [], heard: 0 };
+    // The analyser's window still holds the 43 ms before the event.
+    await new Promise((r) => setTimeout(r, 60));
+    for (const start = performance.now(); performance.now() < start + 20000;) {
+      const now = performance.now() - start;
+      if (now < 500) seen.cut.push(window.level(hz));
+      seen.heard = Math.max(seen.heard, window.level(null));
+      if (now >= 500 && seen.heard > rms) break;
+      await new Promise((r) => setTimeout(r, 20));
+    }
+    return seen;
+  }, [hz, heardRms]);
+  assert.ok(Math.max(...cut) < heardDb, `${event}: the sound before it plays on: ${cut}`);
+  assert.ok(heard > heardRms, `${event}: the MIDI is not heard (${heard})`);
+}
+
+async function clickMessage(page) {
+  await page.waitForFunction(() => document.documentElement.dataset.waits === "click", null, { timeout: 20000 });
+  const layout = await page.evaluate(async () => (await import("./layout.js")).layout);
+  const box = await page.locator("#screen").boundingBox();
+  const rect = layout.rects.Label1;
+  const scale = box.width / layout.clientWidth;
+  await page.mouse.click(box.x + (rect.x + rect.width / 2) * scale, box.y + (rect.y + rect.height / 2) * scale);
+}
+
+test("sound waits for a click, then effects, a looping WAV, mute and MIDI are heard; a refused WAV stops the story",
+     { timeout: 120000 }, async () => {
+  const page = await browser.newPage({ viewport: { width: 700, height: 500 } });
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  try {
+    await page.goto(server.url);
+    const start = page.locator('#menu button[data-entry="start"]');
+    await start.waitFor();
+
+    // Before any click: sound is locked, and the player is told so.
+    await page.locator("#sound-waiting").waitFor();
+    assert.equal(await page.evaluate(() => window.zanteraSound.context.state), "suspended");
+    await start.click();
+    await page.waitForFunction(() => window.zanteraSound.context.state === "running", null, { timeout: 5000 });
+    await page.locator("#sound-waiting").waitFor({ state: "detached", timeout: 5000 });
+    await listen(page);
+
+    // @SEM effect.aiff: the page's own AIFF decoder, heard.
+    await clickMessage(page);
+    const effect = await levels(page, effectHz, 800);
+    assert.ok(Math.max(...effect) > heardDb, `the effect is not heard: ${effect}`);
+
+    // @SEM bell.mid: the AIFF effect stops at once, and the MIDI effect is
+    // heard once the synthesiser and its font have loaded.
+    await clickMessage(page);
+    await playedAndHeard(page, '{"ev":"effect","file":"bell.mid"}', effectHz);
+    // It plays once: silence after its note has died away.
+    await page.waitForFunction(() => window.level(null) < 1e-4, null, { timeout: 10000, polling: 50 });
+
+    // @BGM loop.wav (0.6 s): heard, then silent after its end, then heard
+    // again when the loop plays it once more.
+    await clickMessage(page);
+    const loop = await levels(page, loopHz, 3500);
+    const first = loop.findIndex((db) => db > heardDb);
+    const gap = loop.findIndex((db, i) => i > first && db < silentDb);
+    const again = loop.findIndex((db, i) => i > gap && db > heardDb);
+    assert.ok(first >= 0 && gap > first && again > gap, `the piece does not end and play again: ${loop}`);
+
+    // Mute: silence while the loop goes on; the level back: heard again.
+    await page.evaluate(() => window.zanteraSound.setMuted(true));
+    // (The analyser's window still holds the 43 ms before.)
+    await page.waitForTimeout(100);
+    const muted = await levels(page, null, 2000);
+    assert.ok(Math.max(...muted) === 0, `muted, yet heard: ${muted}`);
+    await page.evaluate(() => window.zanteraSound.setMuted(false));
+    const unmuted = await levels(page, loopHz, 2000);
+    assert.ok(Math.max(...unmuted) > heardDb, `not heard again after mute: ${unmuted}`);
+
+    // @BGM tune.mid: the WAV piece stops at once, and the MIDI piece is
+    // heard.
+    await clickMessage(page);
+    await playedAndHeard(page, '{"ev":"music","file":"tune.mid"}', loopHz);
+
+    // @BGM broken.wav: the desktop's error, with the native runner's events.
+    await clickMessage(page);
+    await page.locator("#error-box").waitFor({ timeout: 10000 });
+    const shown = await page.locator("#error-box p").textContent();
+    assert.match(shown, /Cannot open the music file 'broken\.wav': its header says it has 0 channels/);
+    const events = await page.evaluate(() => window.zantera.events.slice());
+    assert.deepEqual([...events, JSON.stringify({ ev: "error", text: shown })], native);
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+  }
+});
+
+test("without Web Audio the story plays on silently, as the desktop game does without a sound device", async () => {
+  const page = await browser.newPage({ viewport: { width: 700, height: 500 } });
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  await page.addInitScript(() => {
+    delete window.AudioContext;
+  });
+  try {
+    await page.goto(server.url);
+    await page.locator('#menu button[data-entry="start"]').click();
+    for (let i = 0; i < 3; ++i) await clickMessage(page);
+    await page.waitForFunction(() => window.zantera.events.includes('{"ev":"music","file":"loop.wav"}'));
+    assert.equal(await page.evaluate(() => window.zanteraSound), undefined);
+    assert.equal(await page.locator("#sound-waiting").count(), 0);
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+  }
+});

@@ -1,0 +1,214 @@
+// The story's sound in the page: music, effects, the player's level and
+// mute, and the click that lets the browser play sound at all.
+//
+// The engine (wasm/web_sound.cpp) checks every file with the desktop's rules
+// first and times MIDI music itself; what it hands over here is decoded and
+// played as the desktop plays it: one piece at a time (opening one silences
+// the one before), played once, again by the engine's loop when it has
+// ended; effects on one channel of their own, so that a new effect cuts off
+// the one sounding while music plays on. MIDI goes to FluidSynth compiled
+// for the browser (web/midi.js), which renders in an AudioWorklet: one
+// synthesiser for the music, one for effects.
+import { decodeAiff, isAiff } from "./aiff.js";
+import { MidiPlayer } from "./midi.js";
+
+// The desktop's mixer level for a volume in per cent (screen/player_settings.h,
+// PlayerSettings::Level): 0 to 128, where 128 plays the sound as it is.
+const mixerMax = 128;
+function mixerLevel(percent, muted) {
+  return muted ? 0 : Math.floor((percent * mixerMax) / 100);
+}
+
+// Decoded effects kept for playing again: a story plays a handful of
+// effects over and over.
+const keptEffects = 16;
+
+export class Sound {
+  // engine: the page's engine (its files hold the story's sound);
+  // synthVoices: the desktop synthesiser's voice cap.
+  constructor(engine, synthVoices) {
+    this.engine = engine;
+    this.context = new AudioContext();
+    // Everything the story plays goes through the player's level.
+    this.master = this.context.createGain();
+    this.master.connect(this.context.destination);
+    this.volume = 100;
+    this.muted = false;
+    this.applyLevel();
+    this.midi = new MidiPlayer(this.context, this.master, synthVoices);
+    // MIDI effects on a synthesiser of their own, so that music plays on.
+    this.midiEffects = new MidiPlayer(this.context, this.master, synthVoices);
+    this.music = null;
+    this.effect = null;
+    this.effectTurn = 0;
+    this.effects = new Map();
+    this.waitForClick();
+  }
+
+  // ---- the player's level (the page's keys and settings call these)
+  // level: 0 to 1, the desktop's volume over 100.
+  setLevel(level) {
+    this.volume = Math.round(Math.min(1, Math.max(0, Number(level) || 0)) * 100);
+    this.applyLevel();
+  }
+  setMuted(muted) {
+    this.muted = Boolean(muted);
+    this.applyLevel();
+  }
+  applyLevel() {
+    this.master.gain.value = mixerLevel(this.volume, this.muted) / mixerMax;
+  }
+
+  // ---- the browser plays no sound before the player has pressed something
+  // on the page: until then a small notice over the page says that sound
+  // waits for a click, and the first press or key lets it play.
+  waitForClick() {
+    if (this.context.state === "running") return;
+    const notice = document.createElement("p");
+    notice.id = "sound-waiting";
+    notice.setAttribute("role", "status");
+    notice.textContent = "♪ クリックすると音が出ます";
+    Object.assign(notice.style, {
+      position: "fixed", top: "0", right: "0", margin: "0", padding: "0.2em 0.6em", font: "12px sans-serif",
+      color: "#fff", background: "rgba(0, 0, 0, 0.6)", pointerEvents: "none", zIndex: "2",
+    });
+    document.body.append(notice);
+    const unlock = () => {
+      this.context.resume().catch(() => {});
+    };
+    const events = ["pointerdown", "keydown"];
+    for (const name of events) window.addEventListener(name, unlock, true);
+    this.context.addEventListener("statechange", () => {
+      if (this.context.state !== "running") return;
+      notice.remove();
+      for (const name of events) window.removeEventListener(name, unlock, true);
+    });
+  }
+
+  // The file's bytes as the engine holds them; null when it has none.
+  read(path) {
+    try {
+      return this.engine.FS.readFile(path);
+    } catch {
+      return null;
+    }
+  }
+
+  // Decoded sound for the bytes, by the page for AIFF (the browser refuses
+  // it), by the browser for the rest.
+  async decode(bytes) {
+    if (isAiff(bytes)) {
+      const { sampleRate, channels } = decodeAiff(bytes);
+      const buffer = new AudioBuffer({ length: Math.max(1, channels[0].length), numberOfChannels: channels.length,
+                                       sampleRate });
+      channels.forEach((samples, c) => buffer.copyToChannel(samples, c));
+      return buffer;
+    }
+    return this.context.decodeAudioData(bytes.slice().buffer);
+  }
+
+  // ---- music (the engine's Host calls)
+  // path: the file in the engine's files; midi: the piece as the engine
+  // times it, for MIDI music (null for other music).
+  openMusic(path, midi) {
+    this.stopMusic();
+    this.midi.close();
+    const piece = { path, midi, wanted: false, source: null, endsAt: 0, buffer: null, failed: false };
+    this.music = piece;
+    if (midi) {
+      this.midi.open(midi);
+      return;
+    }
+    const bytes = this.read(path);
+    if (!bytes) {
+      piece.failed = true;
+      return;
+    }
+    this.decode(bytes).then((buffer) => {
+      piece.buffer = buffer;
+      if (this.music === piece && piece.wanted) this.startPiece(piece);
+    }, (error) => {
+      piece.failed = true;
+      console.warn(`the music ${path} cannot be decoded: ${error.message ?? error}`);
+    });
+  }
+
+  playMusic() {
+    const piece = this.music;
+    if (!piece || this.musicPlaying()) return;
+    piece.wanted = true;
+    if (piece.midi) {
+      this.midi.play();
+    } else if (piece.buffer) {
+      this.startPiece(piece);
+    }
+  }
+
+  startPiece(piece) {
+    const source = new AudioBufferSourceNode(this.context, { buffer: piece.buffer });
+    source.connect(this.master);
+    source.start();
+    piece.source = source;
+    piece.endsAt = this.context.currentTime + piece.buffer.duration;
+  }
+
+  stopMusic() {
+    const piece = this.music;
+    if (!piece) return;
+    piece.wanted = false;
+    if (piece.midi) this.midi.stop();
+    if (piece.source) {
+      piece.source.stop();
+      piece.source.disconnect();
+      piece.source = null;
+    }
+  }
+
+  // Whether the piece sounds on: MIDI is timed by the engine (its last
+  // event, not the synthesiser's release tail), so it counts as playing
+  // here; other music until its last sample, or while it is being decoded.
+  musicPlaying() {
+    const piece = this.music;
+    if (!piece || !piece.wanted || piece.failed) return false;
+    if (piece.midi) return true;
+    if (!piece.source) return true;
+    return this.context.currentTime < piece.endsAt;
+  }
+
+  // ---- effects: one at a time; every effect line cuts off the one sounding,
+  // even when its own file cannot be played (path null). midi: the piece
+  // as the engine times it, for a MIDI effect.
+  playEffect(path, midi) {
+    const turn = ++this.effectTurn;
+    if (this.effect) {
+      this.effect.stop();
+      this.effect.disconnect();
+      this.effect = null;
+    }
+    this.midiEffects.close();
+    if (!path) return;
+    if (midi) {
+      this.midiEffects.open(midi);
+      this.midiEffects.play();
+      return;
+    }
+    let decoded = this.effects.get(path);
+    if (!decoded) {
+      const bytes = this.read(path);
+      if (!bytes) return;
+      decoded = this.decode(bytes);
+      this.effects.set(path, decoded);
+      if (this.effects.size > keptEffects) this.effects.delete(this.effects.keys().next().value);
+    }
+    decoded.then((buffer) => {
+      if (turn !== this.effectTurn) return;
+      const source = new AudioBufferSourceNode(this.context, { buffer });
+      source.connect(this.master);
+      source.start();
+      this.effect = source;
+    }, (error) => {
+      this.effects.delete(path);
+      console.warn(`the effect ${path} cannot be decoded: ${error.message ?? error}`);
+    });
+  }
+}
