@@ -68,7 +68,9 @@ console.log("== steps a second (a loop of two flag lines and a jump)");
 const story = mkdtempSync(path.join(os.tmpdir(), "zantera-steps-"));
 writeFileSync(path.join(story, "Sinario00.txt"), "@TAG loop\r\n@FON 01\r\n@FON 02\r\n@JMP loop\r\n");
 const runners = { native: path.join(nativeBuild, "programs", "zantera-run"), wasm: path.join(wasmBuild, "zantera-run-wasm") };
-const steps = 20_000_000;
+// Enough steps that the start-up (node compiling the runner, 0.3 to 0.8 s
+// under load) is a small part of the run it is subtracted from.
+const steps = 100_000_000;
 function seconds(runner, n) {
   const start = process.hrtime.bigint();
   execFileSync(runner, ["--max-steps", String(n), story], { stdio: "ignore" });
