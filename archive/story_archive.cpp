@@ -226,7 +226,9 @@ void StoryArchive::ChooseStory(const std::string& folder) {
     }
     std::optional<std::string> chosen;
     if (!folder.empty() || stories_.size() == 1) {
-        const auto wanted = FoldedPath(folder, false);
+        // Typed on a command line: in UTF-8 when it is valid UTF-8, as an
+        // entry's name is read.
+        const auto wanted = FoldedPath(folder, true);
         for (const std::string& story : stories_) {
             if (stories_.size() == 1 && folder.empty()) chosen = story;
             else if (wanted && FoldedPath(bare(story), true) == wanted) chosen = story;
@@ -235,9 +237,9 @@ void StoryArchive::ChooseStory(const std::string& folder) {
     if (!chosen) {
         std::string list;
         for (const std::string& story : stories_) list += (list.empty() ? "" : ", ") + Quoted(shown(story));
-        Refuse({}, (folder.empty() ? std::string() : "it holds no story in " + Quoted(folder) + "; ") + "it holds " +
-                       std::to_string(stories_.size()) + " stories (" + list + "): choose one as '" + path_ +
-                       ":FOLDER'");
+        Refuse({}, (folder.empty() ? std::string() : "it holds no story in " + Quoted(Decoded(folder)) + "; ") +
+                       "it holds " + std::to_string(stories_.size()) + " stories (" + list + "): choose one as '" +
+                       path_ + ":FOLDER'");
     }
     folder_ = *chosen;
     for (std::size_t i = 0; i < entries_.size(); ++i) {

@@ -1,6 +1,17 @@
 # zantera-lint: the scenario linter. It reads stories with the core's own
 # line, column and block rules; with the window's libraries it also lays
 # their text out as the window does, on Qt's offscreen platform.
+# The story as the linter follows it, on its own: the window and the runner
+# begin a game at a label by it (--start-at) and read the flags' names.
+add_library(zantera_story_model STATIC
+  lint/flag_names.cpp
+  lint/source_text.cpp
+  lint/start_replay.cpp
+  lint/story_model.cpp
+  lint/story_source.cpp)
+target_include_directories(zantera_story_model PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(zantera_story_model PUBLIC zantera_core PRIVATE zantera_warnings)
+
 add_library(zantera_lint STATIC
   lint/block_checks.cpp
   lint/continue_checks.cpp
@@ -18,13 +29,11 @@ add_library(zantera_lint STATIC
   lint/opening_checks.cpp
   lint/output_formats.cpp
   lint/silencing.cpp
-  lint/source_text.cpp
   lint/sound_format_checks.cpp
   lint/story_graph.cpp
-  lint/story_model.cpp
   lint/stuck_line.cpp)
 target_include_directories(zantera_lint PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(zantera_lint PUBLIC zantera_core PRIVATE zantera_warnings)
+target_link_libraries(zantera_lint PUBLIC zantera_story_model zantera_core PRIVATE zantera_warnings)
 # The game's own header checks for pictures and music, where the media
 # library is built: they need no Qt.
 if(TARGET zantera_file_headers)
@@ -40,6 +49,13 @@ endif()
 
 add_executable(zantera-lint lint/main.cpp)
 target_link_libraries(zantera-lint PRIVATE zantera_lint zantera_warnings)
+# A story's archive is linted inside it where the archive library is built.
+if(TARGET zantera_archive)
+  target_sources(zantera-lint PRIVATE lint/archive_source.cpp)
+  target_link_libraries(zantera-lint PRIVATE zantera_archive)
+else()
+  target_sources(zantera-lint PRIVATE lint/no_archive_source.cpp)
+endif()
 
 # The editors' and the authors' programs are the native build's: the
 # browser build has neither their JSON library nor zlib.

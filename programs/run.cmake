@@ -9,6 +9,6 @@ if(ZANTERA_MEDIA)
     run/json_lines.cpp
     run/native_media.cpp)
   target_include_directories(zantera-run PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(zantera-run PRIVATE zantera_core zantera_media zantera_archive Qt6::Core
+  target_link_libraries(zantera-run PRIVATE zantera_story_model zantera_core zantera_media zantera_archive Qt6::Core
     zantera_warnings)
 endif()

@@ -7,10 +7,16 @@
 #include <QPushButton>
 #include <QString>
 #include <QTimer>
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
 
 #include "base/cp932.h"
 #include "base/story_files.h"
+#include "programs/lint/flag_names.h"
+#include "programs/lint/start_replay.h"
 #include "programs/lint/stuck_line.h"
+#include "screen/author_state_panel.h"
 #include "screen/editor_command.h"
 #include "screen/error_box.h"
 #include "screen/form1.h"
@@ -21,6 +27,18 @@ namespace zantera {
 
 void TForm1::SetAuthorMode(bool on) {
     authorMode_ = on;
+    if (on && !statePanel_) {
+        statePanel_ = new AuthorStatePanel(this);
+        // The story's folder is the current directory, or an archive's
+        // files stand in for it.
+        statePanel_->SetNamesReader([] { return lint::FlagNames(lint::LoadStory(lint::PlayedStorySource())); });
+        // Beside the game's window, where it covers nothing of the game.
+        statePanel_->move(frameGeometry().topRight() + QPoint(8, 0));
+        statePanel_->show();
+    } else if (!on && statePanel_) {
+        delete statePanel_;
+    }
+    if (statePanel_) statePanel_->Follow(story_);
     ShowAuthorTitle();
 }
 
@@ -51,6 +69,7 @@ void TForm1::ShowStoryPlace() {
         stuckAt_.reset();
         if (stuckBox_) stuckBox_->close();
     }
+    if (statePanel_) statePanel_->Follow(story_);
     ShowAuthorTitle();
 }
 
@@ -74,9 +93,8 @@ void TForm1::ShowStuckBox() {
         stuckBox_->setAttribute(Qt::WA_DeleteOnClose);
         stuckBox_->setWindowModality(Qt::NonModal);
         stuckBox_->setTextFormat(Qt::PlainText);
-        QPushButton* edit = stuckBox_->addButton(QStringLiteral("Open in editor"), QMessageBox::ActionRole);
+        QPushButton* edit = AddOpenInEditor(*stuckBox_);
         QPushButton* reload = stuckBox_->addButton(QStringLiteral("Reload"), QMessageBox::ActionRole);
-        edit->setObjectName(QStringLiteral("openInEditor"));
         reload->setObjectName(QStringLiteral("reload"));
         // Action buttons would close the box; these keep it open until the
         // story moves on.
@@ -100,6 +118,22 @@ void TForm1::OpenEditorAt(const std::string& fileName, std::int32_t line) {
     }
 }
 
+std::optional<TForm1::EditorPlace> TForm1::ErrorPlace(const std::exception& error) const {
+    const StoryState& state = story_.State();
+    if (!authorMode_ || !state.Scenario) return std::nullopt;
+    // The story's errors begin with the place, as an editor counts lines.
+    const std::string_view text = error.what();
+    const std::string prefix = state.ScenarioName + ", line ";
+    if (text.substr(0, prefix.size()) != prefix) return std::nullopt;
+    std::int64_t line = 0;
+    std::size_t at = prefix.size();
+    for (; at < text.size() && at < prefix.size() + 10 && text[at] >= '0' && text[at] <= '9'; ++at) {
+        line = line * 10 + (text[at] - '0');
+    }
+    if (at == prefix.size() || at >= text.size() || text[at] != ':' || line < 1) return std::nullopt;
+    return EditorPlace{state.ScenarioName, static_cast<std::int32_t>(std::min<std::int64_t>(line - 1, INT32_MAX))};
+}
+
 void TForm1::ReloadScenario() {
     // The lines must not change under a step: a page of the staff roll or
     // the item dialog runs inside one.
@@ -109,6 +143,7 @@ void TForm1::ReloadScenario() {
     const bool stopped = story_.NextStep() == StepKind::Stopped;
     try {
         const ReloadPlace place = story_.ReloadScenario();
+        if (statePanel_) statePanel_->ReadNamesAgain();
         if (stopped) StartPump();
         ShowAuthorNote(ReloadNote(place));
     } catch (const std::exception& error) {
@@ -152,9 +187,13 @@ void TForm1::ShowAuthorNote(const QString& note) {
     ShowAuthorTitle();
 }
 
-void TForm1::StartAt(const std::string& fileName, const std::string& label) {
+void TForm1::StartAt(const std::string& fileName, const std::string& label, const std::vector<std::string>& flags,
+                     const std::vector<std::string>& items) {
     try {
-        story_.StartAt(fileName, label);
+        // The story's folder is the current directory, or an archive's
+        // files stand in for it.
+        const lint::StoryModel model = lint::LoadStory(lint::PlayedStorySource());
+        story_.StartAt(fileName, label, lint::StartSettingFor(model, fileName, label, flags, items));
     } catch (const StoryInterrupted&) {
     } catch (const std::exception& error) {
         ReportError(error);

@@ -47,16 +47,19 @@ bool TakesValue(std::string_view option) {
     return false;
 }
 
-// FILE[:LABEL] as typed in a terminal (UTF-8), as a scenario would write it
-// (code page 932), so both are found as the story names them.
+// A name as typed in a terminal (UTF-8), as a scenario would write it (code
+// page 932), so both are found as the story names them.
+std::string ScenarioBytes(std::string_view option, std::string_view utf8) {
+    std::string bytes;
+    if (!Utf8ToCp932(std::string(utf8), bytes)) {
+        throw CommandLineError{std::string(option) + ": '" + std::string(utf8) + "' has no code page 932 form"};
+    }
+    return bytes;
+}
+
+// FILE[:LABEL], each part as a scenario writes it.
 GameOptions::StartPlace ParseStartPlace(std::string_view text) {
-    auto toScenario = [](std::string_view utf8) {
-        std::string bytes;
-        if (!Utf8ToCp932(std::string(utf8), bytes)) {
-            throw CommandLineError{"--start-at: '" + std::string(utf8) + "' has no code page 932 form"};
-        }
-        return bytes;
-    };
+    auto toScenario = [](std::string_view utf8) { return ScenarioBytes("--start-at", utf8); };
     const std::size_t colon = text.find(':');
     GameOptions::StartPlace place{toScenario(text.substr(0, colon)),
                                   colon == std::string_view::npos ? std::string() : toScenario(text.substr(colon + 1))};
@@ -101,6 +104,16 @@ GameOptions ParseGameOptions(int argc, char** argv, const char* authorVariable) 
                 throw CommandLineError{"--start-at needs a scenario file, such as Sinario01.txt:label"};
             }
             options.startAt = ParseStartPlace(arg == "--start-at" ? std::string_view(argv[++i]) : arg.substr(11));
+        } else if (!optionsEnded && (arg == "--flag" || arg.substr(0, 7) == "--flag=" || arg == "--item" ||
+                                     arg.substr(0, 7) == "--item=")) {
+            const std::string_view option = arg.substr(0, 6);
+            if (arg.size() == 6 && i + 1 >= argc) {
+                throw CommandLineError{option == "--flag" ? "--flag needs a flag, such as 12, 12=0 or a flag's name"
+                                                          : "--item needs an item's name"};
+            }
+            const std::string_view value = arg.size() == 6 ? std::string_view(argv[++i]) : arg.substr(7);
+            if (value.empty()) throw CommandLineError{std::string(option) + " needs a value"};
+            (option == "--flag" ? options.startFlags : options.startItems).push_back(ScenarioBytes(option, value));
         } else if (!optionsEnded && arg == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && arg.size() > 2 && arg.substr(0, 2) == "--") {
@@ -114,6 +127,9 @@ GameOptions ParseGameOptions(int argc, char** argv, const char* authorVariable) 
         } else {
             throw CommandLineError{"more than one GAME_DIR: '" + options.gameDir + "' and '" + std::string(arg) + "'"};
         }
+    }
+    if (!options.startAt && (!options.startFlags.empty() || !options.startItems.empty())) {
+        throw CommandLineError{"--flag and --item set the start of --start-at: give --start-at FILE:LABEL too"};
     }
     return options;
 }
@@ -131,7 +147,11 @@ constexpr const char* kUsageOptions =
                       "                 (ZANTERA_AUTHOR=1 does the same)\n"
                       "  --start-at FILE[:LABEL]\n"
                       "                 begin a game in FILE at its @TAG label LABEL (or its first line),\n"
-                      "                 with the game screen shown\n"
+                      "                 with the game screen shown and the scene, portrait, music and\n"
+                      "                 item table that the story's lines before the label leave\n"
+                      "  --flag N[=V]   with --start-at: set flag N (a number, or a name given by a line\n"
+                      "                 \"@REM flag N: NAME\") to V, 0 or 1 (1 when left out); repeat it\n"
+                      "  --item NAME    with --start-at: begin holding the item NAME; repeat it\n"
                       "  -h, --help     show this help and exit\n"
                       "  -v, --version  show the version and exit\n");
 constexpr const char* kUsageKeys = QT_TRANSLATE_NOOP("zantera", "Keys:");

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "archive/archived_story.h"
 
@@ -26,6 +27,10 @@ struct GameOptions {
         std::string label;  // empty: the file's first line
     };
     std::optional<StartPlace> startAt;
+    // --flag N[=V] and --item NAME with --start-at, in their order: the
+    // flags set and the items held at the start (code page 932 bytes).
+    std::vector<std::string> startFlags;
+    std::vector<std::string> startItems;
 };
 
 struct CommandLineError {

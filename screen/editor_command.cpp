@@ -1,5 +1,8 @@
 #include "screen/editor_command.h"
 
+#include <QMessageBox>
+#include <QPushButton>
+
 #include <QProcess>
 
 namespace zantera {
@@ -33,6 +36,12 @@ std::optional<EditorCommand> EditorCommandFor(const QString& file, int line, con
 bool OpenInEditor(const QString& file, int line) {
     const std::optional<EditorCommand> command = EditorCommandFor(file, line, QProcessEnvironment::systemEnvironment());
     return command && QProcess::startDetached(command->program, command->arguments);
+}
+
+QPushButton* AddOpenInEditor(QMessageBox& box) {
+    QPushButton* edit = box.addButton(QStringLiteral("Open in editor"), QMessageBox::ActionRole);
+    edit->setObjectName(QStringLiteral("openInEditor"));
+    return edit;
 }
 
 }  // namespace zantera

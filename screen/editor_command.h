@@ -10,6 +10,9 @@
 #include <QStringList>
 #include <optional>
 
+class QMessageBox;
+class QPushButton;
+
 namespace zantera {
 
 struct EditorCommand {
@@ -23,5 +26,9 @@ std::optional<EditorCommand> EditorCommandFor(const QString& file, int line, con
 // Starts the editor on its own (the game does not wait for it); false when
 // no editor is named or it cannot be started.
 bool OpenInEditor(const QString& file, int line);
+
+// The author mode's "Open in editor" button (named "openInEditor"), added
+// to a box; the box says what it does when clicked.
+QPushButton* AddOpenInEditor(QMessageBox& box);
 
 }  // namespace zantera

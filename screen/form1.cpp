@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWheelEvent>
@@ -25,6 +26,7 @@
 #include "resources/assets.h"
 #include "screen/access_key_label.h"
 #include "screen/client_area.h"
+#include "screen/editor_command.h"
 #include "screen/error_box.h"
 #include "screen/game_layout.h"
 #include "screen/game_menu.h"
@@ -191,14 +193,17 @@ void TForm1::Guarded(Handler&& handler) {
 
 void TForm1::ReportError(const std::exception& error) {
     const QString text = ErrorText(error);
+    const std::optional<EditorPlace> place = ErrorPlace(error);
     QMetaObject::invokeMethod(
-        this, [this, text] { ShowErrorBox(text); }, Qt::QueuedConnection);
+        this, [this, text, place] { ShowErrorBox(text, place); }, Qt::QueuedConnection);
 }
 
-void TForm1::ShowErrorBox(const QString& text) {
+void TForm1::ShowErrorBox(const QString& text, const std::optional<EditorPlace>& place) {
     if (waits_.Closing()) return;
     std::unique_ptr<QMessageBox> box(MakeErrorBox(this, text));
+    QPushButton* edit = place ? AddOpenInEditor(*box) : nullptr;
     waits_.Run(*box);
+    if (edit && box->clickedButton() == edit && !waits_.Closing()) OpenEditorAt(place->file, place->line);
 }
 
 // ---- menu commands

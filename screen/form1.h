@@ -22,6 +22,7 @@
 #include "media/story_media.h"
 #include "progress/progress_place.h"
 #include "progress/read_messages.h"
+#include "screen/author_state_panel.h"
 #include "screen/auto_advance.h"
 #include "screen/game_keys.h"
 #include "screen/game_layout.h"
@@ -129,10 +130,13 @@ public:
     // during a staff-roll page or while a box or dialog is open, or before a
     // game.
     void ReloadScenario();
-    // --start-at: a game begun at a file and a @TAG label; a file or label
-    // that is not there is shown in the error box over the title screen.
-    // label and fileName are scenario bytes.
-    void StartAt(const std::string& fileName, const std::string& label);
+    // --start-at: a game begun at a file and a @TAG label, with the scene,
+    // portrait, music and item table the lines before the label leave (as
+    // the linter follows the story), then the flags (--flag) and items
+    // (--item) given; a file, label, flag or item that is not there is
+    // shown in the error box over the title screen. All are scenario bytes.
+    void StartAt(const std::string& fileName, const std::string& label, const std::vector<std::string>& flags = {},
+                 const std::vector<std::string>& items = {});
     bool ClickPointerShown() const { return clickPointerShown_; }
     static constexpr int kAuthorNoteMilliseconds = 4000;
     // The story stays on a line that is no command (it may end there on
@@ -141,6 +145,9 @@ public:
     // Reload. Closed (null once deleted) when the story moves on; never
     // made outside author mode.
     QMessageBox* StuckBox() const { return stuckBox_; }
+    // In author mode, the state panel beside the window, following the
+    // story after each step; null outside author mode.
+    AuthorStatePanel* StatePanel() const { return statePanel_; }
 
     // ---- snapshots, the message history and skipping
     // The story's folder: its snapshot slots and the messages read in it
@@ -233,7 +240,14 @@ private:
     // Errors that escape a handler are shown in the error box once the
     // handler has returned.
     void ReportError(const std::exception& error);
-    void ShowErrorBox(const QString& text);
+    // In author mode a story's error that names a line of the file in play
+    // ("FILE, line N: ...") gets Open in editor beside OK (author_mode.cpp).
+    struct EditorPlace {
+        std::string file;
+        std::int32_t line = 0;  // from 0
+    };
+    void ShowErrorBox(const QString& text, const std::optional<EditorPlace>& place = std::nullopt);
+    std::optional<EditorPlace> ErrorPlace(const std::exception& error) const;
     void ApplySoundLevel();
     void SettingsChanged();
     void ShowKeysBox();
@@ -299,6 +313,7 @@ private:
     };
     std::optional<StuckPlace> stuckAt_;
     QPointer<QMessageBox> stuckBox_;
+    QPointer<AuthorStatePanel> statePanel_;
     QString authorNote_;
     QTimer* authorNoteTimer_ = nullptr;
     // The rows show their numbers once the player has used the keyboard.

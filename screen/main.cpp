@@ -178,7 +178,8 @@ int main(int argc, char* argv[]) {
         zantera::SetIconAfterFirstPaint(form);
         if (settings.fullScreen) form.SetFullScreen(true);
         form.SetAuthorMode(options.author);
-        if (options.startAt) form.StartAt(options.startAt->file, options.startAt->label);
+        if (options.startAt)
+            form.StartAt(options.startAt->file, options.startAt->label, options.startFlags, options.startItems);
         return GameApplication::exec();
     } catch (const std::exception& error) {
         // An error that escapes the event loop ends the program, after the box.

@@ -5,6 +5,7 @@
 add_library(zantera_window STATIC
   access_key_label.cpp
   author_mode.cpp
+  author_state_panel.cpp
   editor_command.cpp
   client_area.cpp
   command_line.cpp

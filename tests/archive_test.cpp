@@ -215,6 +215,10 @@ TEST_F(Archives, SeveralStoriesAreListedAndOneIsChosenByItsFolder) {
     EXPECT_EQ(second->Read("sinario00.txt", kScenarioFileRole), "two");
     EXPECT_EQ(second->Read("X.TXT", kScenarioFileRole), "x");
     EXPECT_THROW(StoryArchive::Open(path, "third"), ScenarioError);
+    // A folder named in code page 932, as typed on a command line (UTF-8).
+    const std::string japanese =
+        MakeArchive(dir_ / "ja.zip", {{kFolderCp932 + "/Sinario00.txt", "red"}, {"other/Sinario00.txt", "o"}});
+    EXPECT_EQ(StoryArchive::Open(japanese, kFolderUtf8)->Read("Sinario00.txt", kScenarioFileRole), "red");
 
     std::string archivePath, folder;
     EXPECT_TRUE(IsArchiveArgument(path + ":second", archivePath, folder));

@@ -12,6 +12,7 @@
 
 #include "probe/audio_probe.h"
 #include "screen/access_key_label.h"
+#include "screen/author_state_panel.h"
 #include "screen/command_line.h"
 #include "screen/editor_command.h"
 #include "screen/picture_view.h"
@@ -159,6 +160,59 @@ TEST_F(AuthorMode, AGameBegunAtAFileAndALabel) {
     EXPECT_EQ(f.windowTitle(), U("ザンテラ  [第二章.txt:7]"));
 }
 
+// A start at a label in a chapter that @NXT enters: the scene, portrait,
+// music and item table that the lines before it leave (in this chapter and
+// the one before), then the flags and items the author gave, by number and
+// by the name a remark gives.
+TEST_F(AuthorMode, AGameBegunAtALabelLooksAsPlayLeavesIt) {
+    WriteScene();
+    Write("tune.mid", probe::OneNoteMidi(0, 60, 30.0, 30.0));
+    WriteLines("Sinario00.txt", {"@STE", "@TXT 0000003", "first", "@END", "@BGM tune.mid", "@IIZ",
+                                 "lamp,None,None,a lamp", "key,None,None,a key", "@END", "@NXT Sinario01.txt"});
+    WriteLines("Sinario01.txt", {"@REM flag 7: met the guard", "@STE", "@BGS scene.bmp", "@JMP skip", "@TXT 0000005",
+                                 "not on the path to the label", "@END", "@TAG skip", "@TAG here", "@FJP 07 met",
+                                 "@TXT 0000001", "the guard is new", "@END", "@TAG met", "@TXT 0000002",
+                                 "the guard again", "@END", "@TAG stay", "@JMP stay"});
+    form_->SetAuthorMode(true);
+    form_->StartAt("Sinario01.txt", "here", {"met the guard", "3", "4=0"}, {"key"});
+    TForm1& f = *form_;
+    const StoryState& state = f.story().State();
+    ASSERT_TRUE(state.Scenario.has_value());
+    EXPECT_EQ(state.Flags[7], 1);
+    EXPECT_EQ(state.Flags[3], 1);
+    EXPECT_EQ(state.Flags[4], 0);
+    EXPECT_EQ(state.Items[0].Name, "lamp");
+    EXPECT_NE(state.Items[0].Possession, "Get");
+    EXPECT_EQ(state.Items[1].Possession, "Get");
+    // Before the label's first line runs: what the lines before it left.
+    EXPECT_EQ(f.story().Shown().portrait, 5) << "the walk the linter follows passes the jumped-over message";
+    EXPECT_EQ(f.story().Shown().music, "tune.mid");
+    EXPECT_TRUE(f.MusicIsPlaying());
+    EXPECT_EQ(f.Image1->grab().toImage().pixel(10, 10), qRgb(200, 40, 40)) << "the chapter's @BGS picture";
+    ASSERT_TRUE(RunUntilWaiting());
+    EXPECT_EQ(f.Label1->text(), U("\nthe guard again\n")) << "the flag given by its name steers the story";
+}
+
+TEST_F(AuthorMode, AStartWithAFlagOrItemThatIsNotThereLeavesTheTitleScreen) {
+    WriteLines("Sinario00.txt", {"@IIZ", "lamp,None,None,a lamp", "@END", "@TAG here", "@TAG stay", "@JMP stay"});
+    const struct {
+        std::vector<std::string> flags, items;
+        const char* says;
+    } cases[] = {
+        {{"no such flag"}, {}, "'no such flag' is no flag number and no name"},
+        {{"1000"}, {}, "flag 1000 is outside 0 to"},
+        {{"5=2"}, {}, "a flag is set to 0 or 1"},
+        {{}, {"sword"}, "there is no item 'sword' in the item table"},
+    };
+    for (const auto& c : cases) {
+        ModalWatcher watcher([](QWidget* box) { Press(box, QMessageBox::Ok); });
+        form_->StartAt("Sinario00.txt", "here", c.flags, c.items);
+        ASSERT_TRUE(RunUntil([&] { return watcher.Seen().size() == 1 && !ModalWatcher::Current(); })) << c.says;
+        EXPECT_TRUE(watcher.Seen()[0].text.contains(U(c.says))) << watcher.Seen()[0].text.toStdString();
+        EXPECT_FALSE(form_->story().State().Scenario.has_value()) << c.says;
+    }
+}
+
 TEST_F(AuthorMode, ABeginningThatIsNotThereLeavesTheTitleScreen) {
     ModalWatcher watcher([](QWidget* box) { Press(box, QMessageBox::Ok); });
     WriteLines("Sinario01.txt", {"@TAG here"});
@@ -168,6 +222,114 @@ TEST_F(AuthorMode, ABeginningThatIsNotThereLeavesTheTitleScreen) {
     EXPECT_TRUE(form_->Image3->isVisible());
     EXPECT_TRUE(form_->N1->isVisible());
     EXPECT_FALSE(form_->story().State().Scenario.has_value());
+}
+
+// The state panel follows the story as real keys move it on: the place, the
+// call depth, the music, the flags under their given names, the items with
+// their marks. Outside author mode there is none.
+TEST_F(AuthorMode, TheStatePanelFollowsTheStoryLive) {
+    Write("tune.mid", probe::OneNoteMidi(0, 60, 30.0, 30.0));
+    WriteLines("Sinario01.txt", {"@REM flag 12: " + Sj("扉を開けた"), "@TXT 0000001", "ch2", "@END"});
+    EXPECT_EQ(form_->StatePanel(), nullptr);
+    form_->SetAuthorMode(true);
+    ASSERT_NE(form_->StatePanel(), nullptr);
+    EXPECT_TRUE(form_->StatePanel()->isVisible());
+    EXPECT_TRUE(form_->StatePanel()->Text().startsWith(U("no game yet"))) << form_->StatePanel()->Text().toStdString();
+    Start({"@REM flag 7: met the guard",
+           "@STE",
+           "@BGM tune.mid",
+           "@IIZ",
+           "lamp,None,None,a lamp",
+           "key,None,None,a key",
+           "@END",
+           "@IGG lamp",
+           "@FON 07",
+           "@GSB talk",
+           "@TXT 0000001",
+           "back",
+           "@END",
+           "@NXT Sinario01.txt",
+           "@SUB talk",
+           "@TXT 0000001",
+           "inside",
+           "@END",
+           "@IUU lamp",
+           "@FON 03",
+           "@TXT 0000001",
+           "second",
+           "@END",
+           "@ESB"});
+    ASSERT_TRUE(RunUntilWaiting());
+    auto panel = [&] { return form_->StatePanel()->Text(); };
+    const QString first = panel();
+    for (const char* part : {"Sinario00.txt, line 19", "call depth 1", "music: tune.mid (playing)",
+                             "   7 = 1  met the guard", "  lamp  [held]\n  key"}) {
+        EXPECT_TRUE(first.contains(U(part))) << part << " in\n" << first.toStdString();
+    }
+    EXPECT_FALSE(first.contains(U("   3 = 1")));
+
+    QTest::keyClick(form_.get(), Qt::Key_Return);
+    ASSERT_TRUE(RunUntil([&] { return form_->Label1->text() == U("\nsecond\n"); }));
+    ASSERT_TRUE(RunUntil([&] { return panel().contains(U("   3 = 1")); })) << panel().toStdString();
+    EXPECT_TRUE(panel().contains(U("  lamp  [held, used]"))) << panel().toStdString();
+    EXPECT_TRUE(panel().contains(U("Sinario00.txt, line 24")));
+
+    QTest::keyClick(form_.get(), Qt::Key_Space);
+    ASSERT_TRUE(RunUntil([&] { return form_->Label1->text() == U("\nback\n"); }));
+    ASSERT_TRUE(RunUntil([&] { return panel().contains(U("call depth 0")); })) << panel().toStdString();
+
+    // Into the next chapter: its remark names flag 12, and the panel shows
+    // that name although the flag is not set.
+    QTest::keyClick(form_.get(), Qt::Key_Return);
+    ASSERT_TRUE(RunUntil([&] { return form_->Label1->text() == U("\nch2\n"); }));
+    ASSERT_TRUE(RunUntil([&] { return panel().contains(U("Sinario01.txt, line 5")); })) << panel().toStdString();
+    EXPECT_TRUE(panel().contains(U("  12 = 0  扉を開けた"))) << panel().toStdString();
+
+    form_->SetAuthorMode(false);
+    EXPECT_EQ(form_->StatePanel(), nullptr);
+}
+
+// A story's error names its line: in author mode the error box opens the
+// author's editor there; in play it has OK alone.
+TEST_F(AuthorMode, TheErrorBoxOpensTheEditorAtTheLineInAuthorMode) {
+    const std::string argsFile = gameDir_.path().toStdString() + "/editor-args";
+    const std::string script = gameDir_.path().toStdString() + "/editor.sh";
+    Write("editor.sh", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + argsFile + "'\n");
+    QFile::setPermissions(QString::fromStdString(script), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // VISUAL before EDITOR, given +LINE FILE.
+    ASSERT_EQ(setenv("VISUAL", script.c_str(), 1), 0);
+    ASSERT_EQ(setenv("EDITOR", "/bin/false", 1), 0);
+    for (const bool author : {true, false}) {
+        SCOPED_TRACE(author ? "author mode" : "play");
+        form_->SetAuthorMode(author);
+        QStringList buttons;
+        ModalWatcher watcher([&](QWidget* widget) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton* b : box->buttons()) buttons << b->text();
+            auto* edit = box->findChild<QPushButton*>(QStringLiteral("openInEditor"));
+            if (edit) QTest::mouseClick(edit, Qt::LeftButton);
+            else Press(box, QMessageBox::Ok);
+        });
+        Start({"@STE", "@FON 01", "@JMP nowhere"});
+        ASSERT_TRUE(RunUntil([&] { return watcher.Seen().size() == 1 && !ModalWatcher::Current(); }));
+        EXPECT_TRUE(watcher.Seen()[0].text.contains(U("Sinario00.txt, line 3: there is no @TAG label 'nowhere'")));
+        EXPECT_EQ(buttons.contains(U("Open in editor")), author) << buttons.join(',').toStdString();
+        QFile args(QString::fromStdString(argsFile));
+        if (author) {
+            ASSERT_TRUE(RunUntil([&] { return args.size() > 0; }));
+            ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+            EXPECT_EQ(QString::fromUtf8(args.readAll()), U("+3\n") + gameDir_.path() + U("/Sinario00.txt\n"));
+            args.close();
+            QFile::remove(QString::fromStdString(argsFile));
+        } else {
+            QTest::qWait(200);
+            EXPECT_FALSE(args.exists()) << "no editor in play";
+        }
+        form_->story().ReturnToTitle();
+    }
+    unsetenv("VISUAL");
+    unsetenv("EDITOR");
 }
 
 // A line that is no command: the story stays on it, and the author is told
@@ -286,8 +448,16 @@ TEST(AuthorCommandLine, OptionsAndTheEnvironment) {
     EXPECT_EQ(plain.startAt->file, "Sinario01.txt");
     EXPECT_EQ(plain.startAt->label, "");
 
-    for (const std::vector<std::string>& wrong :
-         {std::vector<std::string>{"--start-at"}, {"--start-at", ":label"}, {"--start-at", "Sinario01.txt:"}}) {
+    const GameOptions set = parse({"--flag", "12", "--start-at", "a.txt:b", "--item=鍵", "--flag=会った=0"});
+    EXPECT_EQ(set.startFlags, (std::vector<std::string>{"12", Sj("会った=0")}));
+    EXPECT_EQ(set.startItems, std::vector<std::string>{Sj("鍵")});
+
+    for (const std::vector<std::string>& wrong : {std::vector<std::string>{"--start-at"},
+                                                  {"--start-at", ":label"},
+                                                  {"--start-at", "Sinario01.txt:"},
+                                                  {"--flag", "3"},
+                                                  {"--item", "key"},
+                                                  {"--start-at", "a.txt", "--flag"}}) {
         EXPECT_THROW(parse(wrong), CommandLineError) << wrong.back();
     }
 }

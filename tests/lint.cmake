@@ -13,6 +13,10 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME lint_formats COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/lint_formats.py
   $<TARGET_FILE:zantera-lint>)
 
+# A story linted inside its archive gives the folder's findings.
+add_test(NAME lint_archive COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/lint_archive.py
+  $<TARGET_FILE:zantera-lint>)
+
 # The language server spoken to as an editor speaks to it.
 add_test(NAME lsp_protocol COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/lsp_protocol.py
   $<TARGET_FILE:zantera-lsp>)

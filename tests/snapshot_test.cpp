@@ -41,19 +41,22 @@ struct StateView {
     std::array<ItemEntry, kItemCapacity> items;
     ItemEntry selected;
     ShownState shown;
-    // The message the host was given last: a restore shows it again.
+    // The message, command list and roll the host was given last: a restore
+    // shows them again.
     std::string hostMessage;
+    RecordingHost::Told told;
     int waits;  // StoryWait: the click pointer and the pumping follow it
     bool operator==(const StateView&) const = default;
 };
 
 void PrintTo(const StateView& v, std::ostream* os) {
     *os << v.scenario << " line " << v.line << " gates " << v.click << v.choice << " depth " << v.depth << " message '"
-        << v.hostMessage << "' waits " << v.waits << " shown: screen " << int(v.shown.screen) << " menu "
-        << v.shown.menuShown << " message '" << v.shown.message << "' portrait " << v.shown.portraitArea << "/"
-        << v.shown.portrait << " sheet '" << v.shown.sheet << "' music '" << v.shown.music << "' "
-        << v.shown.musicPlaying << " history " << v.shown.history.size() << " rows " << v.shown.rows.size()
-        << v.shown.listEnabled << v.shown.titleEnabled;
+        << v.hostMessage << "' told title '" << v.told.title << "' roll '" << v.told.roll << "' rows "
+        << v.told.rows.size() << " list " << v.told.listEnabled << v.told.titleEnabled << " waits " << v.waits
+        << " shown: screen " << int(v.shown.screen) << " menu " << v.shown.menuShown << " message '" << v.shown.message
+        << "' portrait " << v.shown.portraitArea << "/" << v.shown.portrait << " sheet '" << v.shown.sheet
+        << "' music '" << v.shown.music << "' " << v.shown.musicPlaying << " history " << v.shown.history.size()
+        << " rows " << v.shown.rows.size() << v.shown.listEnabled << v.shown.titleEnabled;
 }
 
 StateView View(const Story& story, const RecordingHost& host) {
@@ -68,6 +71,7 @@ StateView View(const Story& story, const RecordingHost& host) {
             story.State().SelectedItem,
             story.Shown(),
             host.LastMessage(),
+            host.told,
             static_cast<int>(story.Waits())};
 }
 

@@ -94,11 +94,46 @@ export class Sound {
     }
   }
 
+  // AIFF's samples, decoded in a worker (web/sound_aiff_worker.js); on the
+  // page's thread where the worker cannot run.
+  decodeAiffAside(bytes) {
+    if (!this.aiff) {
+      const worker = new Worker(new URL("./sound_aiff_worker.js", import.meta.url), { type: "module" });
+      this.aiff = { worker, next: 0, waiting: new Map() };
+      worker.onmessage = ({ data }) => {
+        const { resolve, reject } = this.aiff.waiting.get(data.id);
+        this.aiff.waiting.delete(data.id);
+        if (data.error) reject(new Error(data.error));
+        else resolve(data);
+      };
+      worker.onerror = (event) => {
+        event.preventDefault();
+        const waiting = [...this.aiff.waiting.values()];
+        this.aiff.broken = true;
+        this.aiff.waiting.clear();
+        for (const { fallBack } of waiting) fallBack();
+      };
+    }
+    if (this.aiff.broken) return Promise.resolve(decodeAiff(bytes));
+    return new Promise((resolve, reject) => {
+      const id = this.aiff.next++;
+      const fallBack = () => {
+        try {
+          resolve(decodeAiff(bytes));
+        } catch (error) {
+          reject(error);
+        }
+      };
+      this.aiff.waiting.set(id, { resolve, reject, fallBack });
+      this.aiff.worker.postMessage({ id, bytes });
+    });
+  }
+
   // Decoded sound for the bytes, by the page for AIFF (the browser refuses
   // it), by the browser for the rest.
   async decode(bytes) {
     if (isAiff(bytes)) {
-      const { sampleRate, channels } = decodeAiff(bytes);
+      const { sampleRate, channels } = await this.decodeAiffAside(bytes);
       const buffer = new AudioBuffer({ length: Math.max(1, channels[0].length), numberOfChannels: channels.length,
                                        sampleRate });
       channels.forEach((samples, c) => buffer.copyToChannel(samples, c));

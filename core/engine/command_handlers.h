@@ -5,10 +5,12 @@
 // Each moves CurrentLine itself.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace zantera {
 
+class Host;
 class Story;
 
 #define ZANTERA_OPCODE(id, text, handler, arg, block, after) void handler(Story& story, std::string_view line);
@@ -19,5 +21,9 @@ class Story;
 // page's "@END"): the next page shown, the story held at it (StoryWait::Page),
 // or nothing more when the roll closes there.
 void ShowNextRollPage(Story& story);
+
+// What @BGM does with its file: the piece before stopped, this one played
+// and looped.
+void PlayMusicFile(Host& host, const std::string& fileName);
 
 }  // namespace zantera

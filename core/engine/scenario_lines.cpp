@@ -172,12 +172,9 @@ std::size_t ScenarioLines::BreakAt(std::size_t from) const {
     const char* data = text_.get();
     const std::size_t n = size_;
     std::size_t at = from;
-    // Most lines are short, and many are empty: a few bytes one by one
-    // first.
-    for (const std::size_t stop = std::min(n, from + 8); at < stop; ++at) {
-        if (data[at] == '\r' || data[at] == '\n') return at;
-    }
 #if defined(__SSE2__)
+    // Sixteen bytes at a time from the line's first: a short line ends in
+    // the first of them, an empty one at the first byte.
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
     for (; n - at >= 16; at += 16) {
@@ -204,8 +201,20 @@ std::string_view ScenarioLines::LineAt(std::size_t index) const {
             const std::size_t start = AfterBreak(before.start + before.length);
             slot = {index, start, BreakAt(start) - start};
         } else {
-            std::size_t at = index - index % kSampleEvery;
+            const std::size_t first = index - index % kSampleEvery;
+            std::size_t at = first;
             std::size_t start = samples_[index / kSampleEvery];
+            // A check that passes over a few lines at a time goes on from
+            // the nearest line it found since the sample, not from the
+            // sample again.
+            for (std::size_t k = index; k > first; --k) {
+                const Found& near = recent_[(k - 1) % kRecent];
+                if (near.index == k - 1) {
+                    at = k;
+                    start = AfterBreak(near.start + near.length);
+                    break;
+                }
+            }
             for (;; ++at) {
                 const std::size_t end = BreakAt(start);
                 recent_[at % kRecent] = {at, start, end - start};

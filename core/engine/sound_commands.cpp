@@ -7,16 +7,19 @@
 
 namespace zantera {
 
-void PlayMusic(Story& story, std::string_view line) {
-    const std::string fileName(FileNameColumn(line));
+void PlayMusicFile(Host& host, const std::string& fileName) {
     // The loop stays off from the stop to the play request, so no loop
     // request can fall between them. When the open fails it stays off: the
     // old piece is already stopped and the game is silent.
-    story.host.LoopMusic(false);
-    if (story.host.MusicIsPlaying()) story.host.StopMusic();
-    story.host.OpenMusic(fileName);
-    story.host.PlayMusic();
-    story.host.LoopMusic(true);
+    host.LoopMusic(false);
+    if (host.MusicIsPlaying()) host.StopMusic();
+    host.OpenMusic(fileName);
+    host.PlayMusic();
+    host.LoopMusic(true);
+}
+
+void PlayMusic(Story& story, std::string_view line) {
+    PlayMusicFile(story.host, std::string(FileNameColumn(line)));
     ++story.CurrentLine;
 }
 

@@ -19,6 +19,7 @@
 #include "engine/item_choice.h"
 #include "engine/line_bytes.h"
 #include "engine/opcodes.h"
+#include "inventory/item_table.h"
 #include "progress/progress_file.h"
 
 namespace zantera {
@@ -469,7 +470,7 @@ ReloadPlace Story::ReloadScenario() {
     return place;
 }
 
-void Story::StartAt(const std::string& fileName, std::string_view label) {
+void Story::StartAt(const std::string& fileName, std::string_view label, const StartSetting& setting) {
     RefuseInStep("Start");
     LabelLines labels;
     ScenarioLines lines = ReadScenarioFile(fileName, labels);
@@ -485,12 +486,46 @@ void Story::StartAt(const std::string& fileName, std::string_view label) {
         }
         at = found->Line;
     }
+    // The setting is checked whole before anything changes.
+    for (const auto& [number, value] : setting.flags) {
+        if (number < 0 || static_cast<std::size_t>(number) >= kFlagCount) {
+            throw ScenarioError("flag " + std::to_string(number) + " is outside 0 to " +
+                                std::to_string(kFlagCount - 1));
+        }
+        if (value > 1) throw ScenarioError("flag " + std::to_string(number) + " can be set to 0 or 1 only");
+    }
+    if (setting.itemLines.size() > kItemCapacity) {
+        throw ScenarioError("more than " + std::to_string(kItemCapacity) + " item lines");
+    }
+    ItemTable items;
+    for (std::size_t i = 0; i < setting.itemLines.size(); ++i) items[i] = CutItemLine(setting.itemLines[i]);
+    for (const std::string& name : setting.heldItems) {
+        const auto found = items.Find(name);
+        if (!found) {
+            throw ScenarioError("there is no item " + Quoted(name) + " in the item table the story defines before '" +
+                                fileName + "'" + (label.empty() ? std::string() : ":" + std::string(label)));
+        }
+        items[*found].Possession = "Get";
+    }
+    if (setting.cell && (*setting.cell < 0 || *setting.cell >= kSheetCells)) {
+        throw ScenarioError("cell number " + std::to_string(*setting.cell) + " is outside 0 to " +
+                            std::to_string(kSheetCells - 1));
+    }
     AdoptScenario(fileName, std::move(lines), labels);
     BeginLoadedGame();
     // The @STE that shows the game's controls lies before the place begun
     // at, so they are shown now, as Continue shows them.
     host.ShowGameScreen();
     CurrentLine = at;
+    if (!setting.itemLines.empty() || !setting.heldItems.empty()) Items = items;
+    for (const auto& [number, value] : setting.flags) Flags[static_cast<std::size_t>(number)] = value;
+    // What the lines before the place left shown, in the order they show
+    // it; a file that cannot be shown is the error its line would give.
+    if (setting.sheet) host.LoadSheet(*setting.sheet);
+    if (setting.background) host.LoadBackground(*setting.background);
+    if (setting.cell) host.ShowSheetCell(*setting.cell);
+    if (setting.portrait) host.ShowPortrait(*setting.portrait);
+    if (setting.music) PlayMusicFile(host, *setting.music);
 }
 
 // ---- taking a snapshot of a game and putting one back

@@ -18,6 +18,7 @@
 #include "base/game_sizes.h"
 #include "engine/host.h"
 #include "engine/showing_host.h"
+#include "engine/start_setting.h"
 #include "engine/story_state.h"
 #include "progress/progress_file.h"
 #include "progress/progress_place.h"
@@ -188,9 +189,11 @@ public:
     ReloadPlace ReloadScenario();
     // Begins a game in fileName at its @TAG label (at its first line when
     // label is empty), with the game screen shown and all else as Start
-    // leaves it. A file or label that is not there is refused before the
+    // leaves it; then setting's items, flags, scene, portrait and music are
+    // put in place. A file or label that is not there, a flag number out of
+    // range or an item the item lines do not define is refused before the
     // game begins.
-    void StartAt(const std::string& fileName, std::string_view label);
+    void StartAt(const std::string& fileName, std::string_view label, const StartSetting& setting = {});
 
     // ---- the player (outside pump steps)
     // FormMouseDown, Label1MouseDown and Image1MouseDown alike. False when

@@ -4,7 +4,6 @@
 // but a blank at the end is part of the name.
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -16,8 +15,6 @@
 #include "programs/lint/near_names.h"
 
 namespace zantera::lint {
-
-namespace fs = std::filesystem;
 
 namespace {
 bool IsUtf8Text(std::string_view s) {
@@ -69,12 +66,12 @@ std::string HowFound(std::string_view written, const std::string& found) {
 }
 
 // Why an author may believe the file is there.
-std::string MissingHint(const std::string& gameDir, std::string_view name) {
+std::string MissingHint(const StorySource& source, std::string_view name) {
     const std::string trimmed(Trim(name));
-    if (trimmed.size() != name.size() && StoryFileExists(gameDir, trimmed)) {
+    if (trimmed.size() != name.size() && StoryFileExists(source, trimmed)) {
         return " (" + Quote(trimmed) + " without the blanks is there)";
     }
-    return Cp932ToUtf8(MissingNameHint(name, gameDir));
+    return Cp932ToUtf8(source.MissingHint(name));
 }
 
 // The largest file the game reads for the line.
@@ -96,11 +93,11 @@ std::optional<FileError> ProblemOf(const StoryModel& story, FileRole role, const
     if (role == FileRole::NextScenario || role == FileRole::SavedScenario) {
         // A scenario file that failed as the linter read it whole.
         if (const auto it = story.unreadable.find(name); it != story.unreadable.end()) {
-            const std::optional<FileError> opened = FileProblem(story.gameDir, name, LimitOf(role, name));
+            const std::optional<FileError>& opened = story.Problem(name, LimitOf(role, name));
             return opened ? opened : FileError(it->second, FileError::Cause::Other, it->second);
         }
     }
-    return FileProblem(story.gameDir, name, LimitOf(role, name));
+    return story.Problem(name, LimitOf(role, name));
 }
 
 // How a name leaves the story's folder, or null when it stays inside.
@@ -127,14 +124,11 @@ const char* LeavesFolder(std::string_view name) {
 
 // The entry of the story's folder nearest to a name that is not there, for
 // a name without folders: the likely slip, to offer as the fix.
-std::optional<std::string> NearFileName(const std::string& gameDir, std::string_view name) {
+std::optional<std::string> NearFileName(const StorySource& source, std::string_view name) {
     if (name.find_first_of("/\\") != std::string_view::npos) return std::nullopt;
-    std::vector<std::string> entries;
-    std::error_code ec;
-    for (fs::directory_iterator it(gameDir, ec), end; !ec && it != end; it.increment(ec)) {
-        entries.push_back(it->path().filename().string());
-        if (entries.size() > 10000) return std::nullopt;  // a folder that large is no story's
-    }
+    constexpr std::size_t kMostEntries = 10000;
+    std::vector<std::string> entries = source.TopNames(kMostEntries);
+    if (entries.size() > kMostEntries) return std::nullopt;  // a folder that large is no story's
     std::sort(entries.begin(), entries.end());
     std::vector<std::string_view> candidates(entries.begin(), entries.end());
     return NearestName(name, candidates);
@@ -176,7 +170,7 @@ void CheckNamedFile(const StoryModel& story, const ScenarioFile& file, std::size
         CheckSoundFormat(file, line, role == FileRole::Music, name, report);
     }
     const std::optional<FileError> problem = ProblemOf(story, role, std::string(name));
-    const ResolvedName resolved = ResolveName(name, story.gameDir);
+    const ResolvedName& resolved = story.Resolved(std::string(name));
     // zantera-build writes a name stored in UTF-8 as its code page 932
     // bytes, so in its sources only the other ways of folding count.
     const bool buildRenames =
@@ -217,7 +211,7 @@ void CheckNamedFile(const StoryModel& story, const ScenarioFile& file, std::size
     std::string what = " is missing; ";
     std::string hint;
     switch (problem->WhatCause()) {
-    case FileError::Cause::Missing: hint = MissingHint(story.gameDir, name); break;
+    case FileError::Cause::Missing: hint = MissingHint(*story.source, name); break;
     case FileError::Cause::Folder: what = " is a folder, not a file; "; break;
     case FileError::Cause::NotPlain: what = " is not a plain file (a pipe or a device); "; break;
     case FileError::Cause::TooLarge:
@@ -236,7 +230,7 @@ void CheckNamedFile(const StoryModel& story, const ScenarioFile& file, std::size
                  6,
                  std::nullopt};
     if (problem->WhatCause() == FileError::Cause::Missing) {
-        if (std::optional<std::string> near = NearFileName(story.gameDir, name)) {
+        if (std::optional<std::string> near = NearFileName(*story.source, name)) {
             d.fix = Suggestion{6, name.size(), std::move(*near)};
         }
     }

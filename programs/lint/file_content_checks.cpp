@@ -18,7 +18,7 @@ namespace zantera::lint {
 namespace {
 
 std::string ReadWhole(const StoryModel& story, std::string_view name, const zantera::FileRole& role) {
-    PlainFile file(ResolveName(name, story.gameDir).path, role);
+    PlainFile file = story.source->Open(name, role);
     return file.ReadAll();
 }
 
@@ -42,7 +42,7 @@ std::string Verdict(const StoryModel& story, FileRole role, std::string_view nam
             if (HasMidiName(name)) {
                 bytes = ReadWhole(story, name, kMidiFileRole);
             } else {
-                PlainFile head(ResolveName(name, story.gameDir).path, kMusicFileRole);
+                PlainFile head = story.source->Open(name, kMusicFileRole);
                 char first[12] = {};
                 const std::size_t got = head.ReadSome(first, sizeof first);
                 if (!LooksLikeMidi(std::string_view(first, got))) return {};

@@ -27,7 +27,7 @@ void CheckFirstFile(const StoryModel& story, Report& report) {
     const std::string first(kFirstScenario);
     if (story.firstFileMissing) {
         const auto why = story.unreadable.find(first);
-        const std::optional<FileError> problem = FileProblem(story.gameDir, first, kScenarioFileRole);
+        const std::optional<FileError> problem = FileProblem(*story.source, first, kScenarioFileRole);
         if (why != story.unreadable.end() && (!problem || problem->WhatCause() != FileError::Cause::Missing)) {
             report.Error(Rule::FirstFileMissing, first, 0,
                          "the story's first scenario file cannot be read (" + why->second + "); Start would fail");
@@ -43,7 +43,7 @@ void CheckFirstFile(const StoryModel& story, Report& report) {
                        "the first scenario file is found only as Windows finds names: the game opens it for '" + first +
                            "'; rename it so, so that it does not depend on that");
     }
-    const ResolvedName resolved = ResolveName(first, story.gameDir);
+    const ResolvedName resolved = story.source->Resolve(first);
     if (!resolved.alsoMatching.empty()) {
         std::string others;
         for (const std::string& other : resolved.alsoMatching) others += ", " + QuoteOnDisk(other);
@@ -98,7 +98,11 @@ void CountCharacters(const StoryModel& story, std::vector<Diagnostic>& diagnosti
 }  // namespace
 
 LintResult LintStory(const std::string& gameDir, const LintOptions& options) {
-    const StoryModel story = LoadStory(gameDir, options.unsaved, options.utf8Sources);
+    return LintStory(FolderSource(gameDir), options);
+}
+
+LintResult LintStory(std::shared_ptr<const StorySource> source, const LintOptions& options) {
+    const StoryModel story = LoadStory(std::move(source), options.unsaved, options.utf8Sources);
     Report report;
     for (const ScenarioFile& file : story.files) report.Silence(file.name, ReadSilencing(file, report));
     CheckFirstFile(story, report);

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "programs/lint/diagnostics.h"
+#include "programs/lint/story_source.h"
 
 namespace zantera::lint {
 
@@ -31,5 +33,7 @@ struct LintResult {
 };
 
 LintResult LintStory(const std::string& gameDir, const LintOptions& options = {});
+// The same for a story in another source (an archive).
+LintResult LintStory(std::shared_ptr<const StorySource> source, const LintOptions& options = {});
 
 }  // namespace zantera::lint

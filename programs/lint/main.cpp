@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/cp932.h"
+#include "programs/lint/archive_source.h"
 #include "programs/lint/lint.h"
 #include "programs/lint/output_formats.h"
 #include "programs/lint/story_graph.h"
@@ -18,11 +20,13 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: zantera-lint [--format=plain|gcc|json|sarif] [--strict] [--graph OUT.svg|OUT.dot] [--utf8]\n"
-    "                    [GAME_DIR]\n"
+    "                    [GAME_DIR | STORY.zip[:FOLDER]]\n"
     "Checks \"Sinario00.txt\" in GAME_DIR (default: the current folder) and every\n"
     "scenario file that @NXT and @SAV lines reach from it. Prints each problem as\n"
     "FILE:LINE: error: ... or FILE:LINE: warning: ...; exits with 1 when there is an\n"
-    "error, 0 otherwise, and 2 on a usage error.\n"
+    "error, 0 otherwise, and 2 on a usage error. A story in an archive (ZIP, LZH,\n"
+    "7-Zip, TAR, CAB) is checked inside it, unpacked to no disk; its files are named\n"
+    "STORY.zip:FOLDER/FILE (FOLDER picks one of several stories in the archive).\n"
     "  --format=gcc    FILE:LINE:COLUMN: severity: message [rule]\n"
     "  --format=json   one JSON document with every finding\n"
     "  --format=sarif  SARIF 2.1.0, for code-scanning services\n"
@@ -85,18 +89,34 @@ int main(int argc, char** argv) {
         gameDir = std::string(arg);
         haveDir = true;
     }
+    // Names are printed under the folder as it was given, so an editor
+    // started in the same place can open them; an archive's, under the
+    // archive and the story's folder in it.
+    std::string prefix;
+    if (haveDir && gameDir != ".") prefix = gameDir.back() == '/' ? gameDir : gameDir + "/";
+    std::shared_ptr<const zantera::lint::StorySource> source;
+    try {
+        if (std::optional<zantera::lint::ArchivedSource> archived = zantera::lint::ArchiveArgument(gameDir)) {
+            source = std::move(archived->source);
+            prefix = std::move(archived->shownAs);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zantera-lint: %s\n", zantera::Cp932ToUtf8(e.what()).c_str());
+        return 2;
+    }
     std::error_code ec;
-    if (!std::filesystem::is_directory(gameDir, ec)) {
+    if (!source && !std::filesystem::is_directory(gameDir, ec)) {
         std::fprintf(stderr, "zantera-lint: '%s' is not a folder\n", gameDir.c_str());
         return 2;
     }
+    if (!source) source = zantera::lint::FolderSource(gameDir);
 
 #if ZANTERA_LINT_LAYOUT
     const auto application = zantera::lint::StartLayout(argc, argv, "zantera-lint");
 #endif
     zantera::lint::LintResult result;
     try {
-        result = zantera::lint::LintStory(gameDir, options);
+        result = zantera::lint::LintStory(source, options);
     } catch (const std::bad_alloc&) {
         std::fputs("zantera-lint: there is not enough memory to check this story\n", stderr);
         return 2;
@@ -104,10 +124,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zantera-lint: %s\n", e.what());
         return 2;
     }
-    // Names are printed under the folder as it was given, so an editor
-    // started in the same place can open them.
-    std::string prefix;
-    if (haveDir && gameDir != ".") prefix = gameDir.back() == '/' ? gameDir : gameDir + "/";
     std::size_t errors = 0;
     for (const zantera::lint::Diagnostic& d : result.diagnostics) {
         if (d.severity == zantera::lint::Severity::Error) ++errors;
@@ -115,7 +131,7 @@ int main(int argc, char** argv) {
     const std::string out = zantera::lint::WriteFindings(result, format, prefix);
     std::fwrite(out.data(), 1, out.size(), stdout);
     if (!graphFile.empty()) {
-        const std::string problem = zantera::lint::WriteStoryGraph(gameDir, result, graphFile);
+        const std::string problem = zantera::lint::WriteStoryGraph(source, result, graphFile);
         if (!problem.empty()) {
             std::fprintf(stderr, "zantera-lint: %s\n", problem.c_str());
             return 2;

@@ -151,7 +151,7 @@ struct Opening {
         case Op::Bl1:
         case Op::Bgm:
             // A missing picture or piece stops the story before anything shows.
-            if (!StoryFileExists(story.gameDir, std::string(FileNameColumn(text)))) return false;
+            if (!StoryFileExists(*story.source, std::string(FileNameColumn(text)))) return false;
             ++line;
             return true;
         case Op::Iiz:

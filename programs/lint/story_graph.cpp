@@ -179,11 +179,12 @@ std::string StoryGraphDot(const StoryModel& story, const LintResult& result) {
     return out + "}\n";
 }
 
-std::string WriteStoryGraph(const std::string& gameDir, const LintResult& result, const std::string& path) {
+std::string WriteStoryGraph(std::shared_ptr<const StorySource> source, const LintResult& result,
+                            const std::string& path) {
     const bool svg = path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0;
     const bool dot = path.size() > 4 && path.compare(path.size() - 4, 4, ".dot") == 0;
     if (!svg && !dot) return "--graph writes a file whose name ends in .svg or .dot, not '" + path + "'";
-    const std::string text = StoryGraphDot(LoadStory(gameDir), result);
+    const std::string text = StoryGraphDot(LoadStory(std::move(source)), result);
     if (dot) {
         std::ofstream out(path, std::ios::binary);
         out << text;

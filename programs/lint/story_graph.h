@@ -17,6 +17,7 @@ std::string StoryGraphDot(const StoryModel& story, const LintResult& result);
 
 // Writes the graph to path: DOT when the name ends in ".dot", SVG drawn by
 // dot when it ends in ".svg". Returns an error message, empty on success.
-std::string WriteStoryGraph(const std::string& gameDir, const LintResult& result, const std::string& path);
+std::string WriteStoryGraph(std::shared_ptr<const StorySource> source, const LintResult& result,
+                            const std::string& path);
 
 }  // namespace zantera::lint

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
-#include <filesystem>
 
 #include "base/file_limits.h"
 #include "base/name_resolver.h"
@@ -13,8 +12,6 @@
 #include "inventory/item_table.h"
 
 namespace zantera::lint {
-
-namespace fs = std::filesystem;
 
 std::vector<const Step*> ScenarioFile::Steps() const {
     std::vector<const Step*> out;
@@ -36,14 +33,14 @@ const ScenarioFile* StoryModel::Find(const std::string& name) const {
     return nullptr;
 }
 
-std::optional<FileError> FileProblem(const std::string& gameDir, const std::string& name,
+std::optional<FileError> FileProblem(const StorySource& source, const std::string& name,
                                      const zantera::FileRole& role) {
     // The game's own way of opening: a pipe, a device or a folder fails at
     // once, and a file is read at least as far as its first byte (a file
     // such as /proc/self/mem opens but cannot be read).
     try {
         // Found as the game finds names.
-        PlainFile file(ResolveName(name, gameDir).path, role);
+        PlainFile file = source.Open(name, role);
         char first = 0;
         (void)file.ReadSome(&first, 1);
     } catch (const FileError& error) {
@@ -52,8 +49,25 @@ std::optional<FileError> FileProblem(const std::string& gameDir, const std::stri
     return std::nullopt;
 }
 
-bool StoryFileExists(const std::string& gameDir, const std::string& name) {
-    return !name.empty() && !FileProblem(gameDir, name, kScenarioFileRole);
+const ResolvedName& StoryModel::Resolved(const std::string& name) const {
+    auto found = resolved_.find(name);
+    if (found == resolved_.end()) found = resolved_.emplace(name, source->Resolve(name)).first;
+    return found->second;
+}
+
+const std::optional<FileError>& StoryModel::Problem(const std::string& name, const zantera::FileRole& role) const {
+    const auto key = std::make_tuple(name, role.what, role.kind, role.maxBytes);
+    auto found = problems_.find(key);
+    if (found == problems_.end()) found = problems_.emplace(key, FileProblem(*source, name, role)).first;
+    return found->second;
+}
+
+ScenarioLines ReadStoryScenario(const StoryModel& story, const std::string& name) {
+    return ScenarioLines::FromFile(story.source->Open(name, kScenarioFileRole));
+}
+
+bool StoryFileExists(const StorySource& source, const std::string& name) {
+    return !name.empty() && !FileProblem(source, name, kScenarioFileRole);
 }
 
 namespace {
@@ -132,8 +146,7 @@ void NoteOverflow(const LabelLines& labels, std::optional<LabelOverflow>& overfl
 // Where the file's first NUL byte stands, read as it goes: the file is never
 // held twice. NUL bytes are rare, so the file is searched for one first and
 // only the bytes before it are read again, to count the lines.
-std::optional<NulByte> FindNulByteInFile(const std::string& path) {
-    PlainFile file(path, kScenarioFileRole);
+std::optional<NulByte> FindNulByteInFile(PlainFile file) {
     std::vector<char> chunk(std::size_t{1} << 16);
     std::uint64_t at = 0;
     for (;;) {
@@ -181,9 +194,8 @@ std::optional<ScenarioLines> ReadScenarioFile(StoryModel& story, const std::stri
         }
         // Read whole as the game reads it (a plain file, within its limit),
         // and once more as a stream for a NUL, where the game's text ends.
-        const std::string path = (fs::path(story.gameDir) / fs::path(name)).string();
         if (utf8Sources) {
-            PlainFile source(path, kScenarioFileRole);
+            PlainFile source = story.source->Open(name, kScenarioFileRole);
             const std::string bytes = source.ReadAll();
             if (LooksLikeUtf8Source(bytes)) {
                 SourceText converted = FromUtf8Source(bytes);
@@ -195,8 +207,8 @@ std::optional<ScenarioLines> ReadScenarioFile(StoryModel& story, const std::stri
                 return lines;
             }
         }
-        ScenarioLines lines = ScenarioLines::FromFile(path, &labels);
-        nul = FindNulByteInFile(path);
+        ScenarioLines lines = ScenarioLines::FromFile(story.source->Open(name, kScenarioFileRole), &labels);
+        nul = FindNulByteInFile(story.source->Open(name, kScenarioFileRole));
         NoteOverflow(labels, overflow);
         return lines;
     } catch (const FileError& error) {
@@ -210,8 +222,13 @@ std::optional<ScenarioLines> ReadScenarioFile(StoryModel& story, const std::stri
 }  // namespace
 
 StoryModel LoadStory(const std::string& gameDir, const std::map<std::string, std::string>* unsaved, bool utf8Sources) {
+    return LoadStory(FolderSource(gameDir), unsaved, utf8Sources);
+}
+
+StoryModel LoadStory(std::shared_ptr<const StorySource> source, const std::map<std::string, std::string>* unsaved,
+                     bool utf8Sources) {
     StoryModel story;
-    story.gameDir = gameDir;
+    story.source = std::move(source);
     story.utf8Sources = utf8Sources;
     std::deque<std::size_t> pending;
 
@@ -220,7 +237,7 @@ StoryModel LoadStory(const std::string& gameDir, const std::map<std::string, std
     // A file is known by the name it has in the folder, so two spellings of
     // one name are one file, and reports name what an editor opens.
     auto reach = [&](const std::string& written) -> std::optional<std::size_t> {
-        const ResolvedName resolved = ResolveName(written, gameDir);
+        const ResolvedName resolved = story.source->Resolve(written);
         const bool unsavedOnly = unsaved && unsaved->count(written) > 0;  // not on the disk yet
         if (resolved.match == NameMatch::Missing && !unsavedOnly) return std::nullopt;
         const std::string name = resolved.match == NameMatch::Folded ? resolved.found : written;

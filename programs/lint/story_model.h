@@ -6,9 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "base/plain_file.h"
@@ -16,6 +19,7 @@
 #include "engine/opcodes.h"
 #include "engine/scenario_lines.h"
 #include "programs/lint/source_text.h"
+#include "programs/lint/story_source.h"
 
 namespace zantera::lint {
 
@@ -83,7 +87,8 @@ struct ScenarioFile {
 };
 
 struct StoryModel {
-    std::string gameDir;
+    // Where its files are read: a folder, an archive, the story in play.
+    std::shared_ptr<const StorySource> source;
     std::vector<ScenarioFile> files;  // in the order play reaches them
     bool firstFileMissing = false;
     // Read as sources for zantera-build, which also writes names in UTF-8
@@ -100,21 +105,39 @@ struct StoryModel {
     // and name ("" when it takes the file): a file named on a hundred
     // thousand lines is read once. Filled as the checks ask.
     mutable std::map<std::pair<int, std::string>, std::string> contentVerdicts;
+
+    // How a name a line writes is found in the source, and why the game
+    // could not open it for a role (see FileProblem): looked up once a
+    // name, however many lines write it.
+    const ResolvedName& Resolved(const std::string& name) const;
+    const std::optional<FileError>& Problem(const std::string& name, const zantera::FileRole& role) const;
+
+private:
+    mutable std::map<std::string, ResolvedName> resolved_;
+    mutable std::map<std::tuple<std::string, std::string_view, std::string_view, std::uint64_t>,
+                     std::optional<FileError>>
+        problems_;
 };
 
-// Why the game could not read the file a scenario line names, under the
-// story's folder (found as the game finds names); nothing
-// when it could. role gives the largest file the game reads for the line.
-std::optional<FileError> FileProblem(const std::string& gameDir, const std::string& name,
-                                     const zantera::FileRole& role);
+// Why the game could not read the file a scenario line names, in the
+// story's source (found as the game finds names); nothing when it could.
+// role gives the largest file the game reads for the line.
+std::optional<FileError> FileProblem(const StorySource& source, const std::string& name, const zantera::FileRole& role);
 // Whether a file of that name is there and readable as a scenario file.
-bool StoryFileExists(const std::string& gameDir, const std::string& name);
+bool StoryFileExists(const StorySource& source, const std::string& name);
 
 // Reads "Sinario00.txt" and every file that @NXT and @SAV lines reach; a
 // file named in unsaved is read from there (its bytes) instead of the disk.
 // With utf8Sources, a file in UTF-8 is read as zantera-build converts it.
+StoryModel LoadStory(std::shared_ptr<const StorySource> source,
+                     const std::map<std::string, std::string>* unsaved = nullptr, bool utf8Sources = false);
+// The same for a story's folder.
 StoryModel LoadStory(const std::string& gameDir, const std::map<std::string, std::string>* unsaved = nullptr,
                      bool utf8Sources = false);
+
+// A scenario file of the story's, named as the story writes it, read as
+// the game reads it. Throws FileError or ScenarioError.
+ScenarioLines ReadStoryScenario(const StoryModel& story, const std::string& name);
 
 // Where a file's first NUL byte stands, if it has one.
 std::optional<NulByte> FindNulByte(std::string_view bytes);

@@ -18,10 +18,12 @@
 #include <vector>
 
 #include "archive/archived_story.h"
+#include "base/cp932.h"
 #include "base/scenario_error.h"
 #include "base/story_files.h"
 #include "engine/opcodes.h"
 #include "engine/story.h"
+#include "programs/lint/start_replay.h"
 #include "programs/run/headless_host.h"
 #include "programs/run/input_script.h"
 #include "programs/run/json_lines.h"
@@ -32,8 +34,9 @@ namespace zantera::run {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zantera-run [--continue] [--progress-dir DIR] [--input FILE] [--max-steps N] [--strict] [--trace] "
-    "[GAME_DIR | STORY.zip[:FOLDER]]\n";
+    "usage: zantera-run [--continue] [--progress-dir DIR] [--input FILE] [--max-steps N] [--strict] [--trace]\n"
+    "                   [--start-at FILE[:LABEL] [--flag N[=V]]... [--item NAME]...]\n"
+    "                   [GAME_DIR | STORY.zip[:FOLDER]]\n";
 
 // Exit statuses: 0 the story ran without an error box, 1 one was shown,
 // 2 a usage error or an input action the story could not take, 3 (with
@@ -49,7 +52,20 @@ struct Options {
     bool strict = false;
     bool trace = false;
     std::string gameDir = ".";
+    // --start-at FILE[:LABEL] with its --flag and --item arguments, as a
+    // scenario writes them (code page 932 bytes).
+    std::optional<std::string> startFile;
+    std::string startLabel;
+    std::vector<std::string> startFlags;
+    std::vector<std::string> startItems;
 };
+
+// An argument typed in UTF-8 as a scenario writes it (code page 932); bytes
+// that are no UTF-8 are taken as they are.
+std::string ScenarioBytes(const std::string& argument) {
+    std::string bytes;
+    return Utf8ToCp932(argument, bytes) ? bytes : argument;
+}
 
 // The usage line, then the actions an --input file may hold, from the
 // table the input's parser reads.
@@ -64,6 +80,13 @@ void PrintHelp() {
         if (!action.argument.empty()) left += " " + std::string(action.argument);
         text += "  " + left + std::string(width + 2 - left.size(), ' ') + std::string(action.what) + "\n";
     }
+    text +=
+        "\nStarting at a label (the author's check of one scene):\n"
+        "  --start-at FILE[:LABEL]  begin in FILE at its @TAG label LABEL (or its first line), with\n"
+        "                           the scene, portrait, music and item table the lines before it leave\n"
+        "  --flag N[=V]             with --start-at: flag N (a number, or a name a line \"@REM flag N:\n"
+        "                           NAME\" gives) set to V, 0 or 1 (1 when left out); repeat it\n"
+        "  --item NAME              with --start-at: begin holding the item NAME; repeat it\n";
     std::fputs(text.c_str(), stdout);
 }
 
@@ -100,6 +123,18 @@ Options ParseOptions(int argc, char** argv) {
             o.inputFile = value();
         } else if (arg == "--max-steps") {
             o.maxSteps = ParseMaxSteps(value());
+        } else if (arg == "--start-at") {
+            const std::string place = ScenarioBytes(value());
+            const std::size_t colon = place.find(':');
+            o.startFile = place.substr(0, colon);
+            if (colon != std::string::npos) o.startLabel = place.substr(colon + 1);
+            if (o.startFile->empty() || (colon != std::string::npos && o.startLabel.empty())) {
+                throw UsageError("--start-at needs FILE or FILE:LABEL, such as Sinario01.txt:label");
+            }
+        } else if (arg == "--flag") {
+            o.startFlags.push_back(ScenarioBytes(value()));
+        } else if (arg == "--item") {
+            o.startItems.push_back(ScenarioBytes(value()));
         } else if (arg == "-h" || arg == "--help") {
             PrintHelp();
             std::exit(0);
@@ -112,6 +147,10 @@ Options ParseOptions(int argc, char** argv) {
             throw UsageError("more than one GAME_DIR");
         }
     }
+    if (!o.startFile && (!o.startFlags.empty() || !o.startItems.empty())) {
+        throw UsageError("--flag and --item set the start of --start-at: give --start-at FILE:LABEL too");
+    }
+    if (o.startFile && o.continueGame) throw UsageError("--start-at and --continue each begin the game: give one");
     return o;
 }
 
@@ -236,8 +275,18 @@ int Run(int argc, char** argv) {
     const char* why = nullptr;
     try {
         try {
-            if (options.continueGame) story.ContinueGame();
-            else story.BeginGame(std::string(kFirstScenario));
+            if (options.startFile) {
+                // The story's folder is the current directory, or an
+                // archive's files stand in for it.
+                const lint::StoryModel model = lint::LoadStory(lint::PlayedStorySource());
+                story.StartAt(*options.startFile, options.startLabel,
+                              lint::StartSettingFor(model, *options.startFile, options.startLabel, options.startFlags,
+                                                    options.startItems));
+            } else if (options.continueGame) {
+                story.ContinueGame();
+            } else {
+                story.BeginGame(std::string(kFirstScenario));
+            }
         } catch (const std::exception& e) {
             host.ShowError(e.what());
             why = "stopped";

@@ -171,7 +171,10 @@ JA_BY_BEGINNING = {
         "                 タイトルバーにファイル名と行を表示する（ZANTERA_AUTHOR=1 でも同じ）\n"
         "  --start-at FILE[:LABEL]\n"
         "                 FILE の @TAG ラベル LABEL（省略時は最初の行）からゲームを始め、\n"
-        "                 ゲーム画面を表示する\n"
+        "                 ゲーム画面と、ラベルより前の行が残す背景・顔・音楽・アイテム表を出す\n"
+        "  --flag N[=V]   --start-at とともに: フラグ N（番号か、\"@REM flag N: 名前\" の行が\n"
+        "                 付けた名前）を V（0 か 1、省略時は 1）にする。繰り返せます\n"
+        "  --item NAME    --start-at とともに: アイテム NAME を持って始める。繰り返せます\n"
         "  -h, --help     この説明を表示して終わる\n"
         "  -v, --version  版を表示して終わる\n",
     "The progress file Zantel.ini":

@@ -213,7 +213,7 @@
         <translation>どのスロットからロードしますか？</translation>
     </message>
     <message>
-        <location filename="../command_line.cpp" line="123" />
+        <location filename="../command_line.cpp" line="139" />
         <source>usage: zantera [GAME_DIR]
 Plays the story in GAME_DIR (default: the current folder), a folder that holds
 Sinario00.txt with the story's pictures, music and sound effects.
@@ -224,7 +224,11 @@ Sinario00.txt with the story's pictures, music and sound effects.
                  (ZANTERA_AUTHOR=1 does the same)
   --start-at FILE[:LABEL]
                  begin a game in FILE at its @TAG label LABEL (or its first line),
-                 with the game screen shown
+                 with the game screen shown and the scene, portrait, music and
+                 item table that the story's lines before the label leave
+  --flag N[=V]   with --start-at: set flag N (a number, or a name given by a line
+                 "@REM flag N: NAME") to V, 0 or 1 (1 when left out); repeat it
+  --item NAME    with --start-at: begin holding the item NAME; repeat it
   -h, --help     show this help and exit
   -v, --version  show the version and exit
 </source>
@@ -237,18 +241,21 @@ GAME_DIR（省略時は今いるフォルダ）の物語を遊びます。GAME_D
                  タイトルバーにファイル名と行を表示する（ZANTERA_AUTHOR=1 でも同じ）
   --start-at FILE[:LABEL]
                  FILE の @TAG ラベル LABEL（省略時は最初の行）からゲームを始め、
-                 ゲーム画面を表示する
+                 ゲーム画面と、ラベルより前の行が残す背景・顔・音楽・アイテム表を出す
+  --flag N[=V]   --start-at とともに: フラグ N（番号か、"@REM flag N: 名前" の行が
+                 付けた名前）を V（0 か 1、省略時は 1）にする。繰り返せます
+  --item NAME    --start-at とともに: アイテム NAME を持って始める。繰り返せます
   -h, --help     この説明を表示して終わる
   -v, --version  版を表示して終わる
 </translation>
     </message>
     <message>
-        <location filename="../command_line.cpp" line="137" />
+        <location filename="../command_line.cpp" line="157" />
         <source>Keys:</source>
         <translation>キー:</translation>
     </message>
     <message>
-        <location filename="../command_line.cpp" line="139" />
+        <location filename="../command_line.cpp" line="159" />
         <source>The progress file Zantel.ini is kept in the story's folder, or, when that
 folder cannot be written, in $XDG_DATA_HOME/zantera/ (~/.local/share/zantera/).
 </source>
@@ -558,12 +565,12 @@ $XDG_DATA_HOME/zantera/（~/.local/share/zantera/）に置かれます。
         <translation>タイトルに戻る...</translation>
     </message>
     <message>
-        <location filename="../author_mode.cpp" line="37" />
+        <location filename="../author_mode.cpp" line="55" />
         <source>(the story has stopped)</source>
         <translation>（物語は止まりました）</translation>
     </message>
     <message>
-        <location filename="../form1.cpp" line="226" />
+        <location filename="../form1.cpp" line="231" />
         <source>Return to the title? What was not saved of this game is lost.</source>
         <translation>タイトルに戻りますか？ セーブしていないところは失われます。</translation>
     </message>

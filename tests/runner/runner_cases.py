@@ -472,6 +472,39 @@ CASES += [
         events=[trace(1, "AdvanceLine"), trace(2, "SetFlag"), trace(3, "JumpToTag"), trace(1, "AdvanceLine"),
                 end("steps", 1, flags=[1])],
         status=3),
+    dict(
+        name="--start-at a label with flags and items: what the lines before it leave, then the label's lines",
+        files={"Sinario00.txt": story(
+            "@STE", "@BL1 sheet.bmp", "@BG1 4", "@TXT 3", "はじめ", "@END", "@BGM town.mid",
+            "@IIZ", "鍵,None,None,古い鍵", "灯,None,None,灯り", "@END", "@NXT 第二章.txt"),
+               "第二章.txt".encode("cp932").decode("latin-1"): story(
+            "@REM flag 7: 門番に会った", "@STE", "@JMP 中盤", "@BGS 夜.bmp", "@TAG 中盤",
+            "@FJP 07 会った", "@TXT 1", "初めて", "@END", "@TAG 会った", "@ISS 2", "@IVW 2", "@EXT"),
+               "sheet.bmp": bmp(9, 9), "夜.bmp".encode("cp932").decode("latin-1"): bmp(3, 3), "town.mid": b"MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\4\0\xff\x2f\0"},
+        args=["--start-at", "第二章.txt:中盤", "--flag", "門番に会った", "--flag", "3", "--item", "灯"],
+        # The sheet, then the chapter's @BGS (on the walk the linter
+        # follows, which takes no jump) over the cell; the portrait and the
+        # music of the chapter before; then the label's lines, steered by
+        # the flag given by its name.
+        events=[ev("screen", to="game"), ev("sheet", file="sheet.bmp"),
+                ev("picture", file="夜.bmp", width=3, height=3), ev("portrait", n=3), ev("music", file="town.mid"),
+                ev("portrait", n=2), ev("text", text="やっぱり、やめた。"),
+                end("input", 11, flags=[3, 7], items=[["鍵", "None", "None", "古い鍵"], ["灯", "Get", "None", "灯り"]],
+                    file="第二章.txt")],
+        status=0),
+    dict(
+        name="--start-at with a flag or an item that is not there: the error, and no game",
+        files={"Sinario00.txt": story("@IIZ", "鍵,None,None,古い鍵", "@END", "@TAG ここ", "@EXT")},
+        args=["--start-at", "Sinario00.txt:ここ", "--item", "剣"],
+        events=[ev("error", text="there is no item '剣' in the item table the story defines before "
+                                 "'Sinario00.txt':ここ"),
+                end("stopped", 0, file=None)],
+        status=1),
+    dict(
+        name="--flag without --start-at is a usage error",
+        files={"Sinario00.txt": story("@EXT")},
+        args=["--flag", "3"], events=[], status=2,
+        stderr="zantera-run: --flag and --item set the start of --start-at: give --start-at FILE:LABEL too\n"),
 ]
 
 

@@ -13,7 +13,8 @@ and its file formats), then engine/ (the story and its handlers). So inventory/ 
 reach the story (engine/story.h, engine/command_handlers.h): the handlers
 that touch the story live under engine/. The media library includes nothing
 of the window; the runner includes no header of the window (screen/) or of
-the assets (resources/); the linter reaches the window's layout only, and
+the assets (resources/), and of the linter's only its story model; the
+linter reaches the window's layout only, and
 the language server and the story builder only the linter beside the core
 (and the builder the media library's file checks); nothing but the tests
 includes tests/; no file names a header of the core as "core/...". The
@@ -47,8 +48,11 @@ ALLOWED_QUOTED = {
     "engine": CORE,
     "media": CORE + ("media", "resources"),
     "archive": CORE + ("archive",),
-    "programs/run": CORE + ("media", "archive", "programs/run"),
-    "programs/lint": CORE + ("media", "screen", "programs/lint"),
+    # The runner begins a game at a label by the linter's story model
+    # (zantera_story_model, which links the core alone).
+    "programs/run": CORE + ("media", "archive", "programs/run", "programs/lint"),
+    # zantera-lint reads a story's archive with the archive library.
+    "programs/lint": CORE + ("media", "screen", "archive", "programs/lint"),
     "programs/lsp": CORE + ("programs/lint", "programs/lsp"),
     "programs/build": CORE + ("media", "programs/lint", "programs/build"),
 }

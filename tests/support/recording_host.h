@@ -47,6 +47,18 @@ public:
         }
         return out;
     }
+    // What the story last told the host of the command list and the roll,
+    // argument for argument: a test compares it with story.Shown() to see
+    // that the host was told, not only that the story's record changed.
+    struct Told {
+        std::string title;
+        bool titleEnabled = false;
+        bool listEnabled = false;
+        std::vector<std::string> rows;
+        std::string roll;
+        bool operator==(const Told&) const = default;
+    } told;
+
     // The message the host was given last (empty before any).
     std::string LastMessage() const {
         const std::vector<std::string> texts = CallsStartingWith("text:");
@@ -61,12 +73,18 @@ public:
     void ShowOpeningScreen() override {}
     void ShowTitleScreen() override { calls.push_back("screen:title"); }
     void ShowStaffRollScreen() override { calls.push_back("screen:staffroll"); }
-    void ShowGameScreen() override { calls.push_back("screen:game"); }
+    void ShowGameScreen() override {
+        calls.push_back("screen:game");
+        told.roll.clear();  // the game screen has no roll label: the window empties it
+    }
     void SetMessageText(const std::string& text) override { calls.push_back("text:" + text); }
-    void SetCommandTitle(const std::string&, bool) override {}
-    void EnableCommandList(bool) override {}
-    void SetCommandRows(const std::vector<std::string>&) override {}
-    void SetStaffRollText(const std::string&) override {}
+    void SetCommandTitle(const std::string& title, bool enabled) override {
+        told.title = title;
+        told.titleEnabled = enabled;
+    }
+    void EnableCommandList(bool enabled) override { told.listEnabled = enabled; }
+    void SetCommandRows(const std::vector<std::string>& rows) override { told.rows = rows; }
+    void SetStaffRollText(const std::string& text) override { told.roll = text; }
     void LoadBackground(const std::string& f) override {
         if (!fileExists(f)) throw std::runtime_error("Cannot open picture '" + f + "'");
         calls.push_back("picture:" + f);

@@ -1,9 +1,10 @@
 // The story's sound in the page, heard through an AnalyserNode on the
 // page's sound output (after the player's level): the click that unlocks
 // sound and the notice before it, an effect (AIFF, which the page decodes
-// itself), a MIDI effect that cuts it off, a WAV piece that the loop plays again after its end, mute, a MIDI
-// piece that silences the piece before it, and a WAV whose header the
-// desktop refuses, with the desktop's error and the native runner's events.
+// itself), a MIDI effect that cuts it off, a WAV piece that the loop plays
+// again after its end, mute and the level, a MIDI piece that silences the
+// piece before it, and a WAV whose header the desktop refuses, with the
+// desktop's error and the native runner's events.
 // The story is written by tests/web/make_sound_story.py; each sampled sound
 // is one tone, told apart by pitch.
 //
@@ -133,7 +134,7 @@ async function clickMessage(page) {
   await page.mouse.click(box.x + (rect.x + rect.width / 2) * scale, box.y + (rect.y + rect.height / 2) * scale);
 }
 
-test("sound waits for a click, then effects, a looping WAV, mute and MIDI are heard; a refused WAV stops the story",
+test("sound waits for a click, then effects, a looping WAV, mute, the level and MIDI are heard; a refused WAV stops the story",
      { timeout: 120000 }, async () => {
   const page = await browser.newPage({ viewport: { width: 700, height: 500 } });
   const errors = [];
@@ -181,6 +182,12 @@ test("sound waits for a click, then effects, a looping WAV, mute and MIDI are he
     await page.evaluate(() => window.zanteraSound.setMuted(false));
     const unmuted = await levels(page, loopHz, 2000);
     assert.ok(Math.max(...unmuted) > heardDb, `not heard again after mute: ${unmuted}`);
+    // A level of 30 %: the desktop's mixer level 38 of 128, -10.6 dB.
+    await page.evaluate(() => window.zanteraSound.setLevel(0.3));
+    await page.waitForTimeout(100);
+    const lowered = Math.max(...await levels(page, loopHz, 2000)) - Math.max(...unmuted);
+    assert.ok(Math.abs(lowered - 20 * Math.log10(38 / 128)) < 0.5, `30 % is ${lowered} dB`);
+    await page.evaluate(() => window.zanteraSound.setLevel(1));
 
     // @BGM tune.mid: the WAV piece stops at once, and the MIDI piece is
     // heard.
@@ -214,6 +221,26 @@ test("without Web Audio the story plays on silently, as the desktop game does wi
     await page.waitForFunction(() => window.zantera.events.includes('{"ev":"music","file":"loop.wav"}'));
     assert.equal(await page.evaluate(() => window.zanteraSound), undefined);
     assert.equal(await page.locator("#sound-waiting").count(), 0);
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+  }
+});
+
+test("AIFF is decoded on the page's own thread where its worker cannot be loaded", async () => {
+  const page = await browser.newPage({ viewport: { width: 700, height: 500 } });
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  await page.route("**/sound_aiff_worker.js", (route) => route.fulfill({ status: 404, body: "" }));
+  try {
+    await page.goto(server.url);
+    await page.locator('#menu button[data-entry="start"]').click();
+    await page.waitForFunction(() => window.zanteraSound.context.state === "running", null, { timeout: 5000 });
+    await listen(page);
+    await clickMessage(page);
+    const effect = await levels(page, effectHz, 800);
+    assert.ok(Math.max(...effect) > heardDb, `the effect is not heard: ${effect}`);
+    assert.equal(await page.evaluate(() => window.zanteraSound.aiff.broken), true);
     assert.deepEqual(errors, []);
   } finally {
     await page.close();
