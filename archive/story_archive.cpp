@@ -265,6 +265,21 @@ const StoryArchive::Entry* StoryArchive::EntryFor(std::string_view written) cons
     return found == byFolded_.end() ? nullptr : &entries_[found->second];
 }
 
+std::vector<StoryArchive::File> StoryArchive::Files() const {
+    std::vector<File> files;
+    for (const Entry& entry : entries_) {
+        if (entry.name.compare(0, folder_.size(), folder_) != 0) continue;
+        const std::string relative = entry.name.substr(folder_.size());
+        if (!FoldedPath(relative, true)) continue;
+        File file{relative, {}};
+        for (std::string& part : Parts(relative, !IsValidUtf8(relative))) {
+            if (!part.empty() && part != ".") file.parts.push_back(std::move(part));
+        }
+        files.push_back(std::move(file));
+    }
+    return files;
+}
+
 std::optional<std::string> StoryArchive::Find(std::string_view written) const {
     const Entry* entry = EntryFor(written);
     if (entry == nullptr) return std::nullopt;

@@ -62,6 +62,16 @@ public:
     // The folder played, inside the archive, as in Stories().
     const std::string& Folder() const { return folder_; }
     const std::string& Path() const { return path_; }
+    // One of the story's files: its entry's name as the archive holds it
+    // (UTF-8 or code page 932 bytes, "/" or "\\" between folders), relative
+    // to Folder(), which Read takes as it is; and the folders and the file
+    // name it is made of, split as the name resolver splits a story's names.
+    struct File {
+        std::string name;
+        std::vector<std::string> parts;
+    };
+    // The story's files, in the archive's order.
+    std::vector<File> Files() const;
 
     // The entry a story's name (code page 932 bytes, relative to the story's
     // folder) stands for, by the name resolver's rules; the decoded entry

@@ -58,7 +58,7 @@ function(zantera_gzip source target)
     DEPENDS ${source} VERBATIM)
 endfunction()
 
-foreach(page zantera.6 zantera-run.1 zantera-lint.1 zantera-lsp.1 zantera-build.1)
+foreach(page zantera.6 zantera-run.1 zantera-lint.1 zantera-lsp.1 zantera-build.1 zantera-web-export.1)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/man/${page}.in ${_pkg}/man/${page} @ONLY)
   zantera_gzip(${_pkg}/man/${page} ${_pkg}/man/${page}.gz)
   list(APPEND _generated ${_pkg}/man/${page}.gz)
@@ -112,6 +112,33 @@ install(TARGETS ${ZANTERA_PROGRAMS} RUNTIME DESTINATION games ${_system})
 install(DIRECTORY ${ZANTERA_DEMO_DIR_IN_SOURCES}/ DESTINATION share/games/zantera/demo ${_system}
   FILES_MATCHING ${ZANTERA_DEMO_FILES})
 
+# ---- zantera-web-export (programs/web-export.cmake): the exporter's Python
+# modules, the archive reader it calls, and the browser build's page, so that
+# an author needs no compiler. The page comes from the browser build
+# (ZANTERA_WEB_BUILD, built before the package: tools/test-all builds it
+# first); a package made without it would lack the exporter's page, so cpack
+# stops with a message instead.
+# The launcher in games/ finds the rest from its own folder.
+zantera_web_export_launcher(${_pkg}/zantera-web-export "as the package installs it" ../share/zantera/web-export
+  ../share/zantera/web ../share/zantera/web-export/page-characters.txt zantera-lint
+  ../lib/zantera/zantera-unpack-story)
+install(PROGRAMS ${_pkg}/zantera-web-export DESTINATION games ${_system})
+install(TARGETS zantera-unpack-story RUNTIME DESTINATION lib/zantera ${_system})
+install(CODE "
+  if(NOT EXISTS \"${ZANTERA_WEB_BUILD}/web/zantera-engine.wasm\" OR
+     NOT EXISTS \"${ZANTERA_WEB_BUILD}/web-export/page-characters.txt\")
+    message(FATAL_ERROR \"The package installs zantera-web-export with the browser build's page, and \"
+      \"${ZANTERA_WEB_BUILD} holds none: build it first (cmake --preset wasm && cmake --build --preset wasm), \"
+      \"or name another with -DZANTERA_WEB_BUILD=\")
+  endif()" ${_system})
+install(FILES ${PROJECT_SOURCE_DIR}/programs/web-export/web_export.py ${PROJECT_SOURCE_DIR}/web/pack_story.py
+  ${PROJECT_SOURCE_DIR}/web/make_fonts.py ${ZANTERA_WEB_BUILD}/web-export/page-characters.txt
+  DESTINATION share/zantera/web-export ${_system})
+# The page without the demo's story and fonts, and without a sound font:
+# each export adds its story's, and the system's sound font when it has MIDI.
+install(DIRECTORY ${ZANTERA_WEB_BUILD}/web/ DESTINATION share/zantera/web ${_system}
+  PATTERN story EXCLUDE PATTERN fonts EXCLUDE PATTERN soundfont* EXCLUDE)
+
 # ---- The package.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zantera)
@@ -143,8 +170,11 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # file where the game looks for it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Graphviz draws zantera-lint's map of a story (--graph OUT.svg).
+# zantera-web-export is Python; it cuts the IPA faces themselves down with
+# fontTools (WOFF2 needs brotli) and gives a story with MIDI TimGM6mb.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-ipafont-gothic | fonts-japanese-gothic, timgm6mb-soundfont | sf2-soundfont-gm, graphviz")
+    "fonts-ipafont-gothic | fonts-japanese-gothic, timgm6mb-soundfont | sf2-soundfont-gm, graphviz, python3, \
+python3-fonttools, python3-brotli, fonts-ipafont-gothic, timgm6mb-soundfont")
 # Qt's Wayland platform: without it the window opens through XWayland. Qt's
 # own translations: without them the boxes' standard buttons stay English.
 # Self-voicing speaks through speech-dispatcher, whose library the game opens

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -128,14 +129,20 @@ TEST_F(Archives, NamesAreDecodedAndMatchedAsTheResolverMatchesAFolder) {
         const char* name;
         std::function<std::string()> make;
         std::string written;  // as a scenario line writes it (code page 932)
+        // Each of the story's files by its folders and name, as Files()
+        // splits its entry, with its bytes.
+        std::map<std::vector<std::string>, std::string> files;
     };
     const std::vector<Case> cases = {
         {"code page 932 names in a ZIP, in a single top folder",
          [&] {
              return MakeArchive(dir_ / "a.zip", {{kFolderCp932 + "/SINARIO00.TXT", kScenario},
-                                                 {kFolderCp932 + "/" + kPictureCp932, "BM picture"}});
+                                                 {kFolderCp932 + "/" + kPictureCp932, "BM picture"},
+                                                 // "表" ends in the byte of "\": no folder.
+                                                 {kFolderCp932 + "/\x95\x5c.bmp", "BM table"}});
          },
-         "bg\\..\\" + kPictureCp932},
+         "bg\\..\\" + kPictureCp932,
+         {{{"SINARIO00.TXT"}, kScenario}, {{kPictureCp932}, "BM picture"}, {{"\x95\x5c.bmp"}, "BM table"}}},
         {"UTF-8 names in a ZIP",
          [&] {
              return MakeArchive(dir_ / "b.zip",
@@ -144,7 +151,8 @@ TEST_F(Archives, NamesAreDecodedAndMatchedAsTheResolverMatchesAFolder) {
                                  {kFolderUtf8 + "/" + kPictureUtf8, "BM picture"}},
                                 "zip", "zip:hdrcharset=UTF-8");
          },
-         kPictureCp932},
+         kPictureCp932,
+         {{{"Sinario00.txt"}, kScenario}, {{kPictureUtf8}, "BM picture"}}},
         {"a 7-Zip archive with the story at its top",
          [&] {
              return MakeArchive(dir_ / "c.7z",
@@ -152,12 +160,15 @@ TEST_F(Archives, NamesAreDecodedAndMatchedAsTheResolverMatchesAFolder) {
                                 "7zip");
          },
          // Full-width "ＰＩＣＳ" for "ｐｉｃｓ", and "\" between folders.
-         "\x82\x6f\x82\x68\x82\x62\x82\x72\\" + kPictureCp932},
+         "\x82\x6f\x82\x68\x82\x62\x82\x72\\" + kPictureCp932,
+         {{{"sinario00.txt"}, kScenario}, {{kFullWidthPics, kPictureUtf8}, "BM picture"}}},
         {"an LZH archive from Windows",
          [&] {
              return MakeLzh(dir_ / "d.lzh", {{"Sinario00.txt", kScenario}, {kPictureCp932, "BM picture"}});
          },
-         kPictureCp932},
+         kPictureCp932,
+         // libarchive gives an LZH's names converted to UTF-8.
+         {{{"Sinario00.txt"}, kScenario}, {{kPictureUtf8}, "BM picture"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,6 +181,11 @@ TEST_F(Archives, NamesAreDecodedAndMatchedAsTheResolverMatchesAFolder) {
         EXPECT_EQ(file.ReadAll(), kScenario);
         std::ifstream byPath(archive->PathOf(c.written), std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(byPath), {}), "BM picture");
+        // The story's files, each read by its name as held, split into the
+        // folders and the name a folder would hold it by.
+        std::map<std::vector<std::string>, std::string> files;
+        for (const StoryArchive::File& f : archive->Files()) files[f.parts] = archive->Read(f.name, kScenarioFileRole);
+        EXPECT_EQ(files, c.files);
         try {
             archive->Read("gone.bmp", kScenarioFileRole);
             ADD_FAILURE() << "read";
@@ -193,6 +209,9 @@ TEST_F(Archives, SeveralStoriesAreListedAndOneIsChosenByItsFolder) {
                                              ":FOLDER'");
     }
     const auto second = StoryArchive::Open(path, "SECOND");
+    std::vector<std::string> names;
+    for (const StoryArchive::File& f : second->Files()) names.push_back(f.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Sinario00.txt", "x.txt"}));
     EXPECT_EQ(second->Read("sinario00.txt", kScenarioFileRole), "two");
     EXPECT_EQ(second->Read("X.TXT", kScenarioFileRole), "x");
     EXPECT_THROW(StoryArchive::Open(path, "third"), ScenarioError);

@@ -8,8 +8,15 @@ set_tests_properties(docs_links PROPERTIES LABELS docs)
 # Every program a player or an author runs, with its manual page in
 # packaging/man: a new program goes into this list (and gets its page).
 set(_zantera_documented_programs)
+# A program written as a script names its path in the global property
+# ZANTERA_SCRIPTED_PROGRAMS (NAME=PATH).
+get_property(_zantera_scripted GLOBAL PROPERTY ZANTERA_SCRIPTED_PROGRAMS)
 foreach(program zantera zantera-run zantera-lint zantera-lsp zantera-build zantera-web-export)
-  if(TARGET ${program})
+  set(_script ${_zantera_scripted})
+  list(FILTER _script INCLUDE REGEX "^${program}=")
+  if(_script)
+    list(APPEND _zantera_documented_programs ${_script})
+  elseif(TARGET ${program})
     get_target_property(_type ${program} TYPE)
     if(NOT _type STREQUAL "EXECUTABLE")
       message(FATAL_ERROR "tests/docs.cmake: ${program} is no executable; give the manual-page check its path")

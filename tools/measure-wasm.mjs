@@ -1,9 +1,10 @@
 #!/usr/bin/env node
-// The browser build's figures: its sizes gzipped, the wasm runner's steps a
-// second under node against the native runner's (the same loop, runs taken
-// in turn, best of 5, start-up subtracted), and the time from navigation to
-// the title shown in headless Chromium (median of 10, a fresh browser
-// context each, the page served on 127.0.0.1).
+// The browser build's figures: its sizes gzipped (the demo as exported
+// too), the wasm runner's steps a second under node against the native
+// runner's (the same loop, runs taken in turn, best of 5, start-up
+// subtracted), and the time from navigation to the title shown in headless
+// Chromium (median of 10, a fresh browser context each, the page served on
+// 127.0.0.1).
 //
 //   node tools/measure-wasm.mjs [NATIVE_BUILD [WASM_BUILD]]   (build/dev, build/wasm)
 import { execFileSync } from "node:child_process";
@@ -46,11 +47,30 @@ console.log(`web/ (the page as built, gzipped): page and engine ${kib(parts.page
             `the demo ${kib(parts.story)}, in all ${kib(parts.page + parts.fonts + parts.story)}; ` +
             `for MIDI the synthesiser and the sound font ${kib(parts.midi)} more`);
 
+// The demo as zantera-web-export publishes it: all of it but the sound
+// font (which only a story with MIDI gets, and which the aim leaves out).
+const exported = mkdtempSync(path.join(os.tmpdir(), "zantera-exported-"));
+execFileSync(path.join(wasmBuild, "zantera-web-export"), [path.join(source, "examples", "demo"), path.join(exported, "demo")],
+             { stdio: "ignore" });
+let published = 0;
+let soundFont = 0;
+for (const entry of readdirSync(path.join(exported, "demo"), { recursive: true, withFileTypes: true })) {
+  if (!entry.isFile()) continue;
+  const size = gzipped(path.join(entry.path ?? entry.parentPath, entry.name));
+  if (entry.name === "soundfont.sf2") soundFont += size;
+  else published += size;
+}
+rmSync(exported, { recursive: true });
+console.log(`the exported demo (gzipped): ${kib(published)} without the sound font (${published} bytes), ` +
+            `the sound font ${kib(soundFont)}`);
+
 console.log("== steps a second (a loop of two flag lines and a jump)");
 const story = mkdtempSync(path.join(os.tmpdir(), "zantera-steps-"));
 writeFileSync(path.join(story, "Sinario00.txt"), "@TAG loop\r\n@FON 01\r\n@FON 02\r\n@JMP loop\r\n");
 const runners = { native: path.join(nativeBuild, "programs", "zantera-run"), wasm: path.join(wasmBuild, "zantera-run-wasm") };
-const steps = 20_000_000;
+// Enough steps that the start-up (node compiling the runner, 0.3 to 0.8 s
+// under load) is a small part of the run it is subtracted from.
+const steps = 100_000_000;
 function seconds(runner, n) {
   const start = process.hrtime.bigint();
   execFileSync(runner, ["--max-steps", String(n), story], { stdio: "ignore" });

@@ -4,12 +4,15 @@ characters the story and the page can show, as WOFF2, with the CSS that
 names them and the licence they come under.
 
     make_fonts.py SOURCEDIR STORYDIR OUTDIR
+    make_fonts.py --page-characters SOURCEDIR FILE
 
-writes OUTDIR/fonts/{zantera-gothic.woff2, zantera-pgothic.woff2,
+The first writes OUTDIR/fonts/{zantera-gothic.woff2, zantera-pgothic.woff2,
 fonts.css, IPA_Font_License_Agreement_v1.0.txt, README.txt}. The IPA font
 licence lets a changed font be passed on only under another name: the
 subsets are named ZanteraGothic and ZanteraPGothic, and every name record
-that named the original is replaced.
+that named the original is replaced. The second writes the characters the
+page and the engine show whatever the story (UTF-8), for zantera-web-export,
+which has no sources at hand.
 """
 import os
 import re
@@ -60,14 +63,17 @@ def renamed(font, family):
     return font
 
 
-def main():
-    if len(sys.argv) != 4:
-        sys.exit(__doc__)
-    source_dir, story_dir, out_dir = sys.argv[1:]
+def page_characters(source_dir):
+    """What the page and the engine show whatever the story."""
+    characters = set(chr(c) for c in range(0x20, 0x7F)) | set(engine_texts(source_dir) + PAGE_TEXT)
+    return "".join(sorted(characters))
+
+
+def make_fonts(page_text, story_dir, out_dir):
+    """The story's fonts in out_dir/fonts, for page_text and the story."""
     fonts = os.path.join(out_dir, "fonts")
     os.makedirs(fonts, exist_ok=True)
-    characters = set(chr(c) for c in range(0x20, 0x7F))
-    characters |= set(story_text(story_dir) + engine_texts(source_dir) + PAGE_TEXT)
+    characters = set(page_text) | set(story_text(story_dir))
     characters -= {"\r", "\n"}
     css = []
     for original, family, file in FACES:
@@ -75,7 +81,8 @@ def main():
         options.flavor = "woff2"
         options.name_IDs = ["*"]
         options.name_languages = ["*"]
-        font = TTFont(original)
+        # The original's dates kept: the same story gives the same files.
+        font = TTFont(original, recalcTimestamp=False)
         subsetter = subset.Subsetter(options)
         subsetter.populate(text="".join(sorted(characters)))
         subsetter.subset(font)
@@ -95,6 +102,17 @@ def main():
                 "with fontTools' subsetter and renamed, as the IPA Font License Agreement v1.0\n"
                 "(IPA_Font_License_Agreement_v1.0.txt) requires. The original fonts are at\n"
                 "https://moji.or.jp/ipafont/\n")
+
+
+def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "--page-characters":
+        with open(sys.argv[3], "w", encoding="utf-8") as f:
+            f.write(page_characters(sys.argv[2]))
+        return
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    source_dir, story_dir, out_dir = sys.argv[1:]
+    make_fonts(page_characters(source_dir), story_dir, out_dir)
 
 
 if __name__ == "__main__":

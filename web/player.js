@@ -3,6 +3,7 @@
 import { layout } from "./layout.js";
 import ZanteraEngine from "./zantera-engine.js";
 import { GameScreen } from "./game_screen.js";
+import { crc32 } from "./crc32.js";
 import { History } from "./history.js";
 import { decodeStoryPictures } from "./pictures.js";
 import { Keys } from "./keys.js";
@@ -90,18 +91,38 @@ async function loadPortraits() {
   return decodePicture("the built-in portraits", new Uint8Array(await response.arrayBuffer()), true);
 }
 
-// The story's files (story/files.json lists them) into the engine's files.
+// The story's files (story/files.json lists each one's name, size and
+// CRC-32, as web/pack_story.py wrote them) into the engine's files. A
+// listing or a file that is missing or not what was listed stops the page
+// with a message saying which.
 async function loadStory() {
+  const missing = (what, status) => `このページのストーリーのデータがありません: ${what} (${status})`;
+  const damaged = (what, why) => `このページのストーリーのデータが壊れています: ${what} (${why})`;
   const listing = await fetch("story/files.json");
-  if (!listing.ok) throw new Error(`この ページ には ストーリー が ありません (story/files.json: ${listing.status})`);
-  const names = await listing.json();
+  if (!listing.ok) throw new Error(missing("story/files.json", listing.status));
+  let files;
+  try {
+    files = await listing.json();
+  } catch (error) {
+    throw new Error(damaged("story/files.json", error.message));
+  }
+  const wellFormed = (file) => typeof file?.name === "string" && file.name !== "" && Number.isInteger(file.size) &&
+    Number.isInteger(file.crc32) && !file.name.split("/").some((part) => part === "" || part === "." || part === "..");
+  if (!Array.isArray(files) || !files.every(wellFormed)) {
+    throw new Error(damaged("story/files.json", "not the list of the story's files"));
+  }
   engine.FS.mkdir("/story");
-  await Promise.all(names.map(async (name) => {
-    const response = await fetch(`story/${encodeURIComponent(name)}`);
-    if (!response.ok) throw new Error(`the story's file '${name}' could not be read (${response.status})`);
-    engine.FS.writeFile(`/story/${name}`, new Uint8Array(await response.arrayBuffer()));
+  await Promise.all(files.map(async ({ name, size, crc32: listed }) => {
+    const response = await fetch(`story/${name.split("/").map(encodeURIComponent).join("/")}`);
+    if (!response.ok) throw new Error(missing(name, response.status));
+    const bytes = new Uint8Array(await response.arrayBuffer());
+    if (bytes.length !== size) throw new Error(damaged(name, `${bytes.length} bytes, listed as ${size}`));
+    if (crc32(bytes) !== listed) throw new Error(damaged(name, "its bytes are not the ones listed"));
+    const folder = name.includes("/") ? `/story/${name.slice(0, name.lastIndexOf("/"))}` : "/story";
+    engine.FS.mkdirTree(folder);
+    engine.FS.writeFile(`/story/${name}`, bytes);
   }));
-  await decodeStoryPictures(engine, "/story", names);
+  await decodeStoryPictures(engine, "/story", files);
 }
 
 // The story's progress in the browser's IndexedDB, one database for each

@@ -12,10 +12,11 @@
 - unpacked into a throwaway root: the menu entry and the metadata pass
   their validators, each manual page renders without a warning, and the
   installed programs, with LD_LIBRARY_PATH unset, lint the installed demo
-  clean and play it to the committed events.
+  clean, play it to the committed events and export it as a web page.
 """
 
 import glob
+import json
 import os
 import re
 import shlex
@@ -51,13 +52,29 @@ def demo_files():
                   if re.fullmatch(r"Sinario.*\.txt", f) or os.path.splitext(f)[1] in (".bmp", ".mid", ".ogg", ".wav"))
 
 
-def expected_files(appstream_id):
+def page_files(web_build):
+    """The browser build's page as the package installs it: without the
+    demo's story and fonts and without a sound font."""
+    page = os.path.join(web_build, "web")
+    out = []
+    for root, folders, files in os.walk(page):
+        if root == page:
+            folders[:] = [f for f in folders if f not in ("story", "fonts")]
+        out += [os.path.relpath(os.path.join(root, f), page) for f in files
+                if not (root == page and f.startswith("soundfont"))]
+    return sorted(out)
+
+
+def expected_files(appstream_id, web_build):
     files = {
         "/usr/games/zantera": 0o755,
         "/usr/games/zantera-run": 0o755,
         "/usr/games/zantera-lint": 0o755,
         "/usr/games/zantera-lsp": 0o755,
         "/usr/games/zantera-build": 0o755,
+        "/usr/games/zantera-web-export": 0o755,
+        "/usr/lib/zantera/zantera-unpack-story": 0o755,
+        "/usr/share/man/man1/zantera-web-export.1.gz": 0o644,
         "/usr/share/applications/zantera.desktop": 0o644,
         f"/usr/share/metainfo/{appstream_id}.metainfo.xml": 0o644,
         "/usr/share/man/man6/zantera.6.gz": 0o644,
@@ -75,12 +92,16 @@ def expected_files(appstream_id):
         files[f"/usr/share/icons/hicolor/{size}x{size}/apps/zantera.png"] = 0o644
     for name in demo_files():
         files["/usr/share/games/zantera/demo/" + name] = 0o644
+    for name in ("web_export.py", "pack_story.py", "make_fonts.py", "page-characters.txt"):
+        files["/usr/share/zantera/web-export/" + name] = 0o644
+    for name in page_files(web_build):
+        files["/usr/share/zantera/web/" + name] = 0o644
     return files
 
 
-def check_contents(deb, appstream_id):
+def check_contents(deb, appstream_id, web_build):
     listing = run(["dpkg-deb", "-c", deb]).stdout.splitlines()
-    expected = expected_files(appstream_id)
+    expected = expected_files(appstream_id, web_build)
     dirs_needed = {"/".join(p.split("/")[:k]) + "/" for p in expected for k in range(2, p.count("/") + 1)}
     seen_files, seen_dirs = {}, set()
     for line in listing:
@@ -223,7 +244,8 @@ def check_programs(root, scratch):
     libraries only, run by a player who cannot write the installed files."""
     games = os.path.join(root, "usr/games")
     demo = os.path.join(root, "usr/share/games/zantera/demo")
-    for program in ("zantera", "zantera-run", "zantera-lint", "zantera-lsp", "zantera-build"):
+    for program in ("zantera", "zantera-run", "zantera-lint", "zantera-lsp", "zantera-build",
+                    "../lib/zantera/zantera-unpack-story"):
         needed = run(["readelf", "-d", os.path.join(games, program)]).stdout
         if re.search(r"\((RPATH|RUNPATH)\)", needed):
             fail(f"{program} carries a library search path: {needed}")
@@ -250,7 +272,27 @@ def check_programs(root, scratch):
         fail("the progress file in the player's data folder does not name the last chapter")
     if glob.glob(os.path.join(demo, "[Zz][Aa][Nn][Tt][Ee][Ll].[Ii][Nn][Ii]")):
         fail("the play wrote a progress file into the installed demo")
+    check_web_export(games, demo, player)
     return player
+
+
+def check_web_export(games, demo, player):
+    """The installed exporter, with the installed page and the system's
+    Python, fonts and sound font, makes the installed demo into a page (the
+    browser tests play such a page: tests/web/export.test.mjs)."""
+    out = os.path.join(player.home, "demo-page")
+    done = run(player.argv([os.path.join(games, "zantera-web-export"), demo, out]), env=player.env())
+    if done.returncode != 0:
+        fail(f"the installed zantera-web-export does not export the installed demo (exit {done.returncode}): "
+             f"{done.stdout}{done.stderr}")
+        return
+    listing = os.path.join(out, "story", "files.json")
+    names = [f["name"] for f in json.load(open(listing, encoding="utf-8"))] if os.path.exists(listing) else []
+    for needed in ("index.html", "zantera-engine.wasm", "fonts/fonts.css", "soundfont.sf2"):
+        if not os.path.exists(os.path.join(out, needed)):
+            fail(f"the installed zantera-web-export wrote no {needed}")
+    if sorted(names) != demo_files():
+        fail(f"the exported demo's story/files.json does not list the installed demo's files: {names}")
 
 
 def desktop_command(root):
@@ -328,7 +370,8 @@ def main():
     appstream_id = re.search(r"^ZANTERA_APPSTREAM_ID:STRING=(.*)$", cache, re.M).group(1)
 
     check_fields(deb, version)
-    check_contents(deb, appstream_id)
+    web_build = re.search(r"^ZANTERA_WEB_BUILD:PATH=(.*)$", cache, re.M).group(1)
+    check_contents(deb, appstream_id, web_build)
     check_lintian(deb)
     scratch = tempfile.mkdtemp(prefix="zantera-package-")
     os.chmod(scratch, 0o755)

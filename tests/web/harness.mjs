@@ -54,6 +54,18 @@ export async function serve(folder) {
   };
 }
 
+// The listing the page reads (story/files.json) for files, a map of a
+// name to its bytes, as web/pack_story.py writes it.
+export async function storyListing(files) {
+  const { crc32 } = await import(pathToFileURL(path.join(sourceDir, "web", "crc32.js")).href);
+  // A text is written as UTF-8, as writeFileSync writes it.
+  const asBytes = (data) => (typeof data === "string" ? Buffer.from(data) : data);
+  return JSON.stringify(Object.entries(files).map(([name, data]) => {
+    const bytes = asBytes(data);
+    return { name, size: bytes.length, crc32: crc32(bytes) };
+  }));
+}
+
 export async function launchChromium() {
   const playwright = path.join(sourceDir, "web", "node_modules", "playwright-core", "index.mjs");
   const { chromium } = await import(pathToFileURL(playwright).href);

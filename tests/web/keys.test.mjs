@@ -9,7 +9,7 @@ import os from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { launchChromium, serve, webDir } from "./harness.mjs";
+import { launchChromium, serve, storyListing, webDir } from "./harness.mjs";
 
 const story = (...lines) => Buffer.from(lines.map((line) => `${line}\r\n`).join(""), "latin1");
 // A choice of twenty rows (the list shows twelve at once), each row to a sub
@@ -35,7 +35,7 @@ before(async () => {
   cpSync(webDir, folder, { recursive: true, filter: (from) => !from.startsWith(path.join(webDir, "story")) });
   mkdirSync(path.join(folder, "story"));
   for (const [name, bytes] of Object.entries(files)) writeFileSync(path.join(folder, "story", name), bytes);
-  writeFileSync(path.join(folder, "story", "files.json"), JSON.stringify(Object.keys(files)));
+  writeFileSync(path.join(folder, "story", "files.json"), await storyListing(files));
   server = await serve(folder);
   browser = await launchChromium();
 });

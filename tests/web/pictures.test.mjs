@@ -12,7 +12,7 @@ import path from "node:path";
 import { after, before, test } from "node:test";
 import zlib from "node:zlib";
 
-import { launchChromium, serve, webDir } from "./harness.mjs";
+import { launchChromium, serve, storyListing, webDir } from "./harness.mjs";
 
 const nativeRunner = process.env.ZANTERA_NATIVE_RUNNER;
 
@@ -122,7 +122,7 @@ test("PNG, JPEG and GIF pictures show in the page; one too large is refused befo
     cpSync(webDir, folder, { recursive: true, filter: (from) => !from.startsWith(path.join(webDir, "story")) });
     mkdirSync(storyDir);
     for (const [name, bytes] of Object.entries(files)) writeFileSync(path.join(storyDir, name), bytes);
-    writeFileSync(path.join(storyDir, "files.json"), JSON.stringify(Object.keys(files)));
+    writeFileSync(path.join(storyDir, "files.json"), await storyListing(files));
     writeFileSync(path.join(folder, "input.txt"), "click\nclick\nclick\n");
     const run = spawnSync(nativeRunner, ["--input", path.join(folder, "input.txt"), "--progress-dir", folder, storyDir],
                           { encoding: "utf8" });

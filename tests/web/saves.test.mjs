@@ -8,7 +8,7 @@ import os from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { launchChromium, serve, webDir } from "./harness.mjs";
+import { launchChromium, serve, storyListing, webDir } from "./harness.mjs";
 
 let browser;
 let server;
@@ -24,7 +24,7 @@ before(async () => {
   };
   mkdirSync(path.join(folder, "story"));
   for (const [name, bytes] of Object.entries(files)) writeFileSync(path.join(folder, "story", name), bytes);
-  writeFileSync(path.join(folder, "story", "files.json"), JSON.stringify(Object.keys(files)));
+  writeFileSync(path.join(folder, "story", "files.json"), await storyListing(files));
   server = await serve(folder);
   browser = await launchChromium();
 });
@@ -102,7 +102,7 @@ before(async () => {
   cpSync(webDir, page, { recursive: true, filter: (from) => !from.startsWith(path.join(webDir, "story")) });
   mkdirSync(path.join(page, "story"));
   for (const [name, bytes] of Object.entries(taleFiles)) writeFileSync(path.join(page, "story", name), bytes);
-  writeFileSync(path.join(page, "story", "files.json"), JSON.stringify(Object.keys(taleFiles)));
+  writeFileSync(path.join(page, "story", "files.json"), await storyListing(taleFiles));
   taleServer = await serve(taleFolder);
 });
 after(() => {

@@ -9,7 +9,7 @@ import os from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { launchChromium, serve, webDir } from "./harness.mjs";
+import { launchChromium, serve, storyListing, webDir } from "./harness.mjs";
 
 const nativeRunner = process.env.ZANTERA_NATIVE_RUNNER;
 if (!nativeRunner) throw new Error("ZANTERA_NATIVE_RUNNER must name the native zantera-run");
@@ -46,13 +46,13 @@ const story = (...lines) => Buffer.from(lines.map((line) => `${line}\r\n`).join(
 
 // The page as built, playing files instead of the demo; the native runner's
 // events on the same files.
-function pageFor(files) {
+async function pageFor(files) {
   const folder = mkdtempSync(path.join(os.tmpdir(), "zantera-stops-"));
   cpSync(webDir, folder, { recursive: true, filter: (from) => !from.startsWith(path.join(webDir, "story")) });
   const storyDir = path.join(folder, "story");
   mkdirSync(storyDir);
   for (const [name, bytes] of Object.entries(files)) writeFileSync(path.join(storyDir, name), bytes);
-  writeFileSync(path.join(storyDir, "files.json"), JSON.stringify(Object.keys(files)));
+  writeFileSync(path.join(storyDir, "files.json"), await storyListing(files));
   const progress = mkdtempSync(path.join(os.tmpdir(), "zantera-stops-progress-"));
   // The runner ends with status 1 after an error box.
   const run = spawnSync(nativeRunner, ["--progress-dir", progress, storyDir], { encoding: "utf8" });
@@ -88,7 +88,7 @@ const cases = [
 
 for (const { name, files, error, scene } of cases) {
   test(name, async () => {
-    const { folder, native } = pageFor(files);
+    const { folder, native } = await pageFor(files);
     const server = await serve(folder);
     const page = await browser.newPage({ viewport: { width: 700, height: 500 } });
     try {
