@@ -88,6 +88,9 @@ def check_choice(x, root, config, highlight):
     try:
         start_game(x, window)
         check(scene_is(x, window, GREEN), "the choice story did not begin")
+        # The picture shows a few steps before the command list is filled: a
+        # key that comes first finds no rows (seen under a loaded machine).
+        time.sleep(1.0)
         if highlight:
             keys(x, "Down", "Down")
             time.sleep(0.5)
