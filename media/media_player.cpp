@@ -75,20 +75,6 @@ std::string FirstExisting(const std::vector<std::string>& candidates) {
     throw ScenarioError("Cannot open the music file " + Quoted(fileName) + ": " + reason);
 }
 
-// The first bytes of the file, enough to recognise a MIDI file and to
-// check a WAV or AIFF header.
-std::string ReadHead(PlainFile& file) {
-    std::string head(kSoundHeadBytes, '\0');
-    std::size_t got = 0;
-    while (got < head.size()) {
-        const std::size_t n = file.ReadSome(head.data() + got, head.size() - got);
-        if (n == 0) break;
-        got += n;
-    }
-    head.resize(got);
-    return head;
-}
-
 }  // namespace
 
 // ---- AudioOutput
@@ -240,7 +226,7 @@ void MediaPlayer::Open(const std::string& fileName) {
     // as the story wrote it.
     PlainFile file = OpenStoryFile(fileName, kMusicFileRole);
     const bool midiByName = HasMidiName(fileName);
-    const std::string head = ReadHead(file);
+    const std::string head = ReadSoundHead(file);
     if (const std::optional<std::string> fault = SoundHeaderFault(head)) FailOpen(fileName, *fault);
     if (!midiByName && !LooksLikeMidi(head)) {
         // Played from the file as it goes: its size costs no memory.
@@ -322,7 +308,7 @@ bool EffectPlayer::Play(const std::string& fileName) {
         }
     }();
     if (!file) return false;
-    const std::string head = ReadHead(*file);
+    const std::string head = ReadSoundHead(*file);
     // A header the mixer would divide by is never shown to it.
     if (SoundHeaderFault(head)) return false;
     const bool midi = HasMidiName(fileName) || LooksLikeMidi(head);

@@ -1,5 +1,7 @@
 #include "media/sound_header.h"
 
+#include "base/plain_file.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -119,6 +121,18 @@ std::optional<std::string> SoundHeaderFault(std::string_view head) {
     if ((riff == "RIFF" || riff == "RF64") && kind == "WAVE") return WaveFault(head);
     if (riff == "FORM" && (kind == "AIFF" || kind == "AIFC")) return AiffFault(head);
     return std::nullopt;
+}
+
+std::string ReadSoundHead(PlainFile& file) {
+    std::string head(kSoundHeadBytes, '\0');
+    std::size_t got = 0;
+    while (got < head.size()) {
+        const std::size_t n = file.ReadSome(head.data() + got, head.size() - got);
+        if (n == 0) break;
+        got += n;
+    }
+    head.resize(got);
+    return head;
 }
 
 }  // namespace zantera

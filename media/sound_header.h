@@ -16,6 +16,8 @@
 
 namespace zantera {
 
+class PlainFile;
+
 // How much of the start of a file the check reads: the format lies in the
 // first few dozen bytes of any real file.
 inline constexpr std::size_t kSoundHeadBytes = 64 * 1024;
@@ -25,5 +27,9 @@ inline constexpr std::size_t kSoundHeadBytes = 64 * 1024;
 // (the first kSoundHeadBytes bytes of the file, or all of a shorter file)
 // is neither a WAV nor an AIFF file.
 std::optional<std::string> SoundHeaderFault(std::string_view head);
+
+// The head SoundHeaderFault takes: the first kSoundHeadBytes bytes of
+// `file` from where it stands, or all of a shorter file.
+std::string ReadSoundHead(PlainFile& file);
 
 }  // namespace zantera

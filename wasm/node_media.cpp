@@ -76,19 +76,6 @@ bool LooksLikeSound(std::string_view head) {
            (static_cast<unsigned char>(head[1]) & 0xE0) == 0xE0;
 }
 
-// Enough of the file to tell its kind and to check a WAV or AIFF header.
-std::string ReadHead(PlainFile& file) {
-    std::string head(kSoundHeadBytes, '\0');
-    std::size_t got = 0;
-    while (got < head.size()) {
-        const std::size_t n = file.ReadSome(head.data() + got, head.size() - got);
-        if (n == 0) break;
-        got += n;
-    }
-    head.resize(got);
-    return head;
-}
-
 [[noreturn]] void FailOpen(const std::string& fileName, const std::string& reason) {
     throw ScenarioError("Cannot open the music file " + Quoted(fileName) + ": " + reason);
 }
@@ -170,7 +157,7 @@ public:
         musicPlaying_ = false;
         midiSeconds_.reset();
         PlainFile file = OpenStoryFile(fileName, kMusicFileRole);
-        const std::string head = ReadHead(file);
+        const std::string head = ReadSoundHead(file);
         // The native player's check, before any decoder sees the header.
         if (const std::optional<std::string> fault = SoundHeaderFault(head)) FailOpen(fileName, *fault);
         if (!HasMidiName(fileName) && !LooksLikeMidi(head)) {
@@ -216,7 +203,7 @@ public:
         if (!file) return false;
         std::string head;
         try {
-            head = ReadHead(*file);
+            head = ReadSoundHead(*file);
         } catch (const ScenarioError&) {
             return false;
         }
