@@ -2,6 +2,7 @@
 // stopped by its process id, and Debian's Chromium driven by playwright-core
 // from web/'s packages (no browser is ever downloaded).
 import { spawn } from "node:child_process";
+import { cpSync, mkdirSync, writeFileSync } from "node:fs";
 import net from "node:net";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
@@ -64,6 +65,21 @@ export async function storyListing(files) {
     const bytes = asBytes(data);
     return { name, size: bytes.length, crc32: crc32(bytes) };
   }));
+}
+
+// The built page without its story, copied into folder.
+export function copyPage(folder) {
+  cpSync(webDir, folder, { recursive: true, filter: (from) => !from.startsWith(path.join(webDir, "story")) });
+}
+
+// The built page in folder with files (a map of a name to its bytes or
+// text) as its story, listed as web/pack_story.py lists one.
+export async function writePage(folder, files) {
+  copyPage(folder);
+  const storyDir = path.join(folder, "story");
+  mkdirSync(storyDir, { recursive: true });
+  for (const [name, bytes] of Object.entries(files)) writeFileSync(path.join(storyDir, name), bytes);
+  writeFileSync(path.join(storyDir, "files.json"), await storyListing(files));
 }
 
 export async function launchChromium() {

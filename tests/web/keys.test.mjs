@@ -4,12 +4,12 @@
 // read in an earlier play (the record kept in IndexedDB) up to the choice.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { cpSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { launchChromium, serve, storyListing, webDir } from "./harness.mjs";
+import { launchChromium, serve, writePage } from "./harness.mjs";
 
 const story = (...lines) => Buffer.from(lines.map((line) => `${line}\r\n`).join(""), "latin1");
 // A choice of twenty rows (the list shows twelve at once), each row to a sub
@@ -32,10 +32,7 @@ let server;
 let browser;
 before(async () => {
   folder = mkdtempSync(path.join(os.tmpdir(), "zantera-keys-"));
-  cpSync(webDir, folder, { recursive: true, filter: (from) => !from.startsWith(path.join(webDir, "story")) });
-  mkdirSync(path.join(folder, "story"));
-  for (const [name, bytes] of Object.entries(files)) writeFileSync(path.join(folder, "story", name), bytes);
-  writeFileSync(path.join(folder, "story", "files.json"), await storyListing(files));
+  await writePage(folder, files);
   server = await serve(folder);
   browser = await launchChromium();
 });

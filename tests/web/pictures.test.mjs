@@ -6,13 +6,13 @@
 // the page's events are the native runner's.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { cpSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import zlib from "node:zlib";
 
-import { launchChromium, serve, storyListing, webDir } from "./harness.mjs";
+import { launchChromium, serve, writePage } from "./harness.mjs";
 
 const nativeRunner = process.env.ZANTERA_NATIVE_RUNNER;
 
@@ -119,10 +119,7 @@ test("PNG, JPEG and GIF pictures show in the page; one too large is refused befo
       "huge.png": png(2, 2, () => [0, 0, 0, 255], [20000, 20000]),
     };
     const storyDir = path.join(folder, "story");
-    cpSync(webDir, folder, { recursive: true, filter: (from) => !from.startsWith(path.join(webDir, "story")) });
-    mkdirSync(storyDir);
-    for (const [name, bytes] of Object.entries(files)) writeFileSync(path.join(storyDir, name), bytes);
-    writeFileSync(path.join(storyDir, "files.json"), await storyListing(files));
+    await writePage(folder, files);
     writeFileSync(path.join(folder, "input.txt"), "click\nclick\nclick\n");
     const run = spawnSync(nativeRunner, ["--input", path.join(folder, "input.txt"), "--progress-dir", folder, storyDir],
                           { encoding: "utf8" });

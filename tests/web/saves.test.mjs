@@ -3,12 +3,12 @@
 // tab was closed.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { cpSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { launchChromium, serve, storyListing, webDir } from "./harness.mjs";
+import { launchChromium, serve, writePage } from "./harness.mjs";
 
 let browser;
 let server;
@@ -17,14 +17,11 @@ const story = (...lines) => Buffer.from(lines.map((line) => `${line}\r\n`).join(
 
 before(async () => {
   folder = mkdtempSync(path.join(os.tmpdir(), "zantera-saves-"));
-  cpSync(webDir, folder, { recursive: true, filter: (from) => !from.startsWith(path.join(webDir, "story")) });
   const files = {
     "Sinario00.txt": story("@STE", "@SAV Sinario01.txt", "@TXT 0000000", "chapter one", "@END", "@NXT Sinario01.txt"),
     "Sinario01.txt": story("@STE", "@TXT 0000000", "chapter two", "@END", "@TXT 0000000", "still two", "@END"),
   };
-  mkdirSync(path.join(folder, "story"));
-  for (const [name, bytes] of Object.entries(files)) writeFileSync(path.join(folder, "story", name), bytes);
-  writeFileSync(path.join(folder, "story", "files.json"), await storyListing(files));
+  await writePage(folder, files);
   server = await serve(folder);
   browser = await launchChromium();
 });
@@ -99,10 +96,7 @@ let taleServer;
 before(async () => {
   taleFolder = mkdtempSync(path.join(os.tmpdir(), "zantera-slots-"));
   const page = path.join(taleFolder, tale);
-  cpSync(webDir, page, { recursive: true, filter: (from) => !from.startsWith(path.join(webDir, "story")) });
-  mkdirSync(path.join(page, "story"));
-  for (const [name, bytes] of Object.entries(taleFiles)) writeFileSync(path.join(page, "story", name), bytes);
-  writeFileSync(path.join(page, "story", "files.json"), await storyListing(taleFiles));
+  await writePage(page, taleFiles);
   taleServer = await serve(taleFolder);
 });
 after(() => {

@@ -14,12 +14,12 @@
 // its own clock with no sound device.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { cpSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { launchChromium, serve, sourceDir, webDir } from "./harness.mjs";
+import { copyPage, launchChromium, serve, sourceDir } from "./harness.mjs";
 
 const nativeRunner = process.env.ZANTERA_NATIVE_RUNNER;
 if (!nativeRunner) throw new Error("ZANTERA_NATIVE_RUNNER must name the native zantera-run");
@@ -34,7 +34,7 @@ let browser;
 let native;
 before(async () => {
   folder = mkdtempSync(path.join(os.tmpdir(), "zantera-sound-"));
-  cpSync(webDir, folder, { recursive: true, filter: (from) => !from.startsWith(path.join(webDir, "story")) });
+  copyPage(folder);
   const storyDir = path.join(folder, "source");
   for (const [script, ...args] of [["tests/web/make_sound_story.py", storyDir],
                                    ["web/pack_story.py", storyDir, folder]]) {

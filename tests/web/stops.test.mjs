@@ -4,12 +4,12 @@
 // shown before the error, the pump off, presses doing nothing).
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { cpSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { mkdtempSync, rmSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { launchChromium, serve, storyListing, webDir } from "./harness.mjs";
+import { launchChromium, serve, writePage } from "./harness.mjs";
 
 const nativeRunner = process.env.ZANTERA_NATIVE_RUNNER;
 if (!nativeRunner) throw new Error("ZANTERA_NATIVE_RUNNER must name the native zantera-run");
@@ -48,11 +48,8 @@ const story = (...lines) => Buffer.from(lines.map((line) => `${line}\r\n`).join(
 // events on the same files.
 async function pageFor(files) {
   const folder = mkdtempSync(path.join(os.tmpdir(), "zantera-stops-"));
-  cpSync(webDir, folder, { recursive: true, filter: (from) => !from.startsWith(path.join(webDir, "story")) });
+  await writePage(folder, files);
   const storyDir = path.join(folder, "story");
-  mkdirSync(storyDir);
-  for (const [name, bytes] of Object.entries(files)) writeFileSync(path.join(storyDir, name), bytes);
-  writeFileSync(path.join(storyDir, "files.json"), await storyListing(files));
   const progress = mkdtempSync(path.join(os.tmpdir(), "zantera-stops-progress-"));
   // The runner ends with status 1 after an error box.
   const run = spawnSync(nativeRunner, ["--progress-dir", progress, storyDir], { encoding: "utf8" });
