@@ -16,7 +16,7 @@
 
 #include "base/file_limits.h"
 #include "base/name_resolver.h"
-#include "base/quoted.h"
+#include "base/plain_file.h"
 #include "base/scenario_error.h"
 #include "base/story_files.h"
 #include "media/audio_notice.h"
@@ -72,7 +72,7 @@ std::string FirstExisting(const std::vector<std::string>& candidates) {
 }
 
 [[noreturn]] void FailOpen(const std::string& fileName, const std::string& reason) {
-    throw ScenarioError("Cannot open the music file " + Quoted(fileName) + ": " + reason);
+    PlainFile::RefuseOpen(fileName, kMusicFileRole, reason);
 }
 
 }  // namespace

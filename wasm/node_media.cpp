@@ -77,7 +77,7 @@ bool LooksLikeSound(std::string_view head) {
 }
 
 [[noreturn]] void FailOpen(const std::string& fileName, const std::string& reason) {
-    throw ScenarioError("Cannot open the music file " + Quoted(fileName) + ": " + reason);
+    PlainFile::RefuseOpen(fileName, kMusicFileRole, reason);
 }
 
 class NodeMedia final : public RunnerMedia {

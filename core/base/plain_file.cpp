@@ -76,6 +76,10 @@ void PlainFile::RefuseSize(const std::string& name, const FileRole& role, std::u
               Cause::TooLarge);
 }
 
+void PlainFile::RefuseOpen(const std::string& name, const FileRole& role, const std::string& reason) {
+    FailNamed("Cannot open", name, role, reason);
+}
+
 void PlainFile::NarrowTo(const FileRole& role) {
     role_ = role;
     if (size_ > role_.maxBytes) RefuseSize(name_, role_, size_);

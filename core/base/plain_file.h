@@ -85,6 +85,10 @@ public:
     [[noreturn]] void Fail(const char* verb, const std::string& reason) const;
     // The error of a file of size bytes where role allows fewer.
     [[noreturn]] static void RefuseSize(const std::string& name, const FileRole& role, std::uint64_t size);
+    // "Cannot open <role.what> 'name': reason", for a file found wanting
+    // after it was opened (a music file the mixer refuses, say), worded as
+    // every other file error.
+    [[noreturn]] static void RefuseOpen(const std::string& name, const FileRole& role, const std::string& reason);
 
 private:
     PlainFile(int fd, const std::string& name, const FileRole& role);
