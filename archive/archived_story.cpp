@@ -2,33 +2,23 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <fstream>
 
-#include "base/digest.h"
 #include "base/file_limits.h"
 #include "progress/progress_file.h"
+#include "progress/story_id.h"
 
 namespace zantera {
 
 namespace {
 
-std::string Hex12(std::uint64_t value) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
-    return std::string(text).substr(0, 12);
-}
-
-// What a name is called in a folder name: its last part, without the
-// archive's extension, with nothing that would split or hide a path.
+// What a story is called in its id: the last part of the name, without the
+// archive's extension.
 std::string NamePart(const std::string& path) {
     std::string name = path.substr(path.find_last_of('/') + 1);
     const std::size_t dot = name.rfind('.');
     if (dot != std::string::npos && dot > 0) name.erase(dot);
-    for (char& c : name) {
-        if (c == '/' || static_cast<unsigned char>(c) < 0x20) c = '_';
-    }
-    return name.empty() || name == "." || name == ".." ? std::string("story") : name;
+    return name;
 }
 
 void MakeFolders(const std::string& directory) {
@@ -45,7 +35,7 @@ ArchivedStory OpenArchivedStory(const std::string& path, const std::string& fold
     story.archive = StoryArchive::Open(path, folder);
     const std::string first = story.archive->Read(kFirstScenario, kScenarioFileRole);
     const std::string& inside = story.archive->Folder();
-    story.id = NamePart(inside.empty() ? path : inside.substr(0, inside.size() - 1)) + "-" + Hex12(DigestOf(first));
+    story.id = ContentStoryId(NamePart(inside.empty() ? path : inside.substr(0, inside.size() - 1)), first);
     story.dataDirectory = DataDirectory() + "/" + story.id;
     story.progress.directory = story.dataDirectory;
     MakeFolders(story.dataDirectory);

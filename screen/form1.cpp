@@ -90,7 +90,8 @@ TForm1::TForm1(AudioOpener openAudio, ProgressPlace progress)
                   // The game's menu and the pointer as the snapshot left them.
                   MENU01->menuAction()->setVisible(story_.Shown().menuShown);
                   ShowClickPointer(story_.Waits() == StoryWait::Click);
-              }}) {
+              },
+              [this] { return read_ ? &*read_ : nullptr; }}) {
     setWindowTitle(QString::fromUtf16(kGameTitle));
     setFont(layout::FormFont());
     BuildElements();
@@ -226,13 +227,30 @@ void TForm1::MENU12Click() {
 }
 
 bool TForm1::AskReturnToTitle() {
-    if (!story_.State().Scenario || story_.InStep() || waits_.Waiting() || waits_.Closing()) return false;
+    // A staff-roll page holds the story only for its time: the title may
+    // take its place once the page's wait has ended (WaitPage).
+    const bool onPage = story_.Waits() == StoryWait::Page && !waits_.DialogOpen();
+    if (!story_.State().Scenario || story_.InStep() || (waits_.Waiting() && !onPage) || waits_.Closing() ||
+        titleAsked_) {
+        return false;
+    }
     QMessageBox question(
         QMessageBox::Question, QString::fromUtf16(kGameTitle),
         PlayerText(QT_TRANSLATE_NOOP("zantera", "Return to the title? What was not saved of this game is lost.")),
         QMessageBox::Yes | QMessageBox::No, this);
     question.setDefaultButton(QMessageBox::No);
     if (waits_.Run(question) != QMessageBox::Yes || waits_.Closing()) return false;
+    if (story_.Waits() == StoryWait::Page) {
+        // The page's wait ends now and returns to the title itself.
+        titleAsked_ = true;
+        return true;
+    }
+    BackToTitle();
+    return true;
+}
+
+void TForm1::BackToTitle() {
+    titleAsked_ = false;
     LeaveHistory();
     skip_.EndToggled();
     auto_.SetOn(false);
@@ -240,7 +258,6 @@ bool TForm1::AskReturnToTitle() {
     Guarded([this] { story_.ReturnToTitle(); });
     // A story an error had stopped left the pump off; the title needs it.
     StartPump();
-    return true;
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

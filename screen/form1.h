@@ -79,7 +79,8 @@ public:
     void MENU12Click();  // Exit, after asking
     // The game menu's Return to title: asks, then ends the game and shows
     // the title screen (Story::ReturnToTitle). False when not asked (no
-    // game, a page or a dialog holds the story) or not confirmed.
+    // game, a dialog holds the story) or not confirmed. Asked during a
+    // staff-roll page, the page ends at once and the title follows.
     bool AskReturnToTitle();
 
     // ---- the player's presses and picks
@@ -281,6 +282,8 @@ private:
     // Page Up / Page Down: one message back or on; false when nothing changed.
     bool HistoryStep(bool back);
     void LeaveHistory();
+    // Ends the game and shows the title, the window's modes off.
+    void BackToTitle();
     // A press that reaches the story; a left press that ends a click wait
     // marks the message read.
     void StoryMouseDown(MouseButton button);
@@ -323,6 +326,8 @@ private:
     std::optional<ReadMessages> read_;
     // The message a right press emptied, until a second one brings it back.
     std::optional<QString> hiddenMessage_;
+    // Return to title was chosen while a staff-roll page waited.
+    bool titleAsked_ = false;
     SkipControl skip_;
     bool authorMode_ = false;
     // Where the story stuck, once told: the file, the line and its bytes (a

@@ -16,6 +16,12 @@ StepResult TForm1::AnswerLineWait(StoryWait wait) {
         // The window's events go on meanwhile; closing ends the wait with
         // StoryInterrupted, leaving the page unanswered.
         WaitPage();
+        if (titleAsked_) {
+            // Return to title was chosen during the page: the page is left
+            // unanswered and the title takes its place.
+            BackToTitle();
+            return {StepKind::Idle, StoryWait::Nothing, 0, nullptr};
+        }
         return story_.PageShown();
     case StoryWait::FinishBox:
         ShowFinishBox();
@@ -36,12 +42,9 @@ void TForm1::WaitPage() {
     const std::uint64_t digest = story_.ScenarioDigest();
     const std::int32_t line = story_.State().CurrentLine;
     const bool seen = settings_.skipUnread || (read_ && read_->Contains(digest, line));
-    if (seen) {
-        waits_.Wait(kPageMilliseconds, [this] { return Skipping(); });
-    } else {
-        waits_.Wait(kPageMilliseconds);
-    }
-    if (read_) read_->Mark(digest, line);
+    // Return to title, chosen during the page, ends it at once.
+    waits_.Wait(kPageMilliseconds, [this, seen] { return titleAsked_ || (seen && Skipping()); });
+    if (read_ && !titleAsked_) read_->Mark(digest, line);
 }
 
 void TForm1::ShowFinishBox() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/story.h"
+#include "progress/read_messages.h"
 #include "progress/snapshot_file.h"
 
 class QWidget;
@@ -28,6 +29,9 @@ public:
         std::function<void(const QString&)> showError;
         // The window's own state after a load (its menu, its pointer).
         std::function<void()> loaded;
+        // The record of read messages the window keeps, which a saves
+        // file's joins (null before the story is known).
+        std::function<ReadMessages*()> readMessages;
     };
     GameSlots(Story& story, ModalWaits& waits, WindowPart window);
 
@@ -46,10 +50,25 @@ public:
     // Slots 1 to 10 as the screen shows them.
     std::vector<SlotSummary> Summaries() const;
     // The save or load screen, then what was picked in it; the caller holds
-    // the story still meanwhile.
+    // the story still meanwhile. Saving into a filled slot asks first; "No"
+    // goes back to the screen and keeps the old save.
     void ShowScreen(bool saving);
 
+    // The saves file (progress/saves_file.h): every save of the story into
+    // one file at path, or all of one file at path into the story's data
+    // folder, asking first when it would replace filled slots. Told to the
+    // player as the other slot doings are; false when nothing was written.
+    bool WriteSavesFile(const QString& path);
+    bool LoadSavesFile(const QString& path);
+    // The story's content id: how the page and a story's archive know it.
+    std::string ContentId() const;
+
 private:
+    bool AskSaveOver(int slot);
+    bool AskReplace(const std::vector<int>& filled, bool progress);
+    // The file dialog for a saves file; empty when none was chosen.
+    QString AskSavesFilePath(bool writing);
+
     Story& story_;
     ModalWaits& waits_;
     WindowPart window_;

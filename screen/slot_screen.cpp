@@ -2,9 +2,11 @@
 
 #include <QDateTime>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -111,9 +113,29 @@ SlotScreen::SlotScreen(QWidget* owner, Purpose purpose, const std::vector<SlotSu
         }
         if (!summary.present && !firstEmpty) firstEmpty = index;
     }
+    // The buttons take no focus, so the keys stay the grid's; their access
+    // keys reach them.
+    const auto fileButton = [this](const QString& text, FileAsked asked) {
+        auto* button = new QPushButton(text, this);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAutoDefault(false);
+        connect(button, &QAbstractButton::clicked, this, [this, asked] {
+            asked_ = asked;
+            accept();
+        });
+        return button;
+    };
+    loadFile_ = fileButton(PlayerText(QT_TRANSLATE_NOOP("zantera", "&Load a saves file...")), FileAsked::LoadSavesFile);
+    writeFile_ =
+        fileButton(PlayerText(QT_TRANSLATE_NOOP("zantera", "&Write a saves file...")), FileAsked::WriteSavesFile);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(loadFile_);
+    buttons->addWidget(writeFile_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(prompt);
     layout->addLayout(grid);
+    layout->addLayout(buttons);
     // Loading starts at the newest snapshot; saving at the first empty slot.
     SetCurrent(saving ? firstEmpty.value_or(0) : newest.value_or(0));
 }

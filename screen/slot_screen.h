@@ -5,6 +5,9 @@
 // End) move the current tile, Enter or Space picks it, 1 to 9 and 0 pick
 // slots 1 to 10 at once, Escape closes the screen without a pick. A click on
 // a tile picks it. To load, only a slot that would load can be picked.
+//
+// Below the grid, two buttons reach the saves file (progress/saves_file.h),
+// every save of the story as one file: Alt+L loads one, Alt+W writes one.
 #pragma once
 
 #include <QAbstractButton>
@@ -54,6 +57,11 @@ public:
 
     // The slot picked, 1 to 10.
     std::optional<int> Picked() const { return picked_; }
+    // What a button below the grid asked for (the screen closed then).
+    enum class FileAsked { None, LoadSavesFile, WriteSavesFile };
+    FileAsked Asked() const { return asked_; }
+    QAbstractButton* LoadSavesFileButton() const { return loadFile_; }
+    QAbstractButton* WriteSavesFileButton() const { return writeFile_; }
     // As a click on the tile of slot (1 to 10); false when it cannot be
     // picked (an empty or unreadable slot, to load).
     bool Pick(int slot);
@@ -61,6 +69,8 @@ public:
     SlotTile* Tile(int slot) const;
     // The slot of the current tile, 1 to 10.
     int CurrentSlot() const { return current_ + 1; }
+    // Makes the tile of slot (1 to 10) the current one.
+    void SetCurrentSlot(int slot) { SetCurrent(slot - 1); }
 
     static constexpr int kColumns = 2;
 
@@ -73,6 +83,9 @@ private:
     std::vector<SlotTile*> tiles_;
     int current_ = 0;
     std::optional<int> picked_;
+    FileAsked asked_ = FileAsked::None;
+    QAbstractButton* loadFile_ = nullptr;
+    QAbstractButton* writeFile_ = nullptr;
 };
 
 }  // namespace zantera

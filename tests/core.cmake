@@ -10,6 +10,7 @@ add_executable(core_tests
   progress_file_test.cpp
   name_resolver_test.cpp
   snapshot_test.cpp
+  saves_file_test.cpp
   read_messages_test.cpp
   author_start_test.cpp
   cp932_table_test.cpp)

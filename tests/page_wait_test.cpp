@@ -5,8 +5,11 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QMenu>
 
 #include "screen/access_key_label.h"
+#include "screen/game_menu.h"
+#include "screen/picture_view.h"
 #include "tests/window_support.h"
 
 namespace zantera::testing {
@@ -95,6 +98,50 @@ TEST_F(PageWait, EveryPageOfARollStaysItsTimeEvenWhenTheMenuIsUsed) {
     // milliseconds; the wait itself is measured exactly above.
     EXPECT_GE(pageTwo - pageOne, 3950);
     EXPECT_GE(end - pageTwo, 3950);
+}
+
+// Return to title chosen from the game menu while a page is shown: the page
+// ends and the title follows; no later page of the roll is shown.
+TEST_F(PageWait, ReturnToTitleDuringAPageEndsTheRollAtTheTitle) {
+    TForm1& f = *form_;
+    Start({"@STR", "@STX", "one", "@END", "@STX", "two", "@END", "@STE", "@TXT 0000000", "done", "@END"});
+    QAction* entry = f.PlayMenu()->Entry(KeyAction::ReturnToTitle);
+    ASSERT_NE(entry, nullptr);
+    emit f.MENU01->aboutToShow();
+    EXPECT_TRUE(entry->isVisible()) << "the entry is offered during the roll";
+
+    // Chosen during page one and answered No, the roll goes on to page two;
+    // chosen there and answered Yes, the title follows at once.
+    int asked = 0;
+    ModalWatcher watcher([&](QWidget* box) { Press(box, ++asked == 1 ? QMessageBox::No : QMessageBox::Yes); });
+    bool onOne = false;
+    bool onTwo = false;
+    bool laterPage = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            const QString text = f.Label4->text();
+            if (!onOne && text == U("one\n")) {
+                onOne = true;
+                QTimer::singleShot(300, &f, [entry] { entry->trigger(); });
+            }
+            if (!onTwo && text == U("two\n")) {
+                onTwo = true;
+                QTimer::singleShot(300, &f, [entry] { entry->trigger(); });
+            }
+            laterPage = laterPage || f.Label1->text() == U("\ndone\n");
+            return onTwo && asked == 2 && !f.story().State().Scenario.has_value();
+        },
+        15000));
+    EXPECT_FALSE(laterPage) << "the roll ended where Return to title was chosen";
+    EXPECT_TRUE(f.Image3->isVisible()) << "the title picture";
+    EXPECT_TRUE(f.N1->isVisible());
+    EXPECT_EQ(f.story().Waits(), StoryWait::Nothing);
+    RunFor(300);
+    EXPECT_FALSE(f.story().State().Scenario.has_value()) << "the title stays";
+    // Start plays the story afresh.
+    f.N1->trigger();
+    EXPECT_TRUE(f.story().State().Scenario.has_value());
+    EXPECT_EQ(f.story().State().CurrentLine, 0);
 }
 
 }  // namespace

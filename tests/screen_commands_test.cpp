@@ -113,5 +113,22 @@ TEST_F(Screen, ReturnToTitleIsRefusedWhileALineHoldsTheStory) {
     EXPECT_NO_THROW(story.ReturnToTitle());
 }
 
+TEST_F(Screen, ReturnToTitleDropsAStaffRollPageThatWaitsForItsTime) {
+    Start(Lines({"@STR", "@STX", "one", "@END", "@STX", "two", "@END", "@STE"}));
+    StepResult result = story.Step();
+    while (result.kind == StepKind::RanLine) result = story.Step();
+    ASSERT_EQ(result.wait, StoryWait::Page);
+    story.ReturnToTitle();
+    EXPECT_EQ(story.Waits(), StoryWait::Nothing);
+    EXPECT_EQ(story.NextStep(), StepKind::Idle);
+    EXPECT_FALSE(story.State().Scenario.has_value());
+    EXPECT_EQ(story.Shown().rollText, "") << "the page is gone with the game";
+    EXPECT_THROW(story.PageShown(), ScenarioError) << "no page waits any more";
+    // A new game begins as the first one did.
+    Start(Lines({"@FON 01", "@REM"}));
+    Steps(1);
+    EXPECT_EQ(story.State().Flags[1], 1);
+}
+
 }  // namespace
 }  // namespace zantera::testing

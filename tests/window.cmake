@@ -13,12 +13,13 @@ set(_zantera_window_env "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy")
 add_executable(window_tests window_test.cpp item_dialog_test.cpp closing_test.cpp keys_test.cpp clip_window_test.cpp
   author_window_test.cpp
   comforts_window_test.cpp keyboard_window_test.cpp notices_window_test.cpp menu_window_test.cpp
-  modes_window_test.cpp settings_window_test.cpp controls_window_test.cpp)
+  modes_window_test.cpp settings_window_test.cpp controls_window_test.cpp saves_file_window_test.cpp)
 # SDL itself: the gamepad tests attach SDL's virtual game controller.
 target_link_libraries(window_tests PRIVATE zantera_window_test_support zantera_audio_probe PkgConfig::SDL2
   zantera_warnings)
 # The clipping test lints a story and plays it in the window.
-target_compile_definitions(window_tests PRIVATE ZANTERA_LINT_EXE="$<TARGET_FILE:zantera-lint>")
+target_compile_definitions(window_tests PRIVATE ZANTERA_LINT_EXE="$<TARGET_FILE:zantera-lint>"
+  ZANTERA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 add_dependencies(window_tests zantera-lint)
 gtest_discover_tests(window_tests DISCOVERY_TIMEOUT 60
   PROPERTIES ENVIRONMENT "${_zantera_window_env}" TIMEOUT 120)

@@ -221,7 +221,12 @@ void Story::ContinueGame() {
 // ---- back to the title
 
 void Story::ReturnToTitle() {
-    RefuseInStep("returning to the title");
+    // A staff-roll page waits for nothing but its time: the title may take
+    // its place. A dialog of a line holds the story for the player's answer.
+    if (stepping_ || (lineWait_ != StoryWait::Nothing && lineWait_ != StoryWait::Page)) {
+        RefuseDuringStep("returning to the title");
+    }
+    lineWait_ = StoryWait::Nothing;
     host.LoopMusic(false);
     if (host.MusicIsPlaying()) host.StopMusic();
     static_cast<StoryState&>(*this) = StoryState{};

@@ -170,8 +170,9 @@ public:
     // Ends the game: the music stops, and the story is as before a first
     // Start (no file, the gates, flags, items and calls as at start-up, the
     // pictures and the texts emptied, nothing shown or in the history) with
-    // the title screen shown. Refused inside a step and while a page or a
-    // dialog is pending.
+    // the title screen shown. Refused inside a step and while a dialog of a
+    // line is pending; a pending staff-roll page is dropped (the host stops
+    // waiting for it and calls no PageShown).
     void ReturnToTitle();
 
     // ---- the author's ways in

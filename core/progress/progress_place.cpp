@@ -17,12 +17,6 @@ namespace zantera {
 
 namespace {
 
-std::string Canonical(const std::string& directory) {
-    std::unique_ptr<char, void (*)(void*)> real(::realpath(directory.empty() ? "." : directory.c_str(), nullptr),
-                                                std::free);
-    return real ? std::string(real.get()) : directory;
-}
-
 std::string HomeDirectory() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
     if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
@@ -51,20 +45,6 @@ std::string DataDirectory() {
     // rules say.
     const std::string base = (xdg && xdg[0] == '/') ? std::string(xdg) : HomeDirectory() + "/.local/share";
     return base + "/zantera";
-}
-
-std::string StoryId(const std::string& storyDirectory) {
-    const std::string path = Canonical(storyDirectory);
-    std::uint64_t hash = 0xcbf29ce484222325ULL;  // FNV-1a
-    for (const char c : path) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001b3ULL;
-    }
-    std::string name = path.substr(path.find_last_of('/') + 1);
-    if (name.empty()) name = "root";
-    char digits[17];
-    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
-    return name + "-" + std::string(digits, 12);
 }
 
 std::string StoryDataDirectory(const std::string& storyDirectory) {

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "progress/story_id.h"
+
 namespace zantera {
 
 struct ProgressPlace {
@@ -26,10 +28,6 @@ ProgressPlace FixedProgressPlace(const std::string& directory);
 // The story's folder when the player can write there (or its progress file
 // is already writable there), else the story's data folder.
 ProgressPlace ProgressPlaceForStory(const std::string& storyDirectory);
-
-// "<folder name>-<12 hex digits of a hash of its absolute path>": one name
-// per story folder on this machine, readable in a file manager.
-std::string StoryId(const std::string& storyDirectory);
 
 // $XDG_DATA_HOME/zantera, or ~/.local/share/zantera.
 std::string DataDirectory();

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace zantera {
@@ -26,10 +27,16 @@ public:
     // message counts as read for this play all the same).
     bool Mark(std::uint64_t digest, std::int32_t line);
 
+    // Takes in the pairs of another record (a saves file's): those not here
+    // yet are appended in one write. False when the file could not be
+    // written (they count as read for this play all the same).
+    bool Join(std::string_view record);
+
     std::string Path() const { return directory_ + "/read-messages"; }
 
 private:
     void Load();
+    bool Append(const std::string& lines);
 
     std::string directory_;
     bool loaded_ = false;

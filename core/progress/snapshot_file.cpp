@@ -18,6 +18,7 @@
 #include "base/game_sizes.h"
 #include "base/plain_file.h"
 #include "base/scenario_error.h"
+#include "progress/story_id.h"
 
 namespace zantera {
 
@@ -304,7 +305,7 @@ Snapshot DecodeSnapshot(std::string_view bytes, std::string_view storyId) {
     ReadMagicAndVersion(r);
     Snapshot s;
     s.storyId = r.Str();
-    if (s.storyId != storyId) {
+    if (!SameStory(s.storyId, storyId)) {
         throw ScenarioError("it belongs to another story ('" + s.storyId + "')");
     }
     s.savedAt = r.I64();

@@ -137,6 +137,29 @@ JA.update({
         "タイトルに戻りますか？ セーブしていないところは失われます。",
 })
 
+# Saving over a slot, and the saves file (screen/game_slots.cpp,
+# screen/slot_screen.cpp); the browser page asks and tells the same.
+JA.update({
+    "Slot %1 holds a save. Save over it?": "スロット %1 にはセーブがあります。上書きしますか？",
+    "&Load a saves file...": "セーブファイルを読み込む(&L)...",
+    "&Write a saves file...": "セーブファイルを書き出す(&W)...",
+    "Load a saves file": "セーブファイルを読み込む",
+    "Write a saves file": "セーブファイルを書き出す",
+    "Saves files (*.tar)": "セーブファイル (*.tar)",
+    "There are no saves yet": "まだセーブがありません",
+    "Cannot write the saves file '%1': %2": "セーブファイル「%1」を書き込めません: %2",
+    "Left out of the saves file: %1": "セーブファイルに入れなかったもの: %1",
+    "Wrote the saves file '%1'": "セーブファイル「%1」を書き出しました",
+    "The saves file '%1' cannot be loaded: %2": "セーブファイル「%1」は読み込めません: %2",
+    "Loaded the saves file '%1'": "セーブファイル「%1」を読み込みました",
+    "The saves file replaces what is saved now in: %1. Replace it?":
+        "セーブファイルを読み込むと、今のセーブが置き換わります: %1。置き換えますか？",
+    "the quick slot": "クイックセーブ",
+    "slot %1": "スロット %1",
+    "where Continue begins": "「続きから」の始まる場所",
+    ", ": "、",
+})
+
 # The settings dialog (screen/settings_dialog.cpp).
 JA.update({
     "Settings": "設定",

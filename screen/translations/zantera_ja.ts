@@ -183,34 +183,44 @@
         <translation>zantera: サウンドフォント %1 を読み込めません。MIDI の音楽は鳴りません</translation>
     </message>
     <message>
-        <location filename="../slot_screen.cpp" line="37" />
+        <location filename="../slot_screen.cpp" line="39" />
         <source>(empty)</source>
         <translation>（空き）</translation>
     </message>
     <message>
-        <location filename="../slot_screen.cpp" line="38" />
+        <location filename="../slot_screen.cpp" line="40" />
         <source>(unreadable)</source>
         <translation>（読めません）</translation>
     </message>
     <message>
-        <location filename="../slot_screen.cpp" line="88" />
+        <location filename="../slot_screen.cpp" line="90" />
         <source>Save</source>
         <translation>セーブ</translation>
     </message>
     <message>
-        <location filename="../slot_screen.cpp" line="89" />
+        <location filename="../slot_screen.cpp" line="91" />
         <source>Load</source>
         <translation>ロード</translation>
     </message>
     <message>
-        <location filename="../slot_screen.cpp" line="93" />
+        <location filename="../slot_screen.cpp" line="95" />
         <source>Save into which slot?</source>
         <translation>どのスロットにセーブしますか？</translation>
     </message>
     <message>
-        <location filename="../slot_screen.cpp" line="94" />
+        <location filename="../slot_screen.cpp" line="96" />
         <source>Load which slot?</source>
         <translation>どのスロットからロードしますか？</translation>
+    </message>
+    <message>
+        <location filename="../slot_screen.cpp" line="128" />
+        <source>&amp;Load a saves file...</source>
+        <translation>セーブファイルを読み込む(&amp;L)...</translation>
+    </message>
+    <message>
+        <location filename="../slot_screen.cpp" line="130" />
+        <source>&amp;Write a saves file...</source>
+        <translation>セーブファイルを書き出す(&amp;W)...</translation>
     </message>
     <message>
         <location filename="../command_line.cpp" line="139" />
@@ -480,24 +490,100 @@ $XDG_DATA_HOME/zantera/（~/.local/share/zantera/）に置かれます。
         <translation>スキップ オフ</translation>
     </message>
     <message>
-        <location filename="../game_slots.cpp" line="30" />
+        <location filename="../game_slots.cpp" line="48" />
         <source>Quick saved</source>
         <translation>クイックセーブしました</translation>
     </message>
     <message>
-        <location filename="../game_slots.cpp" line="31" />
+        <location filename="../game_slots.cpp" line="49" />
         <source>Saved in slot %1</source>
         <translation>スロット %1 にセーブしました</translation>
     </message>
     <message>
-        <location filename="../game_slots.cpp" line="58" />
+        <location filename="../game_slots.cpp" line="76" />
         <source>Quick loaded</source>
         <translation>クイックロードしました</translation>
     </message>
     <message>
-        <location filename="../game_slots.cpp" line="59" />
+        <location filename="../game_slots.cpp" line="77" />
         <source>Loaded slot %1</source>
         <translation>スロット %1 をロードしました</translation>
+    </message>
+    <message>
+        <location filename="../game_slots.cpp" line="123" />
+        <source>Slot %1 holds a save. Save over it?</source>
+        <translation>スロット %1 にはセーブがあります。上書きしますか？</translation>
+    </message>
+    <message>
+        <location filename="../game_slots.cpp" line="145" />
+        <source>Write a saves file</source>
+        <translation>セーブファイルを書き出す</translation>
+    </message>
+    <message>
+        <location filename="../game_slots.cpp" line="146" />
+        <source>Load a saves file</source>
+        <translation>セーブファイルを読み込む</translation>
+    </message>
+    <message>
+        <location filename="../game_slots.cpp" line="147" />
+        <source>Saves files (*.tar)</source>
+        <translation>セーブファイル (*.tar)</translation>
+    </message>
+    <message>
+        <location filename="../game_slots.cpp" line="164" />
+        <source>There are no saves yet</source>
+        <translation>まだセーブがありません</translation>
+    </message>
+    <message>
+        <location filename="../game_slots.cpp" line="174" />
+        <location filename="../game_slots.cpp" line="185" />
+        <source>Cannot write the saves file '%1': %2</source>
+        <translation>セーブファイル「%1」を書き込めません: %2</translation>
+    </message>
+    <message>
+        <location filename="../game_slots.cpp" line="181" />
+        <source>Left out of the saves file: %1</source>
+        <translation>セーブファイルに入れなかったもの: %1</translation>
+    </message>
+    <message>
+        <location filename="../game_slots.cpp" line="189" />
+        <source>Wrote the saves file '%1'</source>
+        <translation>セーブファイル「%1」を書き出しました</translation>
+    </message>
+    <message>
+        <location filename="../game_slots.cpp" line="197" />
+        <source>The saves file '%1' cannot be loaded: %2</source>
+        <translation>セーブファイル「%1」は読み込めません: %2</translation>
+    </message>
+    <message>
+        <location filename="../game_slots.cpp" line="225" />
+        <source>Loaded the saves file '%1'</source>
+        <translation>セーブファイル「%1」を読み込みました</translation>
+    </message>
+    <message>
+        <location filename="../game_slots.cpp" line="232" />
+        <source>the quick slot</source>
+        <translation>クイックセーブ</translation>
+    </message>
+    <message>
+        <location filename="../game_slots.cpp" line="233" />
+        <source>slot %1</source>
+        <translation>スロット %1</translation>
+    </message>
+    <message>
+        <location filename="../game_slots.cpp" line="235" />
+        <source>where Continue begins</source>
+        <translation>「続きから」の始まる場所</translation>
+    </message>
+    <message>
+        <location filename="../game_slots.cpp" line="238" />
+        <source>The saves file replaces what is saved now in: %1. Replace it?</source>
+        <translation>セーブファイルを読み込むと、今のセーブが置き換わります: %1。置き換えますか？</translation>
+    </message>
+    <message>
+        <location filename="../game_slots.cpp" line="239" />
+        <source>, </source>
+        <translation>、</translation>
     </message>
     <message>
         <location filename="../main.cpp" line="144" />
@@ -580,7 +666,7 @@ $XDG_DATA_HOME/zantera/（~/.local/share/zantera/）に置かれます。
         <translation>（物語は止まりました）</translation>
     </message>
     <message>
-        <location filename="../form1.cpp" line="232" />
+        <location filename="../form1.cpp" line="239" />
         <source>Return to the title? What was not saved of this game is lost.</source>
         <translation>タイトルに戻りますか？ セーブしていないところは失われます。</translation>
     </message>
