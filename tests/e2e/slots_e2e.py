@@ -10,6 +10,9 @@ real X server with no window manager, from the keyboard alone.
 - F9 opens the load screen, whose tile for slot 2 shows the saved scene's
   picture; Escape closes it and nothing is loaded; the digit 2 loads slot 2,
   and the game goes on from there with Enter.
+- F5 and the digit 2 ask before saving over slot 2: Enter (No, the default)
+  goes back to the save screen and keeps the old save, Escape leaves it; F5,
+  2 and Y save over it.
 - F2 opens the settings: Left lowers the music volume a step, Tab goes to
   the effects' volume, Left lowers it, Enter keeps both in the settings
   file; Enter goes on in the game afterwards.
@@ -58,6 +61,38 @@ def pixels_near(x, window, rgb):
 
 def slot_files(config):
     return sorted(name for _, _, names in os.walk(config) for name in names if name.endswith(".zsav"))
+
+
+def slot_bytes(config, name):
+    for folder, _, names in os.walk(config):
+        if name in names:
+            with open(os.path.join(folder, name), "rb") as f:
+                return f.read()
+    return None
+
+
+def check_saving_over(x, process, window, config):
+    title = "\u30b6\u30f3\u30c6\u30e9"  # the game's title, on its boxes
+    before = slot_bytes(config, "slot-2.zsav")
+    keys(x, "F5")
+    check(screen_window(x, process, window, "Save"), "F5 opened no save screen over a filled slot")
+    keys(x, "2")
+    check(screen_window(x, process, window, title), "saving into the filled slot 2 asked nothing")
+    keys(x, "Return")
+    check(screen_window(x, process, window, "Save"), "Enter (No) did not go back to the save screen")
+    check(not windows_named(x, process.pid, title, window), "Enter did not answer the question")
+    keys(x, "Escape")
+    check(wait_for(lambda: not windows_named(x, process.pid, "Save", window), 5, 0.2),
+          "Escape did not close the save screen")
+    check(slot_bytes(config, "slot-2.zsav") == before, "No saved over slot 2")
+    keys(x, "F5")
+    check(screen_window(x, process, window, "Save"), "F5 opened no save screen the third time")
+    keys(x, "2")
+    check(screen_window(x, process, window, title), "saving into slot 2 again asked nothing")
+    keys(x, "y")
+    check(wait_for(lambda: slot_bytes(config, "slot-2.zsav") != before, 5, 0.2), "Y did not save over slot 2")
+    check(wait_for(lambda: not windows_named(x, process.pid, title, window) and
+                   not windows_named(x, process.pid, "Save", window), 5, 0.2), "the question or screen stayed open")
 
 
 def check_settings(x, root, config):
@@ -124,6 +159,7 @@ def main():
             time.sleep(0.3)
             keys(x, "Return")
             check(scene_is(x, window, RED), "after loading, Enter did not go on from the loaded message")
+            check_saving_over(x, process, window, config)
         finally:
             stop(process)
         check_settings(x, root, config)
