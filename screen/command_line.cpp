@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string_view>
 
@@ -104,6 +105,19 @@ GameOptions ParseGameOptions(int argc, char** argv, const char* authorVariable) 
                 throw CommandLineError{"--start-at needs a scenario file, such as Sinario01.txt:label"};
             }
             options.startAt = ParseStartPlace(arg == "--start-at" ? std::string_view(argv[++i]) : arg.substr(11));
+        } else if (!optionsEnded && (arg == "--load-saves" || arg.substr(0, 13) == "--load-saves=")) {
+            if (arg == "--load-saves" && i + 1 >= argc) {
+                throw CommandLineError{"--load-saves needs a saves file, such as tale-0123456789ab-saves.tar"};
+            }
+            const std::string file(arg == "--load-saves" ? std::string_view(argv[++i]) : arg.substr(13));
+            if (file.empty()) {
+                throw CommandLineError{"--load-saves needs a saves file, such as tale-0123456789ab-saves.tar"};
+            }
+            // The game enters the story's folder next: a name given from
+            // here is read from here.
+            std::error_code error;
+            const std::filesystem::path absolute = std::filesystem::absolute(file, error);
+            options.loadSaves = error ? file : absolute.string();
         } else if (!optionsEnded && (arg == "--flag" || arg.substr(0, 7) == "--flag=" || arg == "--item" ||
                                      arg.substr(0, 7) == "--item=")) {
             const std::string_view option = arg.substr(0, 6);
@@ -152,6 +166,10 @@ constexpr const char* kUsageOptions =
                       "  --flag N[=V]   with --start-at: set flag N (a number, or a name given by a line\n"
                       "                 \"@REM flag N: NAME\") to V, 0 or 1 (1 when left out); repeat it\n"
                       "  --item NAME    with --start-at: begin holding the item NAME; repeat it\n"
+                      "  --load-saves FILE\n"
+                      "                 load the saves file FILE (every save of a story, as the save\n"
+                      "                 screen or the browser page writes it) into the story's slots,\n"
+                      "                 asking first before it replaces filled ones\n"
                       "  -h, --help     show this help and exit\n"
                       "  -v, --version  show the version and exit\n");
 constexpr const char* kUsageKeys = QT_TRANSLATE_NOOP("zantera", "Keys:");

@@ -31,6 +31,11 @@ struct GameOptions {
     // flags set and the items held at the start (code page 932 bytes).
     std::vector<std::string> startFlags;
     std::vector<std::string> startItems;
+    // --load-saves FILE: a saves file (every save of a story, as the save
+    // screen or the browser page writes it) loaded into the story's slots
+    // once the window is up; an absolute path, read as given before the
+    // game enters its folder.
+    std::string loadSaves;
 };
 
 struct CommandLineError {

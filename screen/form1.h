@@ -178,6 +178,9 @@ public:
     // box; false when nothing was saved or loaded.
     bool SaveSlot(int slot);
     bool LoadSlot(int slot);
+    // A saves file into the story's slots (GameSlots::LoadSavesFile); the
+    // game's command line (--load-saves) and the slot screens' button.
+    bool LoadSavesFile(const QString& path);
     bool InHistory() const;
     HistoryView* History() const { return historyView_; }
     // Skipping now: Ctrl held on its own for a moment (not as part of

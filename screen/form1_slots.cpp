@@ -38,6 +38,11 @@ bool TForm1::LoadSlot(int slot) {
     return slots_.Load(slot);
 }
 
+bool TForm1::LoadSavesFile(const QString& path) {
+    if (waits_.Closing() || waits_.DialogOpen()) return false;
+    return slots_.LoadSavesFile(path);
+}
+
 bool TForm1::InHistory() const { return historyView_->IsOpen(); }
 
 bool TForm1::HistoryStep(bool back) {

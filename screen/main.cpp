@@ -1,8 +1,10 @@
 // The zantera executable: the application, the one window, the event loop.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -178,6 +180,11 @@ int main(int argc, char* argv[]) {
         zantera::SetIconAfterFirstPaint(form);
         if (settings.fullScreen) form.SetFullScreen(true);
         form.SetAuthorMode(options.author);
+        if (!options.loadSaves.empty()) {
+            // Once the window is up: the question and the boxes open over it.
+            const QString saves = QFile::decodeName(QByteArray::fromStdString(options.loadSaves));
+            QTimer::singleShot(0, &form, [&form, saves] { form.LoadSavesFile(saves); });
+        }
         if (options.startAt)
             form.StartAt(options.startAt->file, options.startAt->label, options.startFlags, options.startItems);
         return GameApplication::exec();

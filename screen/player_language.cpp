@@ -53,6 +53,7 @@ const char* const kErrorTemplates[] = {
     QT_TRANSLATE_NOOP("zantera", "--start-at needs a scenario file, such as Sinario01.txt:label"),
     QT_TRANSLATE_NOOP("zantera", "--start-at: no label after the ':' in '%1'"),
     QT_TRANSLATE_NOOP("zantera", "--scale needs a factor, such as 1.5 or 2"),
+    QT_TRANSLATE_NOOP("zantera", "--load-saves needs a saves file, such as tale-0123456789ab-saves.tar"),
     QT_TRANSLATE_NOOP("zantera", "--scale needs a factor from 0.5 to 8, such as 1.5 or 2, not '%1'"),
     QT_TRANSLATE_NOOP("zantera", "unknown option %1"),
     QT_TRANSLATE_NOOP("zantera", "more than one GAME_DIR: '%1' and '%2'"),

@@ -17,6 +17,7 @@
 #include "progress/snapshot_file.h"
 #include "progress/story_id.h"
 #include "screen/access_key_label.h"
+#include "screen/command_line.h"
 #include "screen/notice_overlay.h"
 #include "screen/picture_view.h"
 #include "screen/slot_screen.h"
@@ -259,6 +260,28 @@ TEST_F(SavesFileWindow, SavingOverAFilledSlotAsksAndNoKeepsTheOldSave) {
     RunFor(100);
     EXPECT_EQ(watcher.Seen().size(), 6u);
     EXPECT_TRUE(std::filesystem::exists(SlotPath(form_->SlotFolder(), 5)));
+}
+
+TEST(LoadSavesOption, NamesTheFileFromWhereTheGameWasStarted) {
+    const auto parse = [](std::vector<std::string> args) {
+        args.insert(args.begin(), "zantera");
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        return ParseGameOptions(static_cast<int>(argv.size()), argv.data());
+    };
+    const std::string here = std::filesystem::current_path().string();
+    EXPECT_EQ(parse({"--load-saves", "saves.tar", "story"}).loadSaves, here + "/saves.tar")
+        << "the game enters the story's folder before it reads the file";
+    EXPECT_EQ(parse({"--load-saves=/tmp/a.tar"}).loadSaves, "/tmp/a.tar");
+    EXPECT_EQ(parse({"story"}).loadSaves, "");
+    for (const std::vector<std::string>& wrong : {std::vector<std::string>{"--load-saves"}, {"--load-saves="}}) {
+        try {
+            parse(wrong);
+            ADD_FAILURE() << wrong[0] << " was taken";
+        } catch (const CommandLineError& e) {
+            EXPECT_NE(e.message.find("--load-saves needs a saves file"), std::string::npos) << e.message;
+        }
+    }
 }
 
 }  // namespace

@@ -140,6 +140,8 @@ JA.update({
 # Saving over a slot, and the saves file (screen/game_slots.cpp,
 # screen/slot_screen.cpp); the browser page asks and tells the same.
 JA.update({
+    "--load-saves needs a saves file, such as tale-0123456789ab-saves.tar":
+        "--load-saves にはセーブファイルが要ります（tale-0123456789ab-saves.tar など）",
     "Slot %1 holds a save. Save over it?": "スロット %1 にはセーブがあります。上書きしますか？",
     "&Load a saves file...": "セーブファイルを読み込む(&L)...",
     "&Write a saves file...": "セーブファイルを書き出す(&W)...",
@@ -203,6 +205,9 @@ JA_BY_BEGINNING = {
         "  --flag N[=V]   --start-at とともに: フラグ N（番号か、\"@REM flag N: 名前\" の行が\n"
         "                 付けた名前）を V（0 か 1、省略時は 1）にする。繰り返せます\n"
         "  --item NAME    --start-at とともに: アイテム NAME を持って始める。繰り返せます\n"
+        "  --load-saves FILE\n"
+        "                 セーブファイル FILE（セーブ画面やブラウザのページが書き出す、物語の\n"
+        "                 セーブすべて）を物語のスロットに読み込む。埋まったスロットを置き換える前に尋ねる\n"
         "  -h, --help     この説明を表示して終わる\n"
         "  -v, --version  版を表示して終わる\n",
     "The progress file Zantel.ini":

@@ -139,46 +139,51 @@
     </message>
     <message>
         <location filename="../player_language.cpp" line="56" />
+        <source>--load-saves needs a saves file, such as tale-0123456789ab-saves.tar</source>
+        <translation>--load-saves にはセーブファイルが要ります（tale-0123456789ab-saves.tar など）</translation>
+    </message>
+    <message>
+        <location filename="../player_language.cpp" line="57" />
         <source>--scale needs a factor from 0.5 to 8, such as 1.5 or 2, not '%1'</source>
         <translation>--scale の倍率は 0.5 から 8 です（1.5 や 2 など）。'%1' は使えません</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="57" />
+        <location filename="../player_language.cpp" line="58" />
         <source>unknown option %1</source>
         <translation>知らないオプション %1</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="58" />
+        <location filename="../player_language.cpp" line="59" />
         <source>more than one GAME_DIR: '%1' and '%2'</source>
         <translation>GAME_DIR が 2 つ以上あります: '%1' と '%2'</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="59" />
+        <location filename="../player_language.cpp" line="60" />
         <source>cannot enter the game folder '%1': %2</source>
         <translation>ゲームのフォルダ '%1' に入れません: %2</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="60" />
+        <location filename="../player_language.cpp" line="61" />
         <source>the current folder holds no story: there is no %1 in it, in any letter case</source>
         <translation>今いるフォルダには物語がありません: 大文字・小文字を問わず %1 がありません</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="61" />
+        <location filename="../player_language.cpp" line="62" />
         <source>'%1' holds no story: there is no %2 in it, in any letter case</source>
         <translation>'%1' には物語がありません: 大文字・小文字を問わず %2 がありません</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="185" />
+        <location filename="../player_language.cpp" line="186" />
         <source>zantera: no sound device (%1); playing silently</source>
         <translation>zantera: サウンドデバイスがありません（%1）。音を出さずに続けます</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="189" />
+        <location filename="../player_language.cpp" line="190" />
         <source>zantera: no General MIDI sound font found; MIDI music plays silently</source>
         <translation>zantera: General MIDI のサウンドフォントが見つかりません。MIDI の音楽は鳴りません</translation>
     </message>
     <message>
-        <location filename="../player_language.cpp" line="192" />
+        <location filename="../player_language.cpp" line="193" />
         <source>zantera: cannot load the sound font %1; MIDI music plays silently</source>
         <translation>zantera: サウンドフォント %1 を読み込めません。MIDI の音楽は鳴りません</translation>
     </message>
@@ -223,7 +228,7 @@
         <translation>セーブファイルを書き出す(&amp;W)...</translation>
     </message>
     <message>
-        <location filename="../command_line.cpp" line="139" />
+        <location filename="../command_line.cpp" line="153" />
         <source>usage: zantera [GAME_DIR]
 Plays the story in GAME_DIR (default: the current folder), a folder that holds
 Sinario00.txt with the story's pictures, music and sound effects.
@@ -239,6 +244,10 @@ Sinario00.txt with the story's pictures, music and sound effects.
   --flag N[=V]   with --start-at: set flag N (a number, or a name given by a line
                  "@REM flag N: NAME") to V, 0 or 1 (1 when left out); repeat it
   --item NAME    with --start-at: begin holding the item NAME; repeat it
+  --load-saves FILE
+                 load the saves file FILE (every save of a story, as the save
+                 screen or the browser page writes it) into the story's slots,
+                 asking first before it replaces filled ones
   -h, --help     show this help and exit
   -v, --version  show the version and exit
 </source>
@@ -255,17 +264,20 @@ GAME_DIR（省略時は今いるフォルダ）の物語を遊びます。GAME_D
   --flag N[=V]   --start-at とともに: フラグ N（番号か、"@REM flag N: 名前" の行が
                  付けた名前）を V（0 か 1、省略時は 1）にする。繰り返せます
   --item NAME    --start-at とともに: アイテム NAME を持って始める。繰り返せます
+  --load-saves FILE
+                 セーブファイル FILE（セーブ画面やブラウザのページが書き出す、物語の
+                 セーブすべて）を物語のスロットに読み込む。埋まったスロットを置き換える前に尋ねる
   -h, --help     この説明を表示して終わる
   -v, --version  版を表示して終わる
 </translation>
     </message>
     <message>
-        <location filename="../command_line.cpp" line="157" />
+        <location filename="../command_line.cpp" line="175" />
         <source>Keys:</source>
         <translation>キー:</translation>
     </message>
     <message>
-        <location filename="../command_line.cpp" line="159" />
+        <location filename="../command_line.cpp" line="177" />
         <source>The progress file Zantel.ini is kept in the story's folder, or, when that
 folder cannot be written, in $XDG_DATA_HOME/zantera/ (~/.local/share/zantera/).
 </source>
@@ -586,17 +598,17 @@ $XDG_DATA_HOME/zantera/（~/.local/share/zantera/）に置かれます。
         <translation>、</translation>
     </message>
     <message>
-        <location filename="../main.cpp" line="144" />
+        <location filename="../main.cpp" line="146" />
         <source>This story's progress is kept in %1</source>
         <translation>この物語の進行は %1 に保存されます</translation>
     </message>
     <message>
-        <location filename="../main.cpp" line="164" />
+        <location filename="../main.cpp" line="166" />
         <source>F1: the list of keys</source>
         <translation>F1: キーの一覧</translation>
     </message>
     <message>
-        <location filename="../main.cpp" line="171" />
+        <location filename="../main.cpp" line="173" />
         <source>Scale %1 does not fit the screen: the window is at %2</source>
         <translation>倍率 %1 では画面に収まりません。%2 倍で表示します</translation>
     </message>

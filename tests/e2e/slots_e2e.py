@@ -13,13 +13,18 @@ real X server with no window manager, from the keyboard alone.
 - F5 and the digit 2 ask before saving over slot 2: Enter (No, the default)
   goes back to the save screen and keeps the old save, Escape leaves it; F5,
   2 and Y save over it.
+- --load-saves FILE, given a tar file holding slot 2's file as slot-5.zsav,
+  puts slot 5 in place as the game starts (an empty slot: nothing to ask);
+  F9 and 5 load it.
 - F2 opens the settings: Left lowers the music volume a step, Tab goes to
   the effects' volume, Left lowers it, Enter keeps both in the settings
   file; Enter goes on in the game afterwards.
 """
 import configparser
+import io
 import os
 import sys
+import tarfile
 import tempfile
 import time
 
@@ -95,6 +100,27 @@ def check_saving_over(x, process, window, config):
                    not windows_named(x, process.pid, "Save", window), 5, 0.2), "the question or screen stayed open")
 
 
+def check_load_saves_option(x, root, folder, config):
+    saves = os.path.join(root, "mine-saves.tar")
+    with tarfile.open(saves, "w", format=tarfile.USTAR_FORMAT) as tar:
+        data = slot_bytes(config, "slot-2.zsav")
+        entry = tarfile.TarInfo("mine/slot-5.zsav")
+        entry.size = len(data)
+        tar.addfile(entry, io.BytesIO(data))
+    process, window = launch(x, folder, config, "--load-saves", saves)
+    try:
+        check(wait_for(lambda: slot_bytes(config, "slot-5.zsav") == slot_bytes(config, "slot-2.zsav"), 8, 0.2),
+              f"--load-saves did not put slot 5 in place: {slot_files(config)}")
+        start_game(x, window)
+        check(scene_is(x, window, GREEN), "the story did not begin after --load-saves")
+        keys(x, "F9")
+        check(screen_window(x, process, window, "Load"), "F9 opened no load screen after --load-saves")
+        keys(x, "5")
+        check(scene_is(x, window, RED), "the digit 5 did not load the slot --load-saves put in place")
+    finally:
+        stop(process)
+
+
 def check_settings(x, root, config):
     process, window = launch(x, story_folder(root, STORY, FILES), config)
     try:
@@ -123,7 +149,8 @@ def main():
         os.makedirs(os.path.join(config, "zantera"))
         with open(os.path.join(config, "zantera", "zantera.ini"), "w") as f:
             f.write("[play]\narrowsHighlight=false\n")  # not a first start: no hint over the scene
-        process, window = launch(x, story_folder(root, STORY, FILES), config)
+        folder = story_folder(root, STORY, FILES)
+        process, window = launch(x, folder, config)
         try:
             start_game(x, window)
             check(scene_is(x, window, GREEN), "the story did not begin")
@@ -162,6 +189,7 @@ def main():
             check_saving_over(x, process, window, config)
         finally:
             stop(process)
+        check_load_saves_option(x, root, folder, config)
         check_settings(x, root, config)
     print("slots: all passed")
 
