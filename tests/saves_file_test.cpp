@@ -49,6 +49,16 @@ TEST(TarFile, WhatItWritesTheTarProgramUnpacksAndWhatTarWritesItReads) {
     EXPECT_EQ(back[1].name, "big");
     EXPECT_EQ(back[1].bytes, big);
     EXPECT_EQ(back[2].name, "empty");
+
+    // A story named in Japanese: the folder's name goes in the header's
+    // prefix, and both the tar program and the reader find the file in it.
+    const std::string longFolder = std::string(40 * 3, '\xe3') + "-0123456789ab";  // 133 bytes
+    std::ofstream(dir / "long.tar", std::ios::binary) << WriteTar(longFolder, {{"slot-10.zsav", "x"}}, 0);
+    ASSERT_EQ(
+        std::system(("tar -xf '" + (dir / "long.tar").string() + "' -C '" + (dir / "out").string() + "'").c_str()), 0);
+    EXPECT_EQ(ReadAll(dir / "out" / longFolder / "slot-10.zsav"), "x");
+    EXPECT_EQ(ReadTar(ReadAll(dir / "long.tar")).at(0).name, "slot-10.zsav");
+    EXPECT_THROW(WriteTar(std::string(160, 'a'), {{"slot-1.zsav", "x"}}, 0), ScenarioError);
     std::filesystem::remove_all(dir);
 }
 

@@ -63,9 +63,17 @@ std::string WriteTar(std::string_view folder, const std::vector<TarEntry>& entri
     std::string out;
     for (const TarEntry& entry : entries) {
         const std::string path = std::string(folder) + "/" + entry.name;
-        if (path.size() >= kNameField) throw ScenarioError("the name '" + path + "' is too long for a tar file");
         std::string block(kBlock, '\0');
-        Put(block, 0, path);
+        if (path.size() < kNameField) {
+            Put(block, 0, path);
+        } else if (folder.size() <= kPrefixField && entry.name.size() < kNameField) {
+            // A long folder name (a story's name in Japanese takes three
+            // bytes a character) goes in the header's prefix field.
+            Put(block, 0, entry.name);
+            Put(block, kPrefixAt, folder);
+        } else {
+            throw ScenarioError("the name '" + path + "' is too long for a tar file");
+        }
         Put(block, 100, Octal(0644, 8));
         Put(block, 108, Octal(0, 8));
         Put(block, 116, Octal(0, 8));

@@ -16,8 +16,8 @@ struct TarEntry {
     std::string bytes;
 };
 
-// Names longer than the header holds are refused (a ScenarioError); the
-// saves file's names are short.
+// A folder of up to 155 bytes and names of up to 99 are written; longer
+// ones are refused (a ScenarioError).
 std::string WriteTar(std::string_view folder, const std::vector<TarEntry>& entries, long long modifiedAt);
 
 // The plain files, in their order; folders and other kinds of entries are
