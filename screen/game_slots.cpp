@@ -161,7 +161,8 @@ bool GameSlots::WriteSavesFile(const QString& path) {
         const SavesToWrite saves = zantera::WriteSavesFile(folder_, story_.Progress(), storyId_, ContentId(),
                                                            QDateTime::currentSecsSinceEpoch());
         if (saves.files == 0) {
-            window_.showError(PlayerText(QT_TRANSLATE_NOOP("zantera", "There are no saves yet")));
+            // Nothing went wrong: there is nothing to write yet.
+            window_.notify(PlayerText(QT_TRANSLATE_NOOP("zantera", "There are no saves yet")));
             return false;
         }
         // Written whole or not at all: an earlier file of that name stays

@@ -542,58 +542,58 @@ $XDG_DATA_HOME/zantera/（~/.local/share/zantera/）に置かれます。
         <translation>セーブファイル (*.tar)</translation>
     </message>
     <message>
-        <location filename="../game_slots.cpp" line="164" />
+        <location filename="../game_slots.cpp" line="165" />
         <source>There are no saves yet</source>
         <translation>まだセーブがありません</translation>
     </message>
     <message>
-        <location filename="../game_slots.cpp" line="174" />
-        <location filename="../game_slots.cpp" line="185" />
+        <location filename="../game_slots.cpp" line="175" />
+        <location filename="../game_slots.cpp" line="186" />
         <source>Cannot write the saves file '%1': %2</source>
         <translation>セーブファイル「%1」を書き込めません: %2</translation>
     </message>
     <message>
-        <location filename="../game_slots.cpp" line="181" />
+        <location filename="../game_slots.cpp" line="182" />
         <source>Left out of the saves file: %1</source>
         <translation>セーブファイルに入れなかったもの: %1</translation>
     </message>
     <message>
-        <location filename="../game_slots.cpp" line="189" />
+        <location filename="../game_slots.cpp" line="190" />
         <source>Wrote the saves file '%1'</source>
         <translation>セーブファイル「%1」を書き出しました</translation>
     </message>
     <message>
-        <location filename="../game_slots.cpp" line="197" />
+        <location filename="../game_slots.cpp" line="198" />
         <source>The saves file '%1' cannot be loaded: %2</source>
         <translation>セーブファイル「%1」は読み込めません: %2</translation>
     </message>
     <message>
-        <location filename="../game_slots.cpp" line="225" />
+        <location filename="../game_slots.cpp" line="226" />
         <source>Loaded the saves file '%1'</source>
         <translation>セーブファイル「%1」を読み込みました</translation>
     </message>
     <message>
-        <location filename="../game_slots.cpp" line="232" />
+        <location filename="../game_slots.cpp" line="233" />
         <source>the quick slot</source>
         <translation>クイックセーブ</translation>
     </message>
     <message>
-        <location filename="../game_slots.cpp" line="233" />
+        <location filename="../game_slots.cpp" line="234" />
         <source>slot %1</source>
         <translation>スロット %1</translation>
     </message>
     <message>
-        <location filename="../game_slots.cpp" line="235" />
+        <location filename="../game_slots.cpp" line="236" />
         <source>where Continue begins</source>
         <translation>「続きから」の始まる場所</translation>
     </message>
     <message>
-        <location filename="../game_slots.cpp" line="238" />
+        <location filename="../game_slots.cpp" line="239" />
         <source>The saves file replaces what is saved now in: %1. Replace it?</source>
         <translation>セーブファイルを読み込むと、今のセーブが置き換わります: %1。置き換えますか？</translation>
     </message>
     <message>
-        <location filename="../game_slots.cpp" line="239" />
+        <location filename="../game_slots.cpp" line="240" />
         <source>, </source>
         <translation>、</translation>
     </message>
