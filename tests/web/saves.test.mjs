@@ -128,7 +128,7 @@ test("a slot saved with F5 survives a reload and F9 loads it back, also from the
     await page.locator('#menu button[data-entry="start"]').click();
     await until(page, ["click"]);
     await page.keyboard.press("F5");
-    await page.locator('#slot-list[data-purpose="save"] button[data-slot="3"]').click();
+    await page.locator('#slot-screen[data-purpose="save"] button[data-slot="3"]').click();
     await notified(page, "スロット 3 にセーブしました");
     // The page asked the browser to keep its storage (whatever it answered).
     await page.waitForFunction(() => ["true", "false"].includes(document.documentElement.dataset.persisted));
@@ -139,10 +139,10 @@ test("a slot saved with F5 survives a reload and F9 loads it back, also from the
     await page.reload();
     await page.locator('#menu button[data-entry="start"]').waitFor();
     await page.keyboard.press("F9");
-    const row = page.locator('#slot-list[data-purpose="load"] button[data-slot="3"]');
-    assert.match(await row.textContent(), /^ 3 {2}\d{4}-\d\d-\d\d \d\d:\d\d {2}first words$/);
-    assert.equal(await page.locator('#slot-list button[data-slot="4"]').isDisabled(), true);
-    await row.click();
+    const tile = page.locator('#slot-screen[data-purpose="load"] button[data-slot="3"]');
+    assert.deepEqual((await tile.locator(".lines span").allTextContents()).slice(1), ["first words", "Sinario00.txt"]);
+    assert.equal(await page.locator('#slot-screen button[data-slot="4"]').isDisabled(), true);
+    await tile.click();
     await notified(page, "スロット 3 をロードしました");
     await until(page, ["click"]);
     assert.deepEqual(await shownTexts(page), ["\nfirst words\n"]);
@@ -177,7 +177,7 @@ test("every save downloads as one file that loads back into an empty browser and
     await page.keyboard.press("F6");
     await notified(page, "クイックセーブしました");
     await page.keyboard.press("F5");
-    await page.locator('#slot-list button[data-slot="2"]').click();
+    await page.locator('#slot-screen button[data-slot="2"]').click();
     await notified(page, "スロット 2 にセーブしました");
     const [download] = await Promise.all([page.waitForEvent("download"), page.locator("#saves-download").click()]);
     assert.equal(download.suggestedFilename(), `${id}-saves.tar`);
@@ -190,7 +190,7 @@ test("every save downloads as one file that loads back into an empty browser and
     await other.page.locator("#saves-chooser").setInputFiles(file);
     await other.page.waitForFunction(() => document.documentElement.dataset.savesLoaded === "3");
     await other.page.keyboard.press("F9");
-    await other.page.locator('#slot-list button[data-slot="2"]').click();
+    await other.page.locator('#slot-screen button[data-slot="2"]').click();
     await until(other.page, ["click"]);
     assert.deepEqual(await shownTexts(other.page), ["\nsecond words\n"]);
     // A file of another story is refused whole, naming the slot.

@@ -1,0 +1,317 @@
+// The save and load screen of the page, as the window's: the ten slots as a
+// grid of tiles with a small picture of the scene, the window's texts, its
+// keys and clicks, its empty-slot look; and the same slot files as the
+// desktop game, pictures and all, both ways.
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { after, before, test } from "node:test";
+
+import { launchChromium, serve, writePage } from "./harness.mjs";
+
+const nativeRunner = process.env.ZANTERA_NATIVE_RUNNER;
+if (!nativeRunner) throw new Error("ZANTERA_NATIVE_RUNNER must name the native zantera-run");
+
+const story = (...lines) => Buffer.from(lines.map((line) => `${line}\r\n`).join(""), "latin1");
+
+// A 24-bit bitmap, each pixel's colour (red, green, blue) from colourAt(x, y).
+function bitmap(width, height, colourAt) {
+  const rowBytes = Math.ceil((width * 3) / 4) * 4;
+  const pixels = Buffer.alloc(rowBytes * height);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const [red, green, blue] = colourAt(x, height - 1 - y);
+      pixels.set([blue, green, red], y * rowBytes + x * 3);
+    }
+  }
+  const header = Buffer.alloc(54);
+  header.write("BM", 0, "latin1");
+  header.writeUInt32LE(54 + pixels.length, 2);
+  header.writeUInt32LE(54, 10);
+  header.writeUInt32LE(40, 14);
+  header.writeInt32LE(width, 18);
+  header.writeInt32LE(height, 22);
+  header.writeUInt16LE(1, 26);
+  header.writeUInt16LE(24, 28);
+  header.writeUInt32LE(pixels.length, 34);
+  return Buffer.concat([header, pixels]);
+}
+
+const red = [255, 0, 0];
+const blue = [0, 0, 255];
+const green = [0, 160, 0];
+const black = [0, 0, 0];
+
+// The first scene is smaller than the scene area and two colours wide: its
+// picture on a tile is the area shrunk by four, so the scene fills its top
+// left 50.5 x 30 pixels, a column mixing the two colours and one mixing
+// blue with the black beyond the scene.
+const album = "album";
+const files = {
+  "Sinario00.txt": story("@STE", "@BGS two.bmp", "@TXT 0000000", "first words", "@END", "@BGS green.bmp",
+                         "@TXT 0000000", "second words", "@END", "@TXT 0000000", "third words", "@END"),
+  "two.bmp": bitmap(202, 120, (x) => (x < 101 ? red : blue)),
+  "green.bmp": bitmap(440, 280, () => green),
+};
+// Points of a tile's picture and their colours, for each scene.
+const twoColours = [
+  [[10, 10], red], [[40, 29], blue], [[25, 10], [64, 0, 191]], [[50, 10], [0, 0, 128]], [[51, 10], black],
+  [[10, 30], black], [[100, 60], black],
+];
+const allGreen = [[[0, 0], green], [[109, 69], green], [[60, 40], green]];
+
+let folder;
+let server;
+let browser;
+before(async () => {
+  folder = mkdtempSync(path.join(os.tmpdir(), "zantera-slot-screen-"));
+  await writePage(path.join(folder, album), files);
+  server = await serve(folder);
+  browser = await launchChromium();
+});
+after(async () => {
+  await browser?.close();
+  server?.stop();
+  if (folder) rmSync(folder, { recursive: true });
+});
+
+async function openAlbum(context) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  await page.goto(`${server.url}${album}/`);
+  await page.locator('#menu button[data-entry="start"]').waitFor();
+  await page.waitForFunction(() => document.documentElement.dataset.storyId !== undefined);
+  return { page, errors };
+}
+
+async function until(page, states) {
+  await page.waitForFunction((wanted) => wanted.includes(document.documentElement.dataset.waits), states, {
+    timeout: 20000,
+    polling: 20,
+  });
+}
+
+async function shownText(page, text) {
+  await page.waitForFunction((wanted) => window.zantera.message === wanted, text, { timeout: 20000 });
+  await until(page, ["click"]);
+}
+
+async function notified(page, text) {
+  await page.waitForFunction((wanted) => document.documentElement.dataset.notify === wanted, text, { timeout: 20000 });
+}
+
+const screen = (page) => page.locator("#slot-screen");
+const tile = (page, slot) => page.locator(`#slot-screen button.slot[data-slot="${slot}"]`);
+const current = (page) => page.evaluate(() => Number(document.querySelector("#slot-screen").dataset.current));
+const lines = (page, slot) => tile(page, slot).locator(".lines span").allTextContents();
+
+// The colours of a tile's picture at points [x, y].
+function tileColours(page, slot, points) {
+  return page.evaluate(([slot, points]) => {
+    const picture = document.querySelector(`#slot-screen button.slot[data-slot="${slot}"] canvas`);
+    const c = picture.getContext("2d");
+    return points.map(([x, y]) => Array.from(c.getImageData(x, y, 1, 1).data.subarray(0, 3)));
+  }, [slot, points]);
+}
+
+async function assertPicture(page, slot, expected) {
+  const seen = await tileColours(page, slot, expected.map(([point]) => point));
+  expected.forEach(([point, colour], i) => {
+    for (let c = 0; c < 3; ++c) {
+      assert.ok(Math.abs(seen[i][c] - colour[c]) <= 2, `slot ${slot} at ${point}: ${seen[i]}, wanted ${colour}`);
+    }
+  });
+}
+
+const when = /^\d{4}-\d\d-\d\d \d\d:\d\d$/;
+
+test("the save screen is the window's grid: empty tiles, the arrows, Home, End, digits, Enter and clicks", async () => {
+  const context = await browser.newContext();
+  try {
+    const { page, errors } = await openAlbum(context);
+    await page.locator('#menu button[data-entry="start"]').click();
+    await shownText(page, "\nfirst words\n");
+    await page.keyboard.press("F5");
+    await screen(page).waitFor();
+    assert.equal(await screen(page).getAttribute("data-purpose"), "save");
+    assert.equal(await screen(page).locator("h1").textContent(), "セーブ");
+    assert.equal(await screen(page).locator(".prompt").textContent(), "どのスロットにセーブしますか？");
+    assert.equal(await screen(page).locator("button.slot").count(), 10);
+    for (let slot = 1; slot <= 10; ++slot) {
+      assert.deepEqual(await lines(page, slot), [String(slot), "（空き）"]);
+      assert.equal(await tile(page, slot).isDisabled(), false);
+    }
+    // An empty slot's picture is black; two tiles a row.
+    await assertPicture(page, 4, [[[55, 35], black]]);
+    const [one, two, three] = await Promise.all([1, 2, 3].map((slot) => tile(page, slot).boundingBox()));
+    assert.equal(one.y, two.y);
+    assert.ok(three.y > one.y && three.x === one.x);
+    assert.equal(one.width, 330);
+    // Saving begins at the first empty slot; the arrows move as in the grid.
+    assert.equal(await current(page), 1);
+    const moves = [["ArrowRight", 2], ["ArrowDown", 4], ["ArrowUp", 2], ["ArrowUp", 2], ["ArrowLeft", 1],
+                   ["ArrowLeft", 1], ["End", 10], ["ArrowDown", 10], ["ArrowRight", 10], ["Home", 1], ["ArrowDown", 3]];
+    for (const [key, slot] of moves) {
+      await page.keyboard.press(key);
+      assert.equal(await current(page), slot, `after ${key}`);
+    }
+    await page.keyboard.press("Enter");
+    await notified(page, "スロット 3 にセーブしました");
+    assert.equal(await screen(page).count(), 0);
+
+    // The next message, a scene all green, a second later (a newer time).
+    await page.keyboard.press("Enter");
+    await shownText(page, "\nsecond words\n");
+    await page.waitForTimeout(1100);
+    await page.keyboard.press("F5");
+    await screen(page).waitFor();
+    assert.equal(await current(page), 1);
+    const filled = await lines(page, 3);
+    assert.equal(filled.length, 3);
+    assert.match(filled[0], /^3 {3}/);
+    assert.match(filled[0].slice(4), when);
+    assert.deepEqual(filled.slice(1), ["first words", "Sinario00.txt"]);
+    await assertPicture(page, 3, twoColours);
+    // Escape closes the screen with nothing saved.
+    await page.keyboard.press("Escape");
+    assert.equal(await screen(page).count(), 0);
+    await page.keyboard.press("F5");
+    await tile(page, 6).click();
+    await notified(page, "スロット 6 にセーブしました");
+    await page.keyboard.press("F5");
+    await page.keyboard.press("0");
+    await notified(page, "スロット 10 にセーブしました");
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test("the load screen offers only slots that load, begins at the newest, and loads with a digit", async () => {
+  const context = await browser.newContext();
+  try {
+    const { page, errors } = await openAlbum(context);
+    await page.locator('#menu button[data-entry="start"]').click();
+    await shownText(page, "\nfirst words\n");
+    await page.keyboard.press("F5");
+    await page.keyboard.press("3");
+    await notified(page, "スロット 3 にセーブしました");
+    await page.keyboard.press("Enter");
+    await shownText(page, "\nsecond words\n");
+    await page.waitForTimeout(1100);
+    await page.keyboard.press("F5");
+    await page.keyboard.press("6");
+    await notified(page, "スロット 6 にセーブしました");
+    await page.keyboard.press("Enter");
+    await shownText(page, "\nthird words\n");
+
+    await page.keyboard.press("F9");
+    await screen(page).waitFor();
+    assert.equal(await screen(page).getAttribute("data-purpose"), "load");
+    assert.equal(await screen(page).locator("h1").textContent(), "ロード");
+    assert.equal(await screen(page).locator(".prompt").textContent(), "どのスロットからロードしますか？");
+    for (let slot = 1; slot <= 10; ++slot) assert.equal(await tile(page, slot).isDisabled(), ![3, 6].includes(slot));
+    assert.equal(await current(page), 6);
+    await assertPicture(page, 6, allGreen);
+    await assertPicture(page, 3, twoColours);
+    // An empty slot cannot be picked, by a click or its digit.
+    await tile(page, 4).click({ force: true });
+    await page.keyboard.press("4");
+    assert.equal(await screen(page).count(), 1);
+    await page.keyboard.press("3");
+    await notified(page, "スロット 3 をロードしました");
+    await shownText(page, "\nfirst words\n");
+    // The scene is the slot's, on the game screen too.
+    const pixel = await page.evaluate(() => Array.from(document.getElementById("screen").getContext("2d")
+      .getImageData(20, 20, 1, 1).data.subarray(0, 3)));
+    assert.deepEqual(pixel, red);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// The scene a slot file holds, as the desktop reads it: the file ends with
+// u8 1, u32 width, u32 height, the pixels and an 8-byte digest.
+function slotScene(bytes, width, height) {
+  const pixels = width * height * 3;
+  const at = bytes.length - 8 - pixels - 9;
+  assert.equal(bytes[at], 1);
+  assert.equal(bytes.readUInt32LE(at + 1), width);
+  assert.equal(bytes.readUInt32LE(at + 5), height);
+  return (x, y) => Array.from(bytes.subarray(at + 9 + (y * width + x) * 3, at + 12 + (y * width + x) * 3));
+}
+
+test("a slot the desktop's runner saved shows its picture in the page's grid, and the page's slot holds its scene for the desktop",
+     async () => {
+  const work = mkdtempSync(path.join(os.tmpdir(), "zantera-slot-pictures-"));
+  const context = await browser.newContext({ acceptDownloads: true });
+  try {
+    // The desktop's runner plays the story from an archive of the page's
+    // name and saves slot 2 at the first message (its own picture area
+    // captures the scene).
+    const storyDir = path.join(work, album);
+    mkdirSync(storyDir);
+    for (const [name, bytes] of Object.entries(files)) writeFileSync(path.join(storyDir, name), bytes);
+    assert.equal(spawnSync("zip", ["-q", "-r", `${album}.zip`, album], { cwd: work }).status, 0);
+    const home = path.join(work, "data-home");
+    writeFileSync(path.join(work, "input.txt"), "save-slot 2\n");
+    const run = spawnSync(nativeRunner, ["--input", "input.txt", `${album}.zip`], {
+      cwd: work,
+      encoding: "utf8",
+      env: { ...process.env, XDG_DATA_HOME: home },
+    });
+    assert.equal(run.status, 0, run.stdout + run.stderr);
+    assert.match(run.stdout, /"ev":"slot-saved","slot":2/);
+
+    const { page, errors } = await openAlbum(context);
+    const id = await page.evaluate(() => document.documentElement.dataset.storyId);
+    const saves = path.join(work, "desktop-saves.tar");
+    assert.equal(spawnSync("tar", ["-cf", saves, "-C", path.join(home, "zantera"), id]).status, 0);
+    await page.locator("#saves-chooser").setInputFiles(saves);
+    await page.waitForFunction(() => document.documentElement.dataset.savesLoaded !== undefined);
+    await page.keyboard.press("F9");
+    await screen(page).waitFor();
+    assert.deepEqual((await lines(page, 2)).slice(1), ["first words", "Sinario00.txt"]);
+    await assertPicture(page, 2, twoColours);
+    await page.keyboard.press("Escape");
+
+    // The page saves slot 7 at the green scene; its file, downloaded, holds
+    // the scene the desktop's screen reads, and the runner loads it.
+    await page.locator('#menu button[data-entry="start"]').click();
+    await shownText(page, "\nfirst words\n");
+    await page.keyboard.press("Enter");
+    await shownText(page, "\nsecond words\n");
+    await page.keyboard.press("F5");
+    await page.keyboard.press("7");
+    await notified(page, "スロット 7 にセーブしました");
+    const [download] = await Promise.all([page.waitForEvent("download"), page.locator("#saves-download").click()]);
+    const file = path.join(work, "page-saves.tar");
+    await download.saveAs(file);
+    const unpacked = path.join(work, "unpacked");
+    mkdirSync(unpacked);
+    assert.equal(spawnSync("tar", ["-xf", file, "-C", unpacked]).status, 0);
+    const scene = slotScene(readFileSync(path.join(unpacked, id, "slot-7.zsav")), 440, 280);
+    assert.deepEqual(scene(0, 0), green);
+    assert.deepEqual(scene(439, 279), green);
+    rmSync(path.join(home, "zantera", id), { recursive: true });
+    assert.equal(spawnSync("tar", ["-xf", file, "-C", path.join(home, "zantera")]).status, 0);
+    writeFileSync(path.join(work, "input.txt"), "load-slot 7\nclick\n");
+    const loaded = spawnSync(nativeRunner, ["--input", "input.txt", `${album}.zip`], {
+      cwd: work,
+      encoding: "utf8",
+      env: { ...process.env, XDG_DATA_HOME: home },
+    });
+    assert.equal(loaded.status, 0, loaded.stdout + loaded.stderr);
+    const shown = loaded.stdout.split("\n").filter((l) => l !== "").map((l) => JSON.parse(l))
+      .filter((e) => e.ev === "text" && e.text !== "").map((e) => e.text);
+    assert.deepEqual(shown, ["\nfirst words\n", "\nsecond words\n", "\nthird words\n"]);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+    rmSync(work, { recursive: true });
+  }
+});
