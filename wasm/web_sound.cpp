@@ -7,9 +7,15 @@
 
 #include "base/file_limits.h"
 #include "base/plain_file.h"
+#include "base/quoted.h"
+#include "base/scenario_error.h"
 #include "base/story_files.h"
+#include "engine/block_scan.h"
+#include "engine/columns.h"
+#include "engine/line_bytes.h"
 #include "media/midi_length.h"
 #include "media/synth_voices.h"
+#include "wasm/web_story.h"
 
 // clang-format off
 EM_JS(void, zantera_js_open_music, (const char* path, const char* midi, int midiBytes), {
@@ -19,6 +25,10 @@ EM_JS(void, zantera_js_open_music, (const char* path, const char* midi, int midi
 EM_JS(void, zantera_js_sound, (const char* name), {
     const sound = Module.zanteraSound;
     if (sound) sound[UTF8ToString(name)]();
+});
+EM_JS(int, zantera_js_music_refused, (const char* path), {
+    const sound = Module.zanteraSound;
+    return sound && sound.refused(UTF8ToString(path)) ? 1 : 0;
 });
 EM_JS(int, zantera_js_music_playing, (), {
     const sound = Module.zanteraSound;
@@ -51,12 +61,30 @@ std::optional<std::string> MidiPiece(const std::string& fileName, const FileRole
     return smf ? MidiForSynthesiser(*smf) : std::nullopt;
 }
 
+// Why the desktop's mixer cannot open a piece of this kind that it takes
+// for its kind but cannot decode, in its own words: the page says the same
+// of a piece the browser cannot decode.
+std::string UndecodableReason(const std::string& fileName) {
+    PlainFile file = OpenStoryFile(fileName, kMusicFileRole);
+    char head[4] = {};
+    const std::string_view magic(head, file.ReadSome(head, sizeof head));
+    if (magic == "OggS") return "Not an Ogg Vorbis audio stream";
+    if (magic == "fLaC") return "FLAC__stream_decoder_process_until_end_of_metadata() failed";
+    if (magic.substr(0, 3) == "ID3") return "music_mpg123: corrupt mp3 file (bad tags.)";
+    return "Unrecognized audio format";
+}
+
 }  // namespace
 
 void SoundOpenMusic(const std::string& fileName) {
     const std::string path = CurrentStoryFiles().PathOf(fileName);
     const std::optional<std::string> piece = MidiPiece(fileName, kMusicFileRole);
     if (!piece) {
+        // Decoded by the browser before the line ran (zantera_web_music_ahead):
+        // one it could not decode stops the story as the desktop's mixer does.
+        if (zantera_js_music_refused(path.c_str()) != 0) {
+            throw ScenarioError("Cannot open the music file " + Quoted(fileName) + ": " + UndecodableReason(fileName));
+        }
         zantera_js_open_music(path.c_str(), nullptr, 0);
         return;
     }
@@ -83,3 +111,37 @@ void SoundPlayEffect(const std::string& fileName, bool playable) {
 
 // The synthesiser's voice cap, for the page's MIDI (web/midi.js).
 extern "C" EMSCRIPTEN_KEEPALIVE int zantera_web_synth_voices() { return zantera::kSynthVoices; }
+
+// The sampled music the story's next step (or the end of the staff-roll page
+// it waits on) opens, as its path in the engine's files; "" when it opens
+// none, or MIDI, which the engine checks whole itself. The browser decodes
+// only after a while, and the desktop's mixer refuses a piece it cannot open
+// on the line that opens it: the page decodes the piece first, holding the
+// story, so that the line finds the browser's answer (web/game_screen.js).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zantera_web_music_ahead() {
+    static std::string path;
+    path.clear();
+    const zantera::Story& story = zantera::web::PageStory();
+    const zantera::StoryState& state = story.State();
+    if (!state.Scenario || state.CurrentLine < 0) return path.c_str();
+    const zantera::ScenarioLines& lines = *state.Scenario;
+    const auto at = static_cast<std::size_t>(state.CurrentLine);
+    std::optional<std::size_t> music;
+    if (story.Waits() == zantera::StoryWait::Nothing && at < lines.Count() &&
+        zantera::Opcode(lines.LineAt(at)) == "@BGM") {
+        music = at;
+    } else if (story.Waits() == zantera::StoryWait::Page) {
+        // The next page begins on the line after this page's end.
+        music = zantera::ReadStaffRollStep(lines, at + 1).music;
+    }
+    if (!music) return path.c_str();
+    const std::string fileName(zantera::FileNameColumn(lines.LineAt(*music)));
+    try {
+        if (zantera::web::MidiPiece(fileName, zantera::kMusicFileRole)) return path.c_str();
+        path = zantera::CurrentStoryFiles().PathOf(fileName);
+    } catch (const std::exception&) {
+        // The line's own error comes when it runs.
+        path.clear();
+    }
+    return path.c_str();
+}

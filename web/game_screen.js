@@ -445,8 +445,25 @@ export class GameScreen {
     // Skipping and auto mode go on from a message before the next step
     // (web/keys.js), as the window's pump does.
     this.onPump?.();
-    if (this.busy) return;
+    if (this.busy || this.decodingAhead || this.decodingMusicAhead(() => {})) return;
     this.answer(this.call("step"));
+  }
+
+  // Sampled music the next step (or the next staff-roll page) opens is
+  // decoded by the browser first, the story held meanwhile, so that its
+  // line finds whether the browser can play it (wasm/web_sound.cpp): true
+  // while it decodes, then done is called.
+  decodingMusicAhead(done) {
+    const sound = this.engine.zanteraSound;
+    if (!sound) return false;
+    const path = this.engine.UTF8ToString(this.call("music_ahead"));
+    if (path === "" || sound.knows(path)) return false;
+    this.decodingAhead = true;
+    sound.decodeAhead(path).then(() => {
+      this.decodingAhead = false;
+      done();
+    });
+    return true;
   }
 
   // A step's outcome: a page, a dialog or the end box held by its line is
@@ -468,10 +485,12 @@ export class GameScreen {
     if (kind === Kind.Waits && wait === Wait.Page) {
       this.busy = true;
       this.setWaiting("page");
-      setTimeout(() => {
+      const shown = () => {
+        if (this.decodingMusicAhead(shown)) return;
         this.busy = false;
         this.answer(this.call("page_shown"));
-      }, pageMilliseconds);
+      };
+      setTimeout(shown, pageMilliseconds);
       return;
     }
     if (kind === Kind.Waits && wait === Wait.ItemDialog) {

@@ -1,10 +1,11 @@
 // A story that stops on an error, in the page: the error box says what the
 // native runner's error event says, with the native build's words for a
-// broken picture, and the screen stays as the window leaves it (the scene
-// shown before the error, the pump off, presses doing nothing).
+// broken picture and for music the browser cannot decode, and the screen
+// stays as the window leaves it (the scene shown before the error, the pump
+// off, presses doing nothing).
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
@@ -44,6 +45,24 @@ function bitmap(width, height, [red, green, blue]) {
 
 const story = (...lines) => Buffer.from(lines.map((line) => `${line}\r\n`).join(""), "latin1");
 
+// An Ogg Vorbis piece whose first page (the stream's identification) is
+// whole and whose other headers are damaged: it passes the header checks,
+// and neither the desktop's mixer nor the browser can decode it.
+function damagedOgg() {
+  const folder = mkdtempSync(path.join(os.tmpdir(), "zantera-ogg-"));
+  try {
+    const made = spawnSync("sox", ["-q", "-n", "-r", "22050", "-c", "1", path.join(folder, "tone.ogg"), "synth", "1",
+                                   "sine", "440"], { encoding: "utf8" });
+    assert.equal(made.status, 0, made.stderr);
+    const ogg = readFileSync(path.join(folder, "tone.ogg"));
+    const second = ogg.indexOf("OggS", 4);
+    assert.ok(second > 0);
+    return Buffer.concat([ogg.subarray(0, second), Buffer.alloc(4000, 0x5a)]);
+  } finally {
+    rmSync(folder, { recursive: true });
+  }
+}
+
 // The page as built, playing files instead of the demo; the native runner's
 // events on the same files.
 async function pageFor(files) {
@@ -80,6 +99,16 @@ const cases = [
     },
     error: /^Sinario00\.txt, line 4: line 4 is past the end of the file \(3 lines\)$/,
     scene: [0, 128, 255],
+  },
+  {
+    name: "music the browser cannot decode stops the story on its line with the desktop's error",
+    files: {
+      "Sinario00.txt": story("@STE", "@BGS good.bmp", "@BGM damaged.ogg", "@TXT 0000000", "never", "@END"),
+      "good.bmp": bitmap(440, 280, [16, 96, 32]),
+      "damaged.ogg": damagedOgg(),
+    },
+    error: /^Sinario00\.txt, line 3: Cannot open the music file 'damaged\.ogg': Not an Ogg Vorbis audio stream$/,
+    scene: [16, 96, 32],
   },
 ];
 
