@@ -1,8 +1,8 @@
 // A story that stops on an error, in the page: the error box says what the
 // native runner's error event says, with the native build's words for a
-// broken picture and for music the browser cannot decode, and the screen
-// stays as the window leaves it (the scene shown before the error, the pump
-// off, presses doing nothing).
+// broken picture, for music the browser cannot decode and for an MP3
+// effect too long to play, and the screen stays as the window leaves it (the
+// scene shown before the error, the pump off, presses doing nothing).
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
@@ -80,6 +80,12 @@ async function pageFor(files) {
   return { folder, native };
 }
 
+// Silent MPEG-1 layer III frames (mono, 32 kHz, 32 kbit/s: 1152 samples in
+// 144 bytes) for at least seconds.
+const silentMp3 = (seconds) =>
+  Buffer.concat(Array(Math.ceil((seconds * 32000) / 1152)).fill(Buffer.concat([Buffer.from([0xff, 0xfb, 0x18, 0xc0]),
+                                                                               Buffer.alloc(140)])));
+
 const cases = [
   {
     name: "a broken picture stops the story with the native error text; the scene before it stays",
@@ -109,6 +115,16 @@ const cases = [
     },
     error: /^Sinario00\.txt, line 3: Cannot open the music file 'damaged\.ogg': Not an Ogg Vorbis audio stream$/,
     scene: [16, 96, 32],
+  },
+  {
+    name: "an MP3 effect longer than three minutes stops the story with the desktop's error before it plays",
+    files: {
+      "Sinario00.txt": story("@STE", "@BGS good.bmp", "@SEM long.mp3", "@TXT 0000000", "never", "@END"),
+      "good.bmp": bitmap(440, 280, [96, 16, 32]),
+      "long.mp3": silentMp3(181),
+    },
+    error: /^Sinario00\.txt, line 3: Cannot play the effect file 'long\.mp3': it plays for 181 seconds, longer than an effect may \(180 seconds\)$/,
+    scene: [96, 16, 32],
   },
 ];
 
