@@ -531,7 +531,7 @@ export class GameScreen {
 
   showError(text) {
     document.documentElement.dataset.error = text;
-    const dialog = this.box("error-box", "Zantera", (d) => {
+    const dialog = this.box("error-box", this.layout.gameTitle, (d) => {
       const p = document.createElement("p");
       p.textContent = text;
       const ok = document.createElement("button");

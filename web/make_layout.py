@@ -5,7 +5,8 @@
 
 The window lays its elements out from screen/game_layout.h (rectangles and
 row height), its fonts from screen/game_layout.cpp, the save and load
-screen's grid from screen/slot_screen.h and .cpp, and the sizes all use
+screen's grid from screen/slot_screen.h and .cpp, the boxes' title from
+screen/error_box.h, and the sizes all use
 from core/base/game_sizes.h. The page reads the same numbers from this generated
 file, so a change there moves both; tests/web_layout_test.cpp holds the
 generated file against the compiled values.
@@ -68,6 +69,11 @@ wanted = {"kColumns": "columns", "kPictureWidth": "pictureWidth", "kPictureHeigh
 if not set(wanted) <= set(slot_screen):
     sys.exit(f"make_layout.py: the slot screen's files changed shape: found {sorted(slot_screen)}")
 
+# The title of the game's boxes (the error box, the questions).
+titles = re.findall(r'inline constexpr char16_t kGameTitle\[\] = u"([^"]+)";', read("screen/error_box.h"))
+if len(titles) != 1:
+    sys.exit("make_layout.py: screen/error_box.h changed shape: no kGameTitle")
+
 layout = {
     "clientWidth": names["kClientWidth"],
     "clientHeight": names["kClientHeight"],
@@ -75,6 +81,7 @@ layout = {
     "portraitCount": names["kPortraitCount"],
     "portraitWidth": names["kPortraitWidth"],
     "portraitHeight": names["kPortraitHeight"],
+    "gameTitle": titles[0],
     "sceneWidth": names["kSceneWidth"],
     "sceneHeight": names["kSceneHeight"],
     "slotScreen": {key: slot_screen[name] for name, key in wanted.items()},
@@ -83,4 +90,4 @@ layout = {
 }
 with open(OUTPUT, "w", encoding="utf-8") as f:
     f.write("// Written by web/make_layout.py from the window's layout files: do not edit.\n")
-    f.write("export const layout = " + json.dumps(layout, indent=2) + ";\n")
+    f.write("export const layout = " + json.dumps(layout, indent=2, ensure_ascii=False) + ";\n")

@@ -124,8 +124,10 @@ export class Slots {
     return tile;
   }
 
-  // The save or load screen; a pick saves into or loads the slot.
-  openScreen(saving) {
+  // The save or load screen; a pick saves into or loads the slot. Saving
+  // over a slot that holds a save asks first; "No" goes back to the screen
+  // at that slot. at: the slot the screen begins at, when not its own rule.
+  openScreen(saving, at = null) {
     if (document.querySelector("dialog[open]")) return;
     if (saving && !this.canSave()) return;
     const summaries = this.summaries().slice(1, slotCount + 1);
@@ -154,8 +156,13 @@ export class Slots {
       });
       dialog.dataset.current = String(current + 1);
     };
-    const done = (slot) => {
+    const done = async (slot) => {
       dialog.remove();
+      if (saving && slot !== null && summaries[slot - 1].present && !(await this.askSaveOver(slot))) {
+        this.game.busy = false;
+        this.openScreen(saving, slot);
+        return;
+      }
       this.game.busy = false;
       if (slot === null) return;
       if (saving) this.save(slot);
@@ -213,12 +220,60 @@ export class Slots {
       });
       start = Math.max(0, newest);
     }
-    setCurrent(start);
+    setCurrent(at === null ? start : at - 1);
     // The story holds still while the screen is open.
     this.game.busy = true;
     document.body.append(dialog);
     dialog.showModal();
     dialog.focus();
+  }
+
+  // The window's question before saving over a slot: Yes or No, No the
+  // default (a second Enter by mistake keeps the old save); Y and N answer
+  // it, Escape is No.
+  askSaveOver(slot) {
+    return new Promise((resolve) => {
+      const dialog = document.createElement("dialog");
+      dialog.id = "save-over";
+      dialog.setAttribute("role", "alertdialog");
+      const heading = document.createElement("h1");
+      heading.textContent = layout.gameTitle;
+      const question = document.createElement("p");
+      question.textContent = `スロット ${slot} にはセーブがあります。上書きしますか？`;
+      const answer = (yes) => {
+        dialog.remove();
+        resolve(yes);
+      };
+      const yes = document.createElement("button");
+      yes.className = "yes";
+      yes.textContent = "はい(Y)";
+      yes.addEventListener("click", () => answer(true));
+      const no = document.createElement("button");
+      no.className = "no";
+      no.textContent = "いいえ(N)";
+      no.addEventListener("click", () => answer(false));
+      dialog.append(heading, question, yes, no);
+      dialog.addEventListener("keydown", (event) => {
+        if (event.ctrlKey || event.altKey || event.metaKey) return;
+        const key = event.key.toLowerCase();
+        // The keys are the box's: the game's would go on from the message.
+        event.stopPropagation();
+        if (key === "y" || key === "n") {
+          event.preventDefault();
+          answer(key === "y");
+        } else if (["ArrowLeft", "ArrowRight"].includes(event.key)) {
+          event.preventDefault();
+          (document.activeElement === yes ? no : yes).focus();
+        }
+      });
+      dialog.addEventListener("cancel", (event) => {
+        event.preventDefault();
+        answer(false);
+      });
+      document.body.append(dialog);
+      dialog.showModal();
+      no.focus();
+    });
   }
 
   quickSave() {

@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QFont>
 #include <QRect>
+#include <QString>
 #include <cstdio>
 #include <initializer_list>
 #include <utility>
 
 #include "progress/snapshot_file.h"
+#include "screen/error_box.h"
 #include "screen/game_layout.h"
 #include "screen/slot_screen.h"
 
@@ -21,13 +23,15 @@ int main(int argc, char** argv) {
     const QSize tileSize = tile.sizeHint();
     std::printf(
         "{\"clientWidth\": %d, \"clientHeight\": %d, \"commandRowHeight\": %d, \"portraitCount\": %d, "
-        "\"portraitWidth\": %d, \"portraitHeight\": %d, \"sceneWidth\": %d, \"sceneHeight\": %d, "
+        "\"portraitWidth\": %d, \"portraitHeight\": %d, \"gameTitle\": \"%s\", \"sceneWidth\": %d, \"sceneHeight\": "
+        "%d, "
         "\"slotScreen\": {\"columns\": %d, \"pictureWidth\": %d, \"pictureHeight\": %d, \"tileWidth\": %d, "
         "\"padding\": %d}, \"rects\": {",
         layout::kClientWidth, layout::kClientHeight, layout::kCommandRowHeight, zantera::kPortraitCount,
-        zantera::kPortraitWidth, zantera::kPortraitHeight, zantera::kSceneWidth, zantera::kSceneHeight,
-        zantera::SlotScreen::kColumns, zantera::SlotTile::kPictureWidth, zantera::SlotTile::kPictureHeight,
-        tileSize.width(), (tileSize.height() - zantera::SlotTile::kPictureHeight) / 2);
+        zantera::kPortraitWidth, zantera::kPortraitHeight, QString::fromUtf16(zantera::kGameTitle).toUtf8().constData(),
+        zantera::kSceneWidth, zantera::kSceneHeight, zantera::SlotScreen::kColumns, zantera::SlotTile::kPictureWidth,
+        zantera::SlotTile::kPictureHeight, tileSize.width(),
+        (tileSize.height() - zantera::SlotTile::kPictureHeight) / 2);
     const std::pair<const char*, QRect> rects[] = {
         {"Image1", layout::kImage1}, {"Label1", layout::kLabel1},     {"Label2", layout::kLabel2},
         {"Label3", layout::kLabel3}, {"Image2", layout::kImage2},     {"Label4", layout::kLabel4},

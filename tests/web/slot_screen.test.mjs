@@ -1,7 +1,8 @@
 // The save and load screen of the page, as the window's: the ten slots as a
 // grid of tiles with a small picture of the scene, the window's texts, its
-// keys and clicks, its empty-slot look; and the same slot files as the
-// desktop game, pictures and all, both ways.
+// keys and clicks, its empty-slot look, its question before saving over a
+// slot; and the same slot files as the desktop game, pictures and all, both
+// ways.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -128,7 +129,8 @@ async function assertPicture(page, slot, expected) {
 
 const when = /^\d{4}-\d\d-\d\d \d\d:\d\d$/;
 
-test("the save screen is the window's grid: empty tiles, the arrows, Home, End, digits, Enter and clicks", async () => {
+test("the save screen is the window's grid: empty tiles, the arrows, Home, End, digits, Enter, clicks, and a question before saving over a slot",
+     async () => {
   const context = await browser.newContext();
   try {
     const { page, errors } = await openAlbum(context);
@@ -178,6 +180,39 @@ test("the save screen is the window's grid: empty tiles, the arrows, Home, End, 
     // Escape closes the screen with nothing saved.
     await page.keyboard.press("Escape");
     assert.equal(await screen(page).count(), 0);
+
+    // Saving over a filled slot asks first, No the default: Enter, Escape
+    // and a click on No keep the old save and go back to the screen at that
+    // slot; Y saves over it.
+    const question = page.locator("#save-over");
+    const keepsTheOldSave = async () => {
+      await screen(page).waitFor();
+      assert.equal(await question.count(), 0);
+      assert.equal(await current(page), 3);
+      assert.deepEqual((await lines(page, 3)).slice(1), ["first words", "Sinario00.txt"]);
+    };
+    await page.keyboard.press("F5");
+    await page.keyboard.press("3");
+    await question.waitFor();
+    assert.equal(await question.locator("h1").textContent(), "ザンテラ");
+    assert.equal(await question.locator("p").textContent(), "スロット 3 にはセーブがあります。上書きしますか？");
+    assert.deepEqual(await question.locator("button").allTextContents(), ["はい(Y)", "いいえ(N)"]);
+    await page.keyboard.press("Enter");
+    await keepsTheOldSave();
+    await tile(page, 3).click();
+    await page.keyboard.press("Escape");
+    await keepsTheOldSave();
+    await tile(page, 3).click();
+    await question.locator("button.no").click();
+    await keepsTheOldSave();
+    await page.keyboard.press("Enter");
+    await page.keyboard.press("y");
+    await page.waitForFunction(() => document.documentElement.dataset.waits === "click" && !document.querySelector("dialog"));
+    await page.keyboard.press("F5");
+    assert.deepEqual((await lines(page, 3)).slice(1), ["second words", "Sinario00.txt"]);
+    await assertPicture(page, 3, allGreen);
+    await page.keyboard.press("Escape");
+
     await page.keyboard.press("F5");
     await tile(page, 6).click();
     await notified(page, "スロット 6 にセーブしました");
