@@ -23,6 +23,7 @@
 #include "engine/slot_load.h"
 #include "progress/read_messages.h"
 #include "progress/snapshot_file.h"
+#include "wasm/web_sound.h"
 #include "wasm/web_story.h"
 
 namespace {
@@ -148,6 +149,19 @@ EMSCRIPTEN_KEEPALIVE const unsigned char* zantera_web_slot_scene(int slot) {
     if (slot < 0 || static_cast<std::size_t>(slot) >= g_summaries.size()) return nullptr;
     const std::optional<zantera::ScenePixels>& scene = g_summaries[static_cast<std::size_t>(slot)].scene;
     return scene ? scene->rgb.data() : nullptr;
+}
+
+// The sampled music a load of slot plays, for the page to decode first
+// (MusicToDecode), so that music the browser cannot decode is the desktop's
+// warning; "" when it plays none, or MIDI, or the slot does not load.
+EMSCRIPTEN_KEEPALIVE const char* zantera_web_slot_music(int slot) {
+    try {
+        const zantera::Snapshot snapshot = zantera::ReadSlot(g_folder, slot, g_storyId);
+        if (!snapshot.shown.musicPlaying) return Answer("");
+        return Answer(zantera::web::MusicToDecode(snapshot.shown.music));
+    } catch (const std::exception&) {
+        return Answer("");
+    }
 }
 
 // A slot file handed to the page (a saves file loaded back): "" when it is

@@ -91,6 +91,16 @@ void SoundOpenMusic(const std::string& fileName) {
     zantera_js_open_music(path.c_str(), piece->data(), static_cast<int>(piece->size()));
 }
 
+std::string MusicToDecode(const std::string& fileName) {
+    try {
+        if (MidiPiece(fileName, kMusicFileRole)) return "";
+        return CurrentStoryFiles().PathOf(fileName);
+    } catch (const std::exception&) {
+        // The file's own error comes when it is opened.
+        return "";
+    }
+}
+
 void SoundPlayMusic() { zantera_js_sound("playMusic"); }
 
 void SoundStopMusic() { zantera_js_sound("stopMusic"); }
@@ -134,14 +144,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zantera_web_music_ahead() {
         // The next page begins on the line after this page's end.
         music = zantera::ReadStaffRollStep(lines, at + 1).music;
     }
-    if (!music) return path.c_str();
-    const std::string fileName(zantera::FileNameColumn(lines.LineAt(*music)));
-    try {
-        if (zantera::web::MidiPiece(fileName, zantera::kMusicFileRole)) return path.c_str();
-        path = zantera::CurrentStoryFiles().PathOf(fileName);
-    } catch (const std::exception&) {
-        // The line's own error comes when it runs.
-        path.clear();
-    }
+    if (music) path = zantera::web::MusicToDecode(std::string(zantera::FileNameColumn(lines.LineAt(*music))));
     return path.c_str();
 }

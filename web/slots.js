@@ -301,8 +301,18 @@ export class Slots {
     return kept;
   }
 
-  // Read and checked whole first: a refused file changes nothing.
-  load(slot) {
+  // Read and checked whole first: a refused file changes nothing. The
+  // slot's sampled music is decoded first, the story held meanwhile, so that
+  // music the browser cannot decode is the desktop's warning.
+  async load(slot) {
+    const music = this.engineText("slot_music", slot);
+    const sound = this.game.engine.zanteraSound;
+    if (music !== "" && sound && !sound.knows(music)) {
+      const held = this.game.busy;
+      this.game.busy = true;
+      await sound.decodeAhead(music);
+      this.game.busy = held;
+    }
     const answer = JSON.parse(this.engineText("load_slot", slot));
     if (answer.error !== null) {
       this.game.showError(answer.error);

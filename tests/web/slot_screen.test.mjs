@@ -350,3 +350,78 @@ test("a slot the desktop's runner saved shows its picture in the page's grid, an
     rmSync(work, { recursive: true });
   }
 });
+
+test("a slot whose music the browser cannot decode loads with the desktop's warning, as the desktop's runner gives it",
+     async () => {
+  const work = mkdtempSync(path.join(os.tmpdir(), "zantera-slot-music-"));
+  const context = await browser.newContext({ acceptDownloads: true });
+  try {
+    const made = spawnSync("sox", ["-q", "-n", "-r", "22050", "-c", "1", path.join(work, "tune.ogg"), "synth", "2",
+                                   "sine", "440"], { encoding: "utf8" });
+    assert.equal(made.status, 0, made.stderr);
+    const tune = readFileSync(path.join(work, "tune.ogg"));
+    // Its first page whole, the headers after it damaged.
+    const damaged = Buffer.concat([tune.subarray(0, tune.indexOf("OggS", 4)), Buffer.alloc(4000, 0x5a)]);
+    const tuneFiles = (music) => ({
+      "Sinario00.txt": story("@STE", "@TXT 0000000", "silence", "@END", "@BGM music.ogg", "@TXT 0000000", "playing",
+                             "@END"),
+      "music.ogg": music,
+    });
+    const served = path.join(folder, "tune");
+    await writePage(served, tuneFiles(tune));
+    let page = await context.newPage();
+    const errors = [];
+    page.on("pageerror", (error) => errors.push(error.message));
+    await page.goto(`${server.url}tune/`);
+    await page.locator('#menu button[data-entry="start"]').click();
+    await shownText(page, "\nsilence\n");
+    await page.keyboard.press("Enter");
+    await shownText(page, "\nplaying\n");
+    await page.keyboard.press("F5");
+    await page.keyboard.press("1");
+    await notified(page, "スロット 1 にセーブしました");
+    const [download] = await Promise.all([page.waitForEvent("download"), page.locator("#saves-download").click()]);
+    const saves = path.join(work, "saves.tar");
+    await download.saveAs(saves);
+    const id = await page.evaluate(() => document.documentElement.dataset.storyId);
+    await page.close();
+
+    // The story's music is damaged now; the slot loads, with the warning.
+    await writePage(served, tuneFiles(damaged));
+    page = await context.newPage();
+    page.on("pageerror", (error) => errors.push(error.message));
+    await page.goto(`${server.url}tune/`);
+    await page.waitForFunction(() => document.documentElement.dataset.storyId !== undefined);
+    await page.keyboard.press("F9");
+    await page.keyboard.press("1");
+    await page.locator("#error-box").waitFor({ timeout: 20000 });
+    const warning = await page.locator("#error-box p").textContent();
+    assert.equal(warning, "the music does not play: Cannot open the music file 'music.ogg': Not an Ogg Vorbis audio stream");
+    assert.equal(await page.evaluate(() => window.zantera.message), "\nplaying\n");
+
+    // The desktop's runner, on the same slot and the same damaged story,
+    // loading it at the first message.
+    const storyDir = path.join(work, "tune");
+    mkdirSync(storyDir);
+    for (const [name, bytes] of Object.entries(tuneFiles(damaged))) writeFileSync(path.join(storyDir, name), bytes);
+    assert.equal(spawnSync("zip", ["-q", "-r", "tune.zip", "tune"], { cwd: work }).status, 0);
+    const home = path.join(work, "data-home");
+    mkdirSync(path.join(home, "zantera"), { recursive: true });
+    assert.equal(spawnSync("tar", ["-xf", saves, "-C", path.join(home, "zantera")]).status, 0);
+    writeFileSync(path.join(work, "input.txt"), "load-slot 1\n");
+    const run = spawnSync(nativeRunner, ["--input", "input.txt", "tune.zip"], {
+      cwd: work,
+      encoding: "utf8",
+      env: { ...process.env, XDG_DATA_HOME: home },
+    });
+    assert.match(run.stdout, new RegExp(`"ev":"slot-loaded"`));
+    const warnings = run.stdout.split("\n").filter((l) => l !== "").map((l) => JSON.parse(l))
+      .filter((e) => e.ev === "warning").map((e) => e.text);
+    assert.deepEqual(warnings, [warning], run.stdout + run.stderr);
+    assert.ok(id.startsWith("tune-"));
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+    rmSync(work, { recursive: true });
+  }
+});
