@@ -225,7 +225,8 @@ test("the save screen is the window's grid: empty tiles, the arrows, Home, End, 
   }
 });
 
-test("the load screen offers only slots that load, begins at the newest, and loads with a digit", async () => {
+test("the load screen offers only slots that load, begins at the newest, shows a damaged one as the window does, and loads with a digit",
+     async () => {
   const context = await browser.newContext();
   try {
     const { page, errors } = await openAlbum(context);
@@ -242,6 +243,9 @@ test("the load screen offers only slots that load, begins at the newest, and loa
     await notified(page, "スロット 6 にセーブしました");
     await page.keyboard.press("Enter");
     await shownText(page, "\nthird words\n");
+    // Slot 5's file is damaged in the browser's storage: its tile says so,
+    // and why in its tip.
+    await page.evaluate(() => window.zanteraSound.engine.FS.writeFile("/progress/album/slot-5.zsav", "ZSAV damaged"));
 
     await page.keyboard.press("F9");
     await screen(page).waitFor();
@@ -250,6 +254,9 @@ test("the load screen offers only slots that load, begins at the newest, and loa
     assert.equal(await screen(page).locator(".prompt").textContent(), "どのスロットからロードしますか？");
     for (let slot = 1; slot <= 10; ++slot) assert.equal(await tile(page, slot).isDisabled(), ![3, 6].includes(slot));
     assert.equal(await current(page), 6);
+    assert.deepEqual(await lines(page, 5), ["5", "（読めません）"]);
+    assert.match(await tile(page, 5).getAttribute("title"), /slot-5\.zsav/);
+    await assertPicture(page, 5, [[[55, 35], black]]);
     await assertPicture(page, 6, allGreen);
     await assertPicture(page, 3, twoColours);
     // An empty slot cannot be picked, by a click or its digit.
