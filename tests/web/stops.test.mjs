@@ -117,6 +117,17 @@ const cases = [
     scene: [16, 96, 32],
   },
   {
+    name: "music before a staff-roll page that the browser cannot decode stops the story as the desktop does",
+    files: {
+      "Sinario00.txt": story("@STE", "@BGS good.bmp", "@STX", "first page", "@END", "@BGM damaged.ogg", "@STX",
+                             "second page", "@END", "@STE"),
+      "good.bmp": bitmap(440, 280, [40, 80, 120]),
+      "damaged.ogg": damagedOgg(),
+    },
+    error: /^Sinario00\.txt, line 3: Cannot open the music file 'damaged\.ogg': Not an Ogg Vorbis audio stream$/,
+    scene: [40, 80, 120],
+  },
+  {
     name: "an MP3 effect longer than three minutes stops the story with the desktop's error before it plays",
     files: {
       "Sinario00.txt": story("@STE", "@BGS good.bmp", "@SEM long.mp3", "@TXT 0000000", "never", "@END"),
