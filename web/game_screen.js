@@ -4,6 +4,8 @@
 // passed to the story, and the pump that steps it on a timer as the window's
 // Timer2 does.
 
+import { ask } from "./question.js";
+
 // StepKind and StoryWait (engine/story.h, engine/host.h), as the engine
 // codes a step's outcome: kind * 8 + wait.
 const Kind = { RanLine: 0, Waits: 1, Stuck: 2, Stopped: 3, Idle: 4 };
@@ -98,10 +100,16 @@ export class GameScreen {
     this.menu.hidden = !entries.shown && !(entries.start || entries.continue);
   }
 
-  menuChosen(key) {
+  async menuChosen(key) {
     if (key === "exit") {
-      if (!window.confirm("ゲームを終了してもよろしいですか？")) return;
-      this.close();
+      // The window's box (TForm1::MENU12Click), Yes the default.
+      if (document.querySelector("dialog[open]")) return;
+      const held = this.busy;
+      this.busy = true;
+      const yes = await ask({ id: "exit-box", title: "ゲームの終了", text: "ゲームを終了してもよろしいですか？",
+                              yesByDefault: true });
+      this.busy = held;
+      if (yes) this.close();
       return;
     }
     this.guarded(this.call(key === "start" ? "start" : "continue"));

@@ -13,6 +13,7 @@
 // click picks a tile. To load, only a slot that would load can be picked.
 
 import { layout } from "./layout.js";
+import { ask } from "./question.js";
 
 const slotCount = 10;
 const quickSlot = 0;
@@ -228,51 +229,14 @@ export class Slots {
     dialog.focus();
   }
 
-  // The window's question before saving over a slot: Yes or No, No the
-  // default (a second Enter by mistake keeps the old save); Y and N answer
-  // it, Escape is No.
+  // The window's question before saving over a slot, No the default (a
+  // second Enter by mistake keeps the old save).
   askSaveOver(slot) {
-    return new Promise((resolve) => {
-      const dialog = document.createElement("dialog");
-      dialog.id = "save-over";
-      dialog.setAttribute("role", "alertdialog");
-      const heading = document.createElement("h1");
-      heading.textContent = layout.gameTitle;
-      const question = document.createElement("p");
-      question.textContent = `スロット ${slot} にはセーブがあります。上書きしますか？`;
-      const answer = (yes) => {
-        dialog.remove();
-        resolve(yes);
-      };
-      const yes = document.createElement("button");
-      yes.className = "yes";
-      yes.textContent = "はい(Y)";
-      yes.addEventListener("click", () => answer(true));
-      const no = document.createElement("button");
-      no.className = "no";
-      no.textContent = "いいえ(N)";
-      no.addEventListener("click", () => answer(false));
-      dialog.append(heading, question, yes, no);
-      dialog.addEventListener("keydown", (event) => {
-        if (event.ctrlKey || event.altKey || event.metaKey) return;
-        const key = event.key.toLowerCase();
-        // The keys are the box's: the game's would go on from the message.
-        event.stopPropagation();
-        if (key === "y" || key === "n") {
-          event.preventDefault();
-          answer(key === "y");
-        } else if (["ArrowLeft", "ArrowRight"].includes(event.key)) {
-          event.preventDefault();
-          (document.activeElement === yes ? no : yes).focus();
-        }
-      });
-      dialog.addEventListener("cancel", (event) => {
-        event.preventDefault();
-        answer(false);
-      });
-      document.body.append(dialog);
-      dialog.showModal();
-      no.focus();
+    return ask({
+      id: "save-over",
+      title: layout.gameTitle,
+      text: `スロット ${slot} にはセーブがあります。上書きしますか？`,
+      yesByDefault: false,
     });
   }
 
