@@ -61,17 +61,62 @@ std::optional<std::string> MidiPiece(const std::string& fileName, const FileRole
     return smf ? MidiForSynthesiser(*smf) : std::nullopt;
 }
 
-// Why the desktop's mixer cannot open a piece of this kind that it takes
-// for its kind but cannot decode, in its own words: the page says the same
-// of a piece the browser cannot decode.
-std::string UndecodableReason(const std::string& fileName) {
+// How much of a piece's start is read to tell whether the desktop's mixer
+// would refuse it when it opens it.
+constexpr std::size_t kOpenedBytes = 1 << 20;
+
+// A FLAC file's metadata blocks, walked to the last one: whole when the
+// first is the stream's information and the last lies inside the bytes read
+// (or the walk goes past them: the rest is not looked at).
+bool FlacMetadataWhole(std::string_view head) {
+    std::size_t at = 4;
+    for (bool first = true;; first = false) {
+        if (at + 4 > head.size()) return at >= kOpenedBytes;
+        const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(head[at + i]); };
+        const bool last = (byte(0) & 0x80) != 0;
+        const std::size_t length = std::size_t{byte(1)} << 16 | std::size_t{byte(2)} << 8 | byte(3);
+        if (first && ((byte(0) & 0x7F) != 0 || length != 34)) return false;
+        at += 4 + length;
+        if (last) return at <= head.size() || head.size() >= kOpenedBytes;
+    }
+}
+
+// An MPEG audio frame's eleven bits of sync.
+bool LooksLikeMpegFrame(std::string_view head) {
+    return head.size() >= 2 && static_cast<unsigned char>(head[0]) == 0xFF &&
+           (static_cast<unsigned char>(head[1]) & 0xE0) == 0xE0;
+}
+
+// An ID3v2 tag's header: its size is four 7-bit bytes.
+bool Id3HeaderWhole(std::string_view head) {
+    if (head.size() < 10) return false;
+    for (std::size_t i = 6; i < 10; ++i) {
+        if ((static_cast<unsigned char>(head[i]) & 0x80) != 0) return false;
+    }
+    return true;
+}
+
+// The desktop's mixer reads an Ogg Vorbis piece's whole structure, a FLAC
+// piece's metadata and an MP3 piece's tag and first frames when it opens
+// one, and refuses one it cannot read with these words; a WAV or an AIFF
+// piece (checked by its header before) it plays as far as it can decode,
+// and a FLAC piece whose metadata holds too. So a piece the browser cannot
+// decode stops the story, with the desktop's words, where the desktop would
+// refuse it; otherwise it is silence.
+std::optional<std::string> DesktopRefusal(const std::string& fileName) {
     PlainFile file = OpenStoryFile(fileName, kMusicFileRole);
-    char head[4] = {};
-    const std::string_view magic(head, file.ReadSome(head, sizeof head));
+    std::string head(kOpenedBytes, '\0');
+    head.resize(file.ReadSome(head.data(), head.size()));
+    const std::string_view magic = std::string_view(head).substr(0, 4);
     if (magic == "OggS") return "Not an Ogg Vorbis audio stream";
-    if (magic == "fLaC") return "FLAC__stream_decoder_process_until_end_of_metadata() failed";
-    if (magic.substr(0, 3) == "ID3") return "music_mpg123: corrupt mp3 file (bad tags.)";
-    return "Unrecognized audio format";
+    if (magic == "fLaC" && !FlacMetadataWhole(head)) {
+        return "FLAC__stream_decoder_process_until_end_of_metadata() failed";
+    }
+    if (magic.substr(0, 3) == "ID3" && !Id3HeaderWhole(head)) return "music_mpg123: corrupt mp3 file (bad tags.)";
+    if (magic.substr(0, 3) == "ID3" || LooksLikeMpegFrame(magic)) {
+        return "mpg123_getformat: Failed to find valid MPEG data within limit on resync. (code 28)";
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -81,9 +126,12 @@ void SoundOpenMusic(const std::string& fileName) {
     const std::optional<std::string> piece = MidiPiece(fileName, kMusicFileRole);
     if (!piece) {
         // Decoded by the browser before the line ran (zantera_web_music_ahead):
-        // one it could not decode stops the story as the desktop's mixer does.
+        // one it could not decode stops the story where the desktop's mixer
+        // refuses it.
         if (zantera_js_music_refused(path.c_str()) != 0) {
-            throw ScenarioError("Cannot open the music file " + Quoted(fileName) + ": " + UndecodableReason(fileName));
+            if (const std::optional<std::string> refusal = DesktopRefusal(fileName)) {
+                throw ScenarioError("Cannot open the music file " + Quoted(fileName) + ": " + *refusal);
+            }
         }
         zantera_js_open_music(path.c_str(), nullptr, 0);
         return;

@@ -209,6 +209,15 @@ CASES = [
                 end("stopped", 3)],
         status=1),
     dict(
+        name="a WAV piece in a format the mixer plays no music in stops the story with the mixer's words",
+        files={"Sinario00.txt": story("@BGM plain.wav", "@BGM adpcm.wav"), "plain.wav": wav(1),
+               "adpcm.wav": wav(1).replace(b"\x01\x00\x01\x00\x40\x1f", b"\x02\x00\x01\x00\x40\x1f", 1)},
+        events=[ev("music", file="plain.wav"),
+                ev("error", text="Sinario00.txt, line 2: Cannot open the music file 'adpcm.wav': Unknown WAVE data "
+                                 "format"),
+                end("stopped", 1)],
+        status=1),
+    dict(
         name="an MP3 effect longer than three minutes stops the story, timed by its frames",
         files={"Sinario00.txt": story("@SEM three minutes.mp3", "@SEM long.mp3"),
                "three minutes.mp3": mp3(180), "long.mp3": mp3(181)},
