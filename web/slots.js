@@ -11,6 +11,7 @@
 // (and Home, End) move the current tile, Enter or Space picks it, 1 to 9 and
 // 0 pick slots 1 to 10 at once, Escape closes the screen without a pick, a
 // click picks a tile. To load, only a slot that would load can be picked.
+// Two buttons below the grid load and write the saves file.
 
 import { layout } from "./layout.js";
 import { ask } from "./question.js";
@@ -68,6 +69,9 @@ export class Slots {
   constructor(game, notify) {
     this.game = game;
     this.notify = notify;
+    // The saves file's doings (web/player.js): load(then) asks for a file
+    // and calls then once it is loaded; write() downloads one.
+    this.fileActions = null;
   }
 
   engineText(name, ...args) {
@@ -146,7 +150,32 @@ export class Slots {
     grid.style.gridTemplateColumns = `repeat(${columns}, auto)`;
     const tiles = summaries.map((summary, i) => this.tile(i + 1, summary, saving));
     grid.append(...tiles);
-    dialog.append(heading, prompt, grid);
+    // Below the grid, the saves file (web/saves_file.js): loading one or
+    // writing one closes the screen, which opens again with what it
+    // changed. The buttons take no focus, so the keys stay the grid's;
+    // Alt+L and Alt+W reach them.
+    const files = document.createElement("div");
+    files.className = "saves-file";
+    const fileButton = (text, name, act) => {
+      const button = document.createElement("button");
+      button.type = "button";
+      button.className = name;
+      button.tabIndex = -1;
+      button.textContent = text;
+      button.addEventListener("click", () => {
+        dialog.remove();
+        this.game.busy = false;
+        act(() => this.openScreen(saving, current + 1));
+      });
+      return button;
+    };
+    const loadFile = fileButton("セーブファイルを読み込む(L)...", "load-file", (then) => this.fileActions?.load(then));
+    const writeFile = fileButton("セーブファイルを書き出す(W)...", "write-file", (then) => {
+      this.fileActions?.write();
+      then();
+    });
+    files.append(loadFile, writeFile);
+    dialog.append(heading, prompt, grid, files);
 
     let current = 0;
     const setCurrent = (index) => {
@@ -178,6 +207,12 @@ export class Slots {
     };
     tiles.forEach((tile, i) => tile.addEventListener("click", () => pick(i + 1)));
     dialog.addEventListener("keydown", (event) => {
+      if (event.altKey && !event.ctrlKey && !event.metaKey && ["l", "w"].includes(event.key.toLowerCase())) {
+        event.preventDefault();
+        event.stopPropagation();
+        (event.key.toLowerCase() === "l" ? loadFile : writeFile).click();
+        return;
+      }
       if (event.ctrlKey || event.altKey || event.metaKey) return;
       const moves = {
         ArrowLeft: () => setCurrent(current - 1),

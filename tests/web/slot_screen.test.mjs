@@ -276,6 +276,50 @@ test("the load screen offers only slots that load, begins at the newest, shows a
   }
 });
 
+test("below the grid the saves file is written and loaded, by click and by Alt+L, and the screen opens again",
+     async () => {
+  const work = mkdtempSync(path.join(os.tmpdir(), "zantera-slot-files-"));
+  const first = await browser.newContext({ acceptDownloads: true });
+  const second = await browser.newContext();
+  try {
+    const { page, errors } = await openAlbum(first);
+    await page.locator('#menu button[data-entry="start"]').click();
+    await shownText(page, "\nfirst words\n");
+    await page.keyboard.press("F5");
+    await page.keyboard.press("2");
+    await notified(page, "スロット 2 にセーブしました");
+    await page.keyboard.press("F9");
+    await page.keyboard.press("ArrowDown");
+    assert.deepEqual(await screen(page).locator(".saves-file button").allTextContents(),
+                     ["セーブファイルを読み込む(L)...", "セーブファイルを書き出す(W)..."]);
+    const [download] = await Promise.all([page.waitForEvent("download"),
+                                          screen(page).locator("button.write-file").click()]);
+    const file = path.join(work, "saves.tar");
+    await download.saveAs(file);
+    // The screen again, where it was.
+    await screen(page).waitFor();
+    assert.equal(await screen(page).getAttribute("data-purpose"), "load");
+    assert.equal(await current(page), 4);
+
+    // A browser with nothing saved: Alt+L on the load screen takes the file.
+    const other = await openAlbum(second);
+    await other.page.keyboard.press("F9");
+    await screen(other.page).waitFor();
+    assert.equal(await tile(other.page, 2).isDisabled(), true);
+    const [chooser] = await Promise.all([other.page.waitForEvent("filechooser"), other.page.keyboard.press("Alt+L")]);
+    await chooser.setFiles(file);
+    await other.page.waitForFunction(() => document.documentElement.dataset.savesLoaded !== undefined);
+    await screen(other.page).waitFor();
+    assert.equal(await tile(other.page, 2).isDisabled(), false);
+    await assertPicture(other.page, 2, twoColours);
+    assert.deepEqual([...errors, ...other.errors], []);
+  } finally {
+    await first.close();
+    await second.close();
+    rmSync(work, { recursive: true });
+  }
+});
+
 // The scene a slot file holds, as the desktop reads it: the file ends with
 // u8 1, u32 width, u32 height, the pixels and an 8-byte digest.
 function slotScene(bytes, width, height) {
