@@ -276,7 +276,7 @@ test("the load screen offers only slots that load, begins at the newest, shows a
   }
 });
 
-test("below the grid the saves file is written and loaded, by click and by Alt+L, and the screen opens again",
+test("below the grid the saves file is written and loaded, by click and by Alt+L, asking before it replaces a save, and the screen opens again",
      async () => {
   const work = mkdtempSync(path.join(os.tmpdir(), "zantera-slot-files-"));
   const first = await browser.newContext({ acceptDownloads: true });
@@ -300,6 +300,30 @@ test("below the grid the saves file is written and loaded, by click and by Alt+L
     await screen(page).waitFor();
     assert.equal(await screen(page).getAttribute("data-purpose"), "load");
     assert.equal(await current(page), 4);
+    const id = await page.evaluate(() => document.documentElement.dataset.storyId);
+    await notified(page, `セーブファイル「${id}-saves.tar」を書き出しました`);
+
+    // The file back into this browser, where slot 2 holds a save: the
+    // desktop's question first, No the default; No changes nothing.
+    const replace = page.locator("#saves-replace");
+    const takeFile = async () => {
+      const [chooser] = await Promise.all([page.waitForEvent("filechooser"), page.keyboard.press("Alt+L")]);
+      await chooser.setFiles(file);
+      await replace.waitFor();
+      assert.equal(await replace.locator("h1").textContent(), "ザンテラ");
+      assert.equal(await replace.locator("p").textContent(),
+                   "セーブファイルを読み込むと、今のセーブが置き換わります: スロット 2。置き換えますか？");
+    };
+    await takeFile();
+    await page.keyboard.press("Enter");
+    assert.equal(await replace.count(), 0);
+    assert.equal(await page.evaluate(() => document.documentElement.dataset.savesLoaded), undefined);
+    // The screen again after the file, as the window's.
+    await screen(page).waitFor();
+    await takeFile();
+    await replace.locator("button.yes").click();
+    await page.waitForFunction(() => document.documentElement.dataset.savesLoaded !== undefined);
+    await screen(page).waitFor();
 
     // A browser with nothing saved: Alt+L on the load screen takes the file.
     const other = await openAlbum(second);
