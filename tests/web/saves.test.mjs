@@ -82,6 +82,33 @@ test("with nothing saved in this browser, Continue begins the first chapter, as 
   }
 });
 
+test("a saves file that would replace the quick slot and where Continue begins asks first, as the desktop game does",
+     async () => {
+  const work = mkdtempSync(path.join(os.tmpdir(), "zantera-replace-"));
+  const context = await browser.newContext({ acceptDownloads: true });
+  try {
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await page.locator('#menu button[data-entry="start"]').click();
+    await until(page, ["click"]);
+    await page.keyboard.press("F6");
+    await page.waitForFunction(() => document.documentElement.dataset.notify === "クイックセーブしました");
+    const [download] = await Promise.all([page.waitForEvent("download"), page.locator("#saves-download").click()]);
+    const file = path.join(work, "saves.tar");
+    await download.saveAs(file);
+    await page.locator("#saves-chooser").setInputFiles(file);
+    const replace = page.locator("#saves-replace");
+    await replace.waitFor();
+    assert.equal(await replace.locator("p").textContent(),
+                 "セーブファイルを読み込むと、今のセーブが置き換わります: クイックセーブ、「続きから」の始まる場所。置き換えますか？");
+    await page.keyboard.press("y");
+    await page.waitForFunction(() => document.documentElement.dataset.savesLoaded !== undefined);
+  } finally {
+    await context.close();
+    rmSync(work, { recursive: true });
+  }
+});
+
 // ---- the player's slots and the saves file, on a page served from a folder
 // of its own ("tale/"): the story is known to its saves by that name.
 
