@@ -5,6 +5,7 @@
 // and refuses another story's file whole. And saving over a filled slot asks
 // first.
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -104,6 +105,10 @@ protected:
     // answers the boxes that follow (a question, an error), and the screen
     // shown again is closed, or pick is picked in it.
     void ThroughButton(bool writing, const QString& path, ModalWatcher::Answer answer, std::optional<int> pick = {}) {
+        // A file that is not there would leave the file dialog's own box open.
+        if (!writing) {
+            ASSERT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+        }
         int screens = 0;
         bool done = false;
         ModalWatcher watcher([&](QWidget* modal) {
