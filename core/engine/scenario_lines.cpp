@@ -95,14 +95,20 @@ template <typename OnLine>
 
 }  // namespace
 
-void ScenarioLines::Split(LabelLines* labels) {
+void ScenarioLines::Split(LabelLines* labels, LineIndex index) {
+    read_ = size_;
+    everyLine_ = index == LineIndex::EveryLine;
     // Every line takes at least one byte, so this many samples always do;
-    // what a file of ordinary lines leaves unused is given back below.
+    // what a file of ordinary lines leaves unused is given back below. For
+    // every line, as many as lines of 16 bytes need: the pages a file of
+    // longer lines leaves untouched are never given memory, and a file of
+    // shorter ones grows the index as it goes.
     samples_.reserve(size_ / kSampleEvery + 1);
     std::size_t count = 0;
     const char* data = text_.get();
+    const bool everyLine = everyLine_;
     auto sample = [&](std::size_t from) __attribute__((always_inline)) {
-        if (count % kSampleEvery == 0) samples_.push_back(static_cast<std::uint32_t>(from));
+        if (everyLine || count % kSampleEvery == 0) samples_.push_back(static_cast<std::uint32_t>(from));
     };
     std::size_t end = 0;
     if (labels) {
@@ -120,10 +126,10 @@ void ScenarioLines::Split(LabelLines* labels) {
     }
     size_ = end;
     count_ = count;
-    if (samples_.size() < samples_.capacity() / 2) samples_.shrink_to_fit();
+    if (!everyLine_ && samples_.size() < samples_.capacity() / 2) samples_.shrink_to_fit();
 }
 
-ScenarioLines ScenarioLines::FromBytes(std::string_view bytes, LabelLines* labels) {
+ScenarioLines ScenarioLines::FromBytes(std::string_view bytes, LabelLines* labels, LineIndex index) {
     if (bytes.size() > kMaxFileBytes) RefuseText(bytes.size());
     ScenarioLines lines;
     // Uninitialised: the bytes are copied in next (new char[], since the
@@ -131,7 +137,7 @@ ScenarioLines ScenarioLines::FromBytes(std::string_view bytes, LabelLines* label
     lines.text_ = std::unique_ptr<char[]>(new char[bytes.size()]);
     lines.size_ = lines.capacity_ = bytes.size();
     std::memcpy(lines.text_.get(), bytes.data(), bytes.size());
-    lines.Split(labels);
+    lines.Split(labels, index);
     return lines;
 }
 
@@ -139,7 +145,7 @@ ScenarioLines ScenarioLines::FromFile(const std::string& fileName, LabelLines* l
     return FromFile(PlainFile(fileName, kScenarioFileRole), labels);
 }
 
-ScenarioLines ScenarioLines::FromFile(PlainFile file, LabelLines* labels) {
+ScenarioLines ScenarioLines::FromFile(PlainFile file, LabelLines* labels, LineIndex index) {
     static_assert(kScenarioFileRole.maxBytes == kMaxFileBytes);
     file.NarrowTo(kScenarioFileRole);
     ScenarioLines lines;
@@ -161,7 +167,7 @@ ScenarioLines ScenarioLines::FromFile(PlainFile file, LabelLines* labels) {
             if (got == 0) break;
             lines.size_ += got;
         }
-        lines.Split(labels);
+        lines.Split(labels, index);
     } catch (const std::bad_alloc&) {
         file.Fail("Cannot read", "there is not enough memory for its " + std::to_string(file.Size()) + " bytes");
     }
@@ -194,6 +200,19 @@ std::size_t ScenarioLines::AfterBreak(std::size_t at) const {
 }
 
 std::string_view ScenarioLines::LineAt(std::size_t index) const {
+    if (everyLine_) {
+        const std::size_t start = samples_[index];
+        std::size_t end = 0;
+        if (index + 1 < count_) {
+            // Back over the break before the next line: CR LF, CR or LF (a
+            // line holds neither byte, so a CR before the LF is the break's).
+            end = samples_[index + 1] - 1;
+            if (end > start && text_[end] == '\n' && text_[end - 1] == '\r') --end;
+        } else {
+            end = BreakAt(start);
+        }
+        return std::string_view(text_.get() + start, end - start);
+    }
     Found& slot = recent_[index % kRecent];
     if (slot.index != index) {
         const Found& before = recent_[(index + kRecent - 1) % kRecent];

@@ -8,6 +8,7 @@
 
 #include "base/cp932.h"
 #include "engine/columns.h"
+#include "programs/lint/layout_application.h"
 #include "programs/lint/lint_rules.h"
 #include "screen/text_fit.h"
 
@@ -33,9 +34,19 @@ const MessageFit& CachedFit(TextFit& fit, const std::string& bytes) {
 
 }  // namespace
 
-ClipCheck::ClipCheck() : fit_(std::make_unique<TextFit>()) {}
+ClipCheck::ClipCheck() = default;
 
 ClipCheck::~ClipCheck() = default;
+
+TextFit& ClipCheck::Fit() {
+    // Made when text is first laid out, so a story with nothing to lay out
+    // never starts the window's libraries.
+    if (!fit_) {
+        NeedLayout();
+        fit_ = std::make_unique<TextFit>();
+    }
+    return *fit_;
+}
 
 void ClipCheck::CheckFile(const ScenarioFile& file, Report& report) {
     for (const Step* step : file.Steps()) {
@@ -53,7 +64,7 @@ MessageFit ClipCheck::Measure(const ScenarioLines& lines, std::size_t opener, st
         bytes += lines.LineAt(at);
         bytes += '\n';
     }
-    return CachedFit(*fit_, bytes);
+    return CachedFit(Fit(), bytes);
 }
 
 void ClipCheck::CheckMessage(const ScenarioFile& file, const Step& step, Report& report) {
@@ -71,7 +82,7 @@ void ClipCheck::CheckMessage(const ScenarioFile& file, const Step& step, Report&
 }
 
 void ClipCheck::CheckCommandList(const ScenarioFile& file, const Step& step, Report& report) {
-    const TitleFit title = fit_->Title(Shown(NameColumn(file.lines.LineAt(step.line))));
+    const TitleFit title = Fit().Title(Shown(NameColumn(file.lines.LineAt(step.line))));
     if (title.pixelsCutLeft > 0 || title.pixelsCutRight > 0) {
         report.Warning(Rule::ClippedText, file.name, step.line + 1,
                        "the command-list title is wider than its box: " + std::to_string(title.pixelsCutLeft) +
@@ -86,7 +97,7 @@ void ClipCheck::CheckCommandList(const ScenarioFile& file, const Step& step, Rep
         const std::string_view entry = file.lines.LineAt(at);
         rows.append(Shown(SplitAtComma(entry).before));
     }
-    const RowsFit fit = fit_->Rows(rows);
+    const RowsFit fit = Fit().Rows(rows);
     for (std::size_t i = 0; i < fit.pixelsCut.size(); ++i) {
         if (fit.pixelsCut[i] == 0) continue;
         report.Warning(Rule::ClippedText, file.name, step.line + 2 + i,

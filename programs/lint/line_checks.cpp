@@ -160,22 +160,22 @@ void CheckEntryLines(const ScenarioFile& file, Report& report) {
 }
 
 void CheckSteps(const StoryModel& story, const ScenarioFile& file, Report& report) {
-    LabelIndex labels = IndexLabels(file.lines);
-    const std::vector<const Step*> steps = file.Steps();
-    // The blocks by their first inner line: each label looks up the one
-    // that begins at or before it.
-    std::map<std::size_t, std::pair<std::size_t, std::size_t>> blocks;  // first inner line -> end, opener
+    LabelIndex labels = IndexLabels(file);
+    const StepList steps = file.Steps();
+    // The block openers in line order (the steps are): each label looks up
+    // the last that opens before it. A list of pointers, where a map of a
+    // hundred thousand messages took six times the memory.
+    std::vector<const Step*> openers;
     for (const Step* step : steps) {
-        if (!step->OpensBlock()) continue;
-        const std::size_t end = step->BlockEnd().value_or(file.lines.Count());
-        blocks.emplace(step->line + 1, std::make_pair(end, step->line));
+        if (step->OpensBlock()) openers.push_back(step);
     }
     for (const auto* table : {&labels.tags, &labels.subs}) {
         for (const auto& [name, at] : *table) {
-            auto it = blocks.upper_bound(at);
-            if (it == blocks.begin()) continue;
+            auto it = std::upper_bound(openers.begin(), openers.end(), at,
+                                       [](std::size_t line, const Step* opener) { return line < opener->line + 1; });
+            if (it == openers.begin()) continue;
             --it;
-            if (at < it->second.first) labels.blockOpener.emplace(at, it->second.second);
+            if (at < (*it)->BlockEnd().value_or(file.lines.Count())) labels.blockOpener.emplace(at, (*it)->line);
         }
     }
     for (const Step* stepPointer : steps) {
@@ -277,7 +277,7 @@ void CheckFallThrough(const ScenarioFile& file, Report& report) {
     auto landingsOnce = [&]() -> const std::set<std::size_t>& {
         if (landings) return *landings;
         landings.emplace();
-        const LabelIndex labels = IndexLabels(file.lines);
+        const LabelIndex labels = IndexLabels(file);
         for (const auto* table : {&labels.tags, &labels.subs}) {
             for (const auto& [name, at] : *table) landings->insert(at);
         }

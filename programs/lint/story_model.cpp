@@ -13,17 +13,17 @@
 
 namespace zantera::lint {
 
-std::vector<const Step*> ScenarioFile::Steps() const {
+StepList ScenarioFile::Steps() const {
+    // A walk meets its lines in order and each once.
+    if (walks.size() == 1) return StepList(&walks.front().steps);
     std::vector<const Step*> out;
     for (const Walk& walk : walks) {
         for (const Step& step : walk.steps) out.push_back(&step);
     }
-    if (walks.size() > 1) {
-        std::stable_sort(out.begin(), out.end(), [](const Step* a, const Step* b) { return a->line < b->line; });
-        out.erase(std::unique(out.begin(), out.end(), [](const Step* a, const Step* b) { return a->line == b->line; }),
-                  out.end());
-    }
-    return out;
+    std::stable_sort(out.begin(), out.end(), [](const Step* a, const Step* b) { return a->line < b->line; });
+    out.erase(std::unique(out.begin(), out.end(), [](const Step* a, const Step* b) { return a->line == b->line; }),
+              out.end());
+    return StepList(std::move(out));
 }
 
 const ScenarioFile* StoryModel::Find(const std::string& name) const {
@@ -182,12 +182,12 @@ std::optional<ScenarioLines> ReadScenarioFile(StoryModel& story, const std::stri
                                               ScenarioFile& file) {
     if (name.empty()) return std::nullopt;
     try {
-        LabelLines labels;
+        LabelLines& labels = file.labelLines;
         labels.tagLimit = kTagCapacity + 1;
         labels.subLimit = kSubCapacity + 1;
         const auto text = unsaved ? unsaved->find(name) : std::map<std::string, std::string>::const_iterator();
         if (unsaved && text != unsaved->end()) {
-            ScenarioLines lines = ScenarioLines::FromBytes(text->second, &labels);
+            ScenarioLines lines = ScenarioLines::FromBytes(text->second, &labels, LineIndex::EveryLine);
             nul = FindNulByte(text->second);
             NoteOverflow(labels, overflow);
             return lines;
@@ -201,13 +201,14 @@ std::optional<ScenarioLines> ReadScenarioFile(StoryModel& story, const std::stri
                 SourceText converted = FromUtf8Source(bytes);
                 file.unholdable = std::move(converted.unholdable);
                 file.fromUtf8Source = true;
-                ScenarioLines lines = ScenarioLines::FromBytes(converted.cp932, &labels);
+                ScenarioLines lines = ScenarioLines::FromBytes(converted.cp932, &labels, LineIndex::EveryLine);
                 nul = FindNulByte(converted.cp932);
                 NoteOverflow(labels, overflow);
                 return lines;
             }
         }
-        ScenarioLines lines = ScenarioLines::FromFile(story.source->Open(name, kScenarioFileRole), &labels);
+        ScenarioLines lines =
+            ScenarioLines::FromFile(story.source->Open(name, kScenarioFileRole), &labels, LineIndex::EveryLine);
         nul = FindNulByteInFile(story.source->Open(name, kScenarioFileRole));
         NoteOverflow(labels, overflow);
         return lines;

@@ -67,11 +67,47 @@ struct LabelOverflow {
     std::size_t count = 0;  // that line's number among the file's labels of its kind
 };
 
+// Every step of a file's walks, once per line, in line order. A file walked
+// once (most are) is looked at in place; only several walks are merged into
+// a list of their steps.
+class StepList {
+public:
+    class Iterator {
+    public:
+        Iterator(const StepList* list, std::size_t at) : list_(list), at_(at) {}
+        const Step* operator*() const { return (*list_)[at_]; }
+        Iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return at_ != other.at_; }
+
+    private:
+        const StepList* list_;
+        std::size_t at_;
+    };
+
+    explicit StepList(const std::vector<Step>* single) : single_(single) {}
+    explicit StepList(std::vector<const Step*> merged) : merged_(std::move(merged)) {}
+
+    std::size_t size() const { return single_ ? single_->size() : merged_.size(); }
+    const Step* operator[](std::size_t i) const { return single_ ? &(*single_)[i] : merged_[i]; }
+    Iterator begin() const { return Iterator(this, 0); }
+    Iterator end() const { return Iterator(this, size()); }
+
+private:
+    const std::vector<Step>* single_ = nullptr;
+    std::vector<const Step*> merged_;
+};
+
 struct ScenarioFile {
     std::string name;  // as the story names it: code page 932 bytes, byte for byte
     ScenarioLines lines;
     std::optional<NulByte> nul;
     std::optional<LabelOverflow> overflow;
+    // The label lines, noted as the file was split: all of them unless it
+    // overflows, so the checks need not pass over the file for them.
+    LabelLines labelLines;
     // Read from a UTF-8 source: the characters code page 932 cannot hold
     // (written as '?' in lines).
     std::vector<Unholdable> unholdable;
@@ -83,7 +119,7 @@ struct ScenarioFile {
     std::vector<Walk> walks;            // one per entry line
 
     // Every step of every walk, once per line, in line order.
-    std::vector<const Step*> Steps() const;
+    StepList Steps() const;
 };
 
 struct StoryModel {
