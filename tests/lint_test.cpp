@@ -765,6 +765,13 @@ TEST_F(LintTest, ANulByteEndsTheFile) {
         {"a lone CR and a lone LF count as breaks",
          "@STE\r@TAG fin\n@JMP fin\n\r" + std::string("\0x", 2),
          {"Sinario00.txt:5: warning: the file ends here at a NUL byte; 1 more byte is never read"}},
+        {"at the end of a last line without its break",
+         "@STE\r\n@TAG fin\r\n@JMP fin" + std::string(1, '\0'),
+         {"Sinario00.txt:3: warning: the file ends here at a NUL byte; 0 more bytes are never read"}},
+        {"the first byte",
+         std::string("\0@STE\r\n", 7),
+         {"Sinario00.txt: error: the file is empty; the story would stop with an error as soon as it begins",
+          "Sinario00.txt:1: warning: the file ends here at a NUL byte; 6 more bytes are never read"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -145,13 +145,14 @@ struct StoryModel {
     // How a name a line writes is found in the source, and why the game
     // could not open it for a role (see FileProblem): looked up once a
     // name, however many lines write it.
-    const ResolvedName& Resolved(const std::string& name) const;
-    const std::optional<FileError>& Problem(const std::string& name, const zantera::FileRole& role) const;
+    const ResolvedName& Resolved(std::string_view name) const;
+    const std::optional<FileError>& Problem(std::string_view name, const zantera::FileRole& role) const;
 
 private:
-    mutable std::map<std::string, ResolvedName> resolved_;
+    // Looked up by the line's own bytes: a name is copied only the first time.
+    mutable std::map<std::string, ResolvedName, std::less<>> resolved_;
     mutable std::map<std::tuple<std::string, std::string_view, std::string_view, std::uint64_t>,
-                     std::optional<FileError>>
+                     std::optional<FileError>, std::less<>>
         problems_;
 };
 
@@ -174,9 +175,6 @@ StoryModel LoadStory(const std::string& gameDir, const std::map<std::string, std
 // A scenario file of the story's, named as the story writes it, read as
 // the game reads it. Throws FileError or ScenarioError.
 ScenarioLines ReadStoryScenario(const StoryModel& story, const std::string& name);
-
-// Where a file's first NUL byte stands, if it has one.
-std::optional<NulByte> FindNulByte(std::string_view bytes);
 
 // The walk of one file from one entry line.
 Walk WalkFrom(const ScenarioLines& lines, std::size_t entry);
