@@ -114,7 +114,9 @@ namespace {
 // where converting each line took most of a lint.
 struct ValidityTable {
     std::array<bool, 256> single{};
-    std::vector<bool> pair = std::vector<bool>(256 * 256);
+    // A byte a pair: looked up once for every double-byte character of a
+    // story, where a bit a pair took several instructions to pick out.
+    std::vector<std::uint8_t> pair = std::vector<std::uint8_t>(256 * 256);
     // Every byte below 0x80 stands alone: a run of them is passed over
     // eight at a time.
     bool asciiSingle = true;

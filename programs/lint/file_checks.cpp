@@ -136,10 +136,24 @@ std::optional<std::string> NearFileName(const StorySource& source, std::string_v
     return NearestName(name, candidates);
 }
 
+void CheckNamedFileOnce(const StoryModel& story, const ScenarioFile& file, std::size_t line, FileRole role,
+                        std::string_view name, Report& report);
+
 }  // namespace
 
 void CheckNamedFile(const StoryModel& story, const ScenarioFile& file, std::size_t line, FileRole role,
                     std::string_view name, Report& report) {
+    const auto key = std::make_tuple(static_cast<int>(role), name);
+    if (story.cleanNames.find(key) != story.cleanNames.end()) return;
+    const std::size_t offered = report.Offered();
+    CheckNamedFileOnce(story, file, line, role, name, report);
+    if (report.Offered() == offered) story.cleanNames.emplace(static_cast<int>(role), std::string(name));
+}
+
+namespace {
+
+void CheckNamedFileOnce(const StoryModel& story, const ScenarioFile& file, std::size_t line, FileRole role,
+                        std::string_view name, Report& report) {
     const RoleText text = TextOf(role);
     if (name.empty()) {
         report.Add(Rule::FileMissing, file.name, line + 1, text.missing,
@@ -238,5 +252,7 @@ void CheckNamedFile(const StoryModel& story, const ScenarioFile& file, std::size
     }
     report.Add(std::move(d));
 }
+
+}  // namespace
 
 }  // namespace zantera::lint

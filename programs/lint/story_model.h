@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -48,7 +49,9 @@ struct Step {
 // at the file's end or at a block that never closes.
 struct Walk {
     std::size_t entry = 0;
-    std::vector<Step> steps;
+    // In blocks that are never moved: a walk of a million lines does not
+    // hold its steps twice while they grow.
+    std::deque<Step> steps;
     // The last line the walk meets; absent when the entry lies past the end.
     std::optional<std::size_t> last;
 };
@@ -87,7 +90,7 @@ public:
         std::size_t at_;
     };
 
-    explicit StepList(const std::vector<Step>* single) : single_(single) {}
+    explicit StepList(const std::deque<Step>* single) : single_(single) {}
     explicit StepList(std::vector<const Step*> merged) : merged_(std::move(merged)) {}
 
     std::size_t size() const { return single_ ? single_->size() : merged_.size(); }
@@ -96,7 +99,7 @@ public:
     Iterator end() const { return Iterator(this, size()); }
 
 private:
-    const std::vector<Step>* single_ = nullptr;
+    const std::deque<Step>* single_ = nullptr;
     std::vector<const Step*> merged_;
 };
 
@@ -141,6 +144,11 @@ struct StoryModel {
     // and name ("" when it takes the file): a file named on a hundred
     // thousand lines is read once. Filled as the checks ask.
     mutable std::map<std::pair<int, std::string>, std::string> contentVerdicts;
+    // Names of files, by the role a line gives them (see CheckNamedFile),
+    // in which no line found anything: what is found depends only on the
+    // name and the role, so a name written on a hundred thousand lines is
+    // judged once.
+    mutable std::set<std::tuple<int, std::string>, std::less<>> cleanNames;
 
     // How a name a line writes is found in the source, and why the game
     // could not open it for a role (see FileProblem): looked up once a
