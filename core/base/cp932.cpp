@@ -145,16 +145,15 @@ bool IsValidCp932(std::string_view bytes) {
     static const ValidityTable table;
     std::size_t i = 0;
     while (i < bytes.size()) {
-        if (table.asciiSingle) {
-            for (std::uint64_t word = 0; bytes.size() - i >= sizeof word; i += sizeof word) {
-                std::memcpy(&word, bytes.data() + i, sizeof word);
-                if ((word & 0x8080808080808080u) != 0) break;
-            }
-            if (i == bytes.size()) break;
-        }
         const auto b = static_cast<unsigned char>(bytes[i]);
         if (table.single[b]) {
             ++i;
+            if (b < 0x80 && table.asciiSingle) {
+                for (std::uint64_t word = 0; bytes.size() - i >= sizeof word; i += sizeof word) {
+                    std::memcpy(&word, bytes.data() + i, sizeof word);
+                    if ((word & 0x8080808080808080u) != 0) break;
+                }
+            }
             continue;
         }
         if (i + 1 >= bytes.size() || !table.pair[b * 256u + static_cast<unsigned char>(bytes[i + 1])]) return false;

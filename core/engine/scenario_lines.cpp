@@ -199,19 +199,11 @@ std::size_t ScenarioLines::AfterBreak(std::size_t at) const {
     return at;
 }
 
-std::string_view ScenarioLines::LineAt(std::size_t index) const {
+std::string_view ScenarioLines::FindLine(std::size_t index) const {
     if (everyLine_) {
+        // The last line: it ends at the text's end or at a final break.
         const std::size_t start = samples_[index];
-        std::size_t end = 0;
-        if (index + 1 < count_) {
-            // Back over the break before the next line: CR LF, CR or LF (a
-            // line holds neither byte, so a CR before the LF is the break's).
-            end = samples_[index + 1] - 1;
-            if (end > start && text_[end] == '\n' && text_[end - 1] == '\r') --end;
-        } else {
-            end = BreakAt(start);
-        }
-        return std::string_view(text_.get() + start, end - start);
+        return std::string_view(text_.get() + start, BreakAt(start) - start);
     }
     Found& slot = recent_[index % kRecent];
     if (slot.index != index) {

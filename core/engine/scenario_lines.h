@@ -69,7 +69,19 @@ public:
     // line after it are found at once; any other reads at most
     // kSampleEvery - 1 lines from the nearest sample. With
     // LineIndex::EveryLine every line is found at once.
-    std::string_view LineAt(std::size_t index) const;
+    std::string_view LineAt(std::size_t index) const {
+        // Every line indexed: its start, and the next line's start back over
+        // the break between them (CR LF, CR or LF; a line holds neither
+        // byte, so a CR before the LF is the break's). Inline, since the
+        // linter asks for millions of lines.
+        if (everyLine_ && index + 1 < count_) {
+            const std::size_t start = samples_[index];
+            std::size_t end = samples_[index + 1] - 1;
+            if (end > start && text_[end] == '\n' && text_[end - 1] == '\r') --end;
+            return std::string_view(text_.get() + start, end - start);
+        }
+        return FindLine(index);
+    }
     // The text the lines are cut from: the file's bytes up to its first NUL.
     std::string_view Text() const { return std::string_view(text_.get(), size_); }
     // How many bytes were read, the NUL and what follows it included.
@@ -87,6 +99,8 @@ private:
     // Indexes the bytes in text_[0, size_).
     void Split(LabelLines* labels, LineIndex index);
     std::size_t BreakAt(std::size_t from) const;
+    // LineAt for a sampled index, and for the last line.
+    std::string_view FindLine(std::size_t index) const;
     std::size_t AfterBreak(std::size_t at) const;
 
     // The file's bytes, exactly as many as it has (not cleared first: they

@@ -162,20 +162,23 @@ void CheckEntryLines(const ScenarioFile& file, Report& report) {
 void CheckSteps(const StoryModel& story, const ScenarioFile& file, Report& report) {
     LabelIndex labels = IndexLabels(file);
     const StepList steps = file.Steps();
-    // The block openers in line order (the steps are): each label looks up
-    // the last that opens before it. A list of pointers, where a map of a
-    // hundred thousand messages took six times the memory.
-    std::vector<const Step*> openers;
-    for (const Step* step : steps) {
-        if (step->OpensBlock()) openers.push_back(step);
-    }
+    // Each label's block is the last opener before it, if the label comes
+    // before its end: the labels in line order, met while the steps (in
+    // line order) are passed once, where a map of a hundred thousand
+    // messages took more memory than the steps themselves.
+    std::vector<std::size_t> labelLines;
     for (const auto* table : {&labels.tags, &labels.subs}) {
-        for (const auto& [name, at] : *table) {
-            auto it = std::upper_bound(openers.begin(), openers.end(), at,
-                                       [](std::size_t line, const Step* opener) { return line < opener->line + 1; });
-            if (it == openers.begin()) continue;
-            --it;
-            if (at < (*it)->BlockEnd().value_or(file.lines.Count())) labels.blockOpener.emplace(at, (*it)->line);
+        for (const auto& [name, at] : *table) labelLines.push_back(at);
+    }
+    std::sort(labelLines.begin(), labelLines.end());
+    const Step* opener = nullptr;
+    std::size_t next = 0;
+    for (const std::size_t at : labelLines) {
+        for (; next < steps.size() && steps[next]->line < at; ++next) {
+            if (steps[next]->OpensBlock()) opener = steps[next];
+        }
+        if (opener && at < opener->BlockEnd().value_or(file.lines.Count())) {
+            labels.blockOpener.emplace(at, opener->line);
         }
     }
     for (const Step* stepPointer : steps) {

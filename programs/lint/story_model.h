@@ -27,7 +27,24 @@ namespace zantera::lint {
 // One line that execution meets outside every block and that a check looks
 // at: a command other than a label, "@END" or a remark, or a line that is no
 // command at all. Empty and indented lines, labels and remarks only move on
-// and get no step: a long file has few steps, each of 16 bytes.
+// and get no step: a long file has few steps, each of 12 bytes.
+// A step's command, held as its place in the table of commands (a byte, not
+// a pointer: a walk of a million lines holds hundreds of thousands of steps)
+// and used as a pointer to its entry.
+class StepOpcode {
+public:
+    StepOpcode() = default;
+    // Converts from and to the pointer it stands for, as a pointer would.
+    StepOpcode(const OpcodeInfo* info) : index_(info ? static_cast<std::uint8_t>(info - Opcodes().data()) : kNone) {}
+    operator const OpcodeInfo*() const { return index_ == kNone ? nullptr : &Opcodes()[index_]; }
+    const OpcodeInfo* operator->() const { return *this; }
+
+private:
+    static constexpr std::uint8_t kNone = 0xff;
+    static_assert(kOpcodeCount < kNone, "every command has a place below the mark of none");
+    std::uint8_t index_ = kNone;
+};
+
 struct Step {
     static constexpr std::uint32_t kNeverEnds = 0xffffffffu;
 
@@ -35,7 +52,7 @@ struct Step {
     // A block opener's end line (see BlockExtent::end), or kNeverEnds when
     // the file runs out first.
     std::uint32_t blockEnd = kNeverEnds;
-    const OpcodeInfo* op = nullptr;  // null: no command at all
+    StepOpcode op;  // null: no command at all
 
     bool OpensBlock() const { return op != nullptr && op->block != BlockKind::None; }
     std::optional<std::size_t> BlockEnd() const {
@@ -43,6 +60,7 @@ struct Step {
         return blockEnd;
     }
 };
+static_assert(sizeof(Step) == 12);
 
 // The lines met when execution goes line after line from one entry line:
 // blocks are passed over as their commands pass over them, and the walk ends
