@@ -1004,6 +1004,25 @@ TEST_F(LintTest, FindingsSilencedByRemarkLines) {
     });
 }
 
+// A name is judged once for all the lines that write it only when nothing
+// was found: a finding silenced on one line is still made on the others.
+TEST_F(LintTest, ANameWrittenOnManyLinesIsReportedOnEach) {
+    Write("Sinario00.txt", Crlf({
+                               "@REM many",                               // 1
+                               "@STE",                                    // 2
+                               "@REM zantera-lint: ignore file-missing",  // 3
+                               "@SEM gone.wav",                           // 4 silenced
+                               "@SEM gone.wav",                           // 5
+                               "@SEM gone.wav",                           // 6
+                               "@TAG fin",                                // 7
+                               "@JMP fin",                                // 8
+                           }));
+    ExpectLint({
+        "Sinario00.txt:5: warning: effect file 'gone.wav' is missing; it would play as silence",
+        "Sinario00.txt:6: warning: effect file 'gone.wav' is missing; it would play as silence",
+    });
+}
+
 TEST_F(LintTest, PlayThatRunsOnIntoASub) {
     Write("Sinario00.txt", Crlf({
                                "@REM end",              // 1
