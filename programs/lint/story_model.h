@@ -24,10 +24,6 @@
 
 namespace zantera::lint {
 
-// One line that execution meets outside every block and that a check looks
-// at: a command other than a label, "@END" or a remark, or a line that is no
-// command at all. Empty and indented lines, labels and remarks only move on
-// and get no step: a long file has few steps, each of 12 bytes.
 // A step's command, held as its place in the table of commands (a byte, not
 // a pointer: a walk of a million lines holds hundreds of thousands of steps)
 // and used as a pointer to its entry.
@@ -45,6 +41,10 @@ private:
     std::uint8_t index_ = kNone;
 };
 
+// One line that execution meets outside every block and that a check looks
+// at: a command other than a label, "@END" or a remark, or a line that is no
+// command at all. Empty and indented lines, labels and remarks only move on
+// and get no step: a long file has few steps, each of 12 bytes.
 struct Step {
     static constexpr std::uint32_t kNeverEnds = 0xffffffffu;
 
