@@ -81,18 +81,18 @@ TEST(LineBreaks, ALineOutsideTheFileIsAnErrorNamingIt) {
 
 // The lines found lately are kept, and the others are found from every
 // 16th line's start: whatever the order of reading, each line is the same.
-TEST(LineBreaks, LinesReadInAnyOrderAreTheSame) {
+void ExpectLinesInAnyOrder(std::size_t longest, std::size_t count) {
     std::string bytes;
     const char* breaks[] = {"\r\n", "\n", "\r", "\n\r"};
     for (int i = 0; i < 300; ++i) {
-        bytes += std::string(static_cast<std::size_t>((i * 37) % 90), static_cast<char>('a' + i % 26));
+        bytes += std::string(static_cast<std::size_t>(i * 37) % longest, static_cast<char>('a' + i % 26));
         bytes += breaks[i % 4];
     }
     bytes += "last";
     const ScenarioLines inOrder = ScenarioLines::FromBytes(bytes);
     std::vector<std::string> expected;
     for (std::size_t i = 0; i < inOrder.Count(); ++i) expected.emplace_back(inOrder.LineAt(i));
-    ASSERT_EQ(expected.size(), 376u);  // "\n\r" ends two lines
+    ASSERT_EQ(expected.size(), count);  // "\n\r" ends two lines; an empty line's CR and the next LF are one break
     EXPECT_EQ(expected.back(), "last");
     for (const unsigned stride : {1u, 7u, 16u, 17u, 63u, 64u, 65u, 101u, 375u})
         for (const LineIndex index : {LineIndex::Sampled, LineIndex::EveryLine}) {
@@ -103,6 +103,19 @@ TEST(LineBreaks, LinesReadInAnyOrderAreTheSame) {
                 ASSERT_EQ(lines.LineAt(i), expected[i]) << "stride " << stride << ", line " << i;
             }
         }
+}
+
+// With every line indexed, a file of short lines is sampled once its index
+// would outgrow a quarter of its bytes: the lines are the same either way.
+TEST(LineBreaks, LinesReadInAnyOrderAreTheSame) {
+    {
+        SCOPED_TRACE("long lines");
+        ExpectLinesInAnyOrder(90, 376);
+    }
+    {
+        SCOPED_TRACE("short lines");
+        ExpectLinesInAnyOrder(5, 361);
+    }
 }
 
 TEST(LineBreaks, TheLabelLinesAreNotedAsTheFileIsSplit) {

@@ -97,18 +97,29 @@ template <typename OnLine>
 
 void ScenarioLines::Split(LabelLines* labels, LineIndex index) {
     read_ = size_;
-    everyLine_ = index == LineIndex::EveryLine;
     // Every line takes at least one byte, so this many samples always do;
-    // what a file of ordinary lines leaves unused is given back below. For
-    // every line, as many as lines of 16 bytes need: the pages a file of
-    // longer lines leaves untouched are never given memory, and a file of
-    // shorter ones grows the index as it goes.
-    samples_.reserve(size_ / kSampleEvery + 1);
+    // what a file of ordinary lines leaves unused is given back below.
+    const std::size_t room = size_ / kSampleEvery + 1;
+    samples_.reserve(room);
     std::size_t count = 0;
     const char* data = text_.get();
-    const bool everyLine = everyLine_;
+    // Every line's start is kept while it fits in that room, which lines of
+    // 16 bytes on average fill (the pages that longer lines leave untouched
+    // are never given memory). A file of shorter lines (a hostile file of
+    // nothing but line breaks) keeps every 16th, so the index never holds
+    // more than a quarter byte for each of the file's bytes.
+    bool everyLine = index == LineIndex::EveryLine;
     auto sample = [&](std::size_t from) __attribute__((always_inline)) {
-        if (everyLine || count % kSampleEvery == 0) samples_.push_back(static_cast<std::uint32_t>(from));
+        if (everyLine) {
+            if (samples_.size() < room) {
+                samples_.push_back(static_cast<std::uint32_t>(from));
+                return;
+            }
+            for (std::size_t k = 0; k * kSampleEvery < samples_.size(); ++k) samples_[k] = samples_[k * kSampleEvery];
+            samples_.resize((samples_.size() + kSampleEvery - 1) / kSampleEvery);
+            everyLine = false;
+        }
+        if (count % kSampleEvery == 0) samples_.push_back(static_cast<std::uint32_t>(from));
     };
     std::size_t end = 0;
     if (labels) {
@@ -126,6 +137,7 @@ void ScenarioLines::Split(LabelLines* labels, LineIndex index) {
     }
     size_ = end;
     count_ = count;
+    everyLine_ = everyLine;
     if (!everyLine_ && samples_.size() < samples_.capacity() / 2) samples_.shrink_to_fit();
 }
 

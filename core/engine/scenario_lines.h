@@ -35,7 +35,8 @@ struct LabelLines {
 
 // How a ScenarioLines finds a line. Sampled suits play, which goes from one
 // line to the next; EveryLine suits the checks that pass over a file many
-// times, for 4 bytes a line.
+// times, for 4 bytes a line (a file whose lines are shorter than 16 bytes on
+// average is sampled all the same).
 enum class LineIndex { Sampled, EveryLine };
 
 class ScenarioLines {
