@@ -1,0 +1,256 @@
+#include "base/message_lines.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "base/game_sizes.h"
+#include "base/message_glyphs.h"
+
+namespace zantera {
+
+namespace {
+
+namespace glyphs = message_glyphs;
+using glyphs::NumberPart;
+
+constexpr int kAreaWidth = kMessageAreaWidth * 64;
+
+// One character as the area draws it, with where its bytes lie (an "&"
+// marker before it included in begin).
+struct Shown {
+    std::size_t begin = 0;
+    std::size_t charBegin = 0;
+    std::size_t end = 0;
+    glyphs::Glyph glyph;
+    bool underlined = false;
+    // Underlining starts a run of its own before and after the character
+    // underlined: spaces gather, and a word broken anywhere breaks, run by run.
+    bool runStart = false;
+    bool Space() const { return (glyph.flags & glyphs::kSpace) != 0; }
+    bool Extends() const { return (glyph.flags & glyphs::kExtends) != 0; }
+};
+
+bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+// The character at bytes[at], and how many bytes it takes; bytes that are no
+// character stand as one unknown character each.
+std::size_t CharacterAt(std::string_view bytes, std::size_t at, glyphs::Glyph& glyph, bool& exact) {
+    const auto b = static_cast<unsigned char>(bytes[at]);
+    if (IsLeadByte(b) && at + 1 < bytes.size()) {
+        const auto code = static_cast<std::uint16_t>(b << 8 | static_cast<unsigned char>(bytes[at + 1]));
+        if (glyphs::Find(code, glyph)) return 2;
+    }
+    if (glyphs::Find(b, glyph)) return 1;
+    glyphs::Find('?', glyph);
+    exact = false;
+    return 1;
+}
+
+// The characters of one text line as drawn: a single "&" is not drawn and
+// underlines the character after it, "&&" draws one "&", and a lone "&" at
+// the end draws nothing.
+std::vector<Shown> ShownCharacters(std::string_view bytes, std::size_t from, std::size_t to, bool& exact) {
+    std::vector<Shown> shown;
+    for (std::size_t at = from; at < to;) {
+        Shown c;
+        c.begin = at;
+        if (bytes[at] == '&') {
+            if (at + 1 >= to) break;
+            ++at;
+            c.underlined = bytes[at] != '&';
+        }
+        c.charBegin = at;
+        at += CharacterAt(bytes.substr(0, to), at, c.glyph, exact);
+        c.end = at;
+        if (c.glyph.flags & glyphs::kInexact) exact = false;
+        c.runStart = c.underlined || (!shown.empty() && shown.back().underlined);
+        shown.push_back(c);
+    }
+    return shown;
+}
+
+// Where a line may break before each character (never before the first, nor
+// before one that joins the character before it). Only breaks between two
+// characters that are not spaces matter: the layout may always end a line
+// before or after a space.
+//
+// A number-like run, such as "$3,000" or "1.5", keeps together: once it ends
+// with a character that is no part of one, the breaks between its
+// characters are taken back.
+std::vector<bool> BreakOpportunities(const std::vector<Shown>& text) {
+    std::vector<bool> breaks(text.size() + 1, false);
+    enum class Action { None, Start, Continue, End };
+    // What the run does when, after a character of the row's part, one of
+    // the column's part follows (None, Prefix, Opening, Digit, Separator,
+    // Closing).
+    constexpr Action N = Action::None, S = Action::Start, C = Action::Continue, E = Action::End;
+    constexpr Action kRun[6][6] = {
+        {N, S, S, S, N, N},  // nothing yet
+        {N, S, C, C, N, N},  // after a prefix ("$", "%")
+        {N, S, S, C, N, N},  // after an opening ("(", "-")
+        {E, E, E, C, C, C},  // after a digit
+        {E, E, E, C, C, C},  // after a separator (".", ",", "/")
+        {E, C, E, E, E, E},  // after a closing (")")
+    };
+    NumberPart last = NumberPart::None;
+    std::size_t runStart = 0;
+    auto takeBack = [&](std::size_t before) {
+        for (std::size_t j = runStart + 1; j < before; ++j) breaks[j] = false;
+    };
+    int previousClass = -1;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const glyphs::Glyph& g = text[i].glyph;
+        // The toolkit begins looking for runs after the first character: a
+        // run at the very start of a line of text is never kept together.
+        if (i == 0) {
+            previousClass = g.breakClass;
+            continue;
+        }
+        if (g.number == NumberPart::Passes) continue;
+        const auto part = static_cast<int>(g.number);
+        switch (kRun[static_cast<int>(last)][part]) {
+        case Action::End:
+            takeBack(i);
+            last = NumberPart::None;
+            break;
+        case Action::None: last = NumberPart::None; break;
+        case Action::Start:
+            runStart = i;
+            last = g.number;
+            break;
+        case Action::Continue: last = g.number; break;
+        }
+        if (!text[i].Extends()) breaks[i] = glyphs::BreaksBetween(previousClass, g.breakClass);
+        previousClass = g.breakClass;
+    }
+    if (kRun[static_cast<int>(last)][0] == Action::End) takeBack(text.size());
+    return breaks;
+}
+
+struct Span {
+    std::size_t length = 0;  // characters, hanging spaces included
+    int width = 0;           // without them
+};
+
+// One line from text[start], as wide as the area allows. A line takes whole
+// pieces, a piece running to the next break (or, laid out anywhere, to the
+// next character); spaces gather between the pieces and count only once a
+// piece follows them on the line. The first piece is taken however wide.
+Span LayOutLine(const std::vector<Shown>& text, const std::vector<bool>& breaks, std::size_t start, bool anywhere) {
+    int lineWidth = 0;
+    std::size_t lineLength = 0;
+    int spaceWidth = 0;
+    std::size_t spaceLength = 0;
+    std::size_t at = start;
+    // Adds the character at `at` and those that join it.
+    auto take = [&](int& width, std::size_t& length) {
+        do {
+            width += text[at].glyph.advance;
+            ++length;
+            ++at;
+        } while (at < text.size() && text[at].Extends() && !text[at].runStart);
+    };
+    bool full = false;
+    while (at < text.size() && !full) {
+        if (text[at].Space()) {
+            do {
+                take(spaceWidth, spaceLength);
+            } while (at < text.size() && text[at].Space() && !text[at].runStart);
+            if (spaceWidth > kAreaWidth) full = true;
+            continue;
+        }
+        // Laid out anywhere, a piece is one character with its sound mark (or
+        // without it, where a run of its own begins at the mark).
+        int pieceWidth = 0;
+        std::size_t pieceLength = 0;
+        do {
+            take(pieceWidth, pieceLength);
+        } while (at < text.size() && !text[at].Space() && !breaks[at] && !anywhere);
+        if (lineLength > 0 && lineWidth + pieceWidth + spaceWidth > kAreaWidth) {
+            full = true;
+            break;
+        }
+        lineWidth += pieceWidth + spaceWidth;
+        lineLength += pieceLength + spaceLength;
+        spaceWidth = 0;
+        spaceLength = 0;
+    }
+    if (!full && !(lineLength > 0 && lineWidth + spaceWidth > kAreaWidth)) {
+        lineWidth += spaceWidth;
+        lineLength += spaceLength;
+        spaceLength = 0;
+    }
+    return {lineLength + spaceLength, lineWidth};
+}
+
+double Pixels(long long sixtyFourths) { return static_cast<double>(sixtyFourths) / 64; }
+
+// Layout works in fractions of a pixel; the screen cuts whole pixels. What
+// reaches past an edge by less than half a pixel is only the soft edge of a
+// glyph, which drawing spreads over the last pixel inside.
+int WholePixels(double overflow) { return overflow > 0.5 ? static_cast<int>(std::lround(overflow)) : 0; }
+
+}  // namespace
+
+MessageLines BreakMessageLines(std::string_view bytes) {
+    MessageLines out;
+    if (bytes.empty()) return out;
+    std::vector<std::size_t> starts{0};
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        if (bytes[at] == '\n') starts.push_back(at + 1);
+    }
+    // A final line feed ends the last line; it does not begin an empty one.
+    if (starts.size() > 1 && starts.back() == bytes.size()) starts.pop_back();
+
+    long long top = 0;  // in 64ths of a pixel
+    for (std::size_t p = 0; p < starts.size(); ++p) {
+        const std::size_t from = starts[p];
+        std::size_t to = p + 1 < starts.size() ? starts[p + 1] - 1 : bytes.size();
+        if (to > from && bytes[to - 1] == '\n') --to;
+        const std::vector<Shown> text = ShownCharacters(bytes, from, to, out.exact);
+        const int paragraph = static_cast<int>(p);
+        std::vector<MessageLine> laidOut;
+        if (text.empty()) {
+            laidOut.push_back({from, to, paragraph, 0});
+        } else {
+            const std::vector<bool> breaks = BreakOpportunities(text);
+            for (std::size_t start = 0; start < text.size();) {
+                Span span = LayOutLine(text, breaks, start, false);
+                // A word wider than the area is broken anywhere.
+                if (span.width > kAreaWidth) span = LayOutLine(text, breaks, start, true);
+                const std::size_t last = start + span.length - 1;
+                const std::size_t end = start + span.length == text.size() ? to : text[last].end;
+                laidOut.push_back({text[start].begin, end, paragraph, span.width});
+                start += span.length;
+            }
+        }
+        for (const MessageLine& line : laidOut) {
+            out.lines.push_back(line);
+            MessageFit& fit = out.fit;
+            ++fit.lines;
+            // A line is cut when its box is: the box holds the glyphs' descent too.
+            const int below = WholePixels(Pixels(top + glyphs::LineBox()) - kMessageAreaHeight);
+            top += glyphs::LineHeight();
+            if (below == 0) {
+                ++fit.wholeLinesShown;
+                continue;
+            }
+            if (fit.firstCutParagraph < 0) fit.firstCutParagraph = paragraph;
+            fit.pixelsBelow = below;
+        }
+    }
+    return out;
+}
+
+std::vector<PlacedCharacter> PlaceMessageLine(std::string_view bytes, const MessageLine& line) {
+    bool exact = true;
+    std::vector<PlacedCharacter> placed;
+    int x = 0;
+    for (const Shown& c : ShownCharacters(bytes, line.begin, line.end, exact)) {
+        placed.push_back({c.charBegin, c.end, x, c.underlined});
+        x += c.glyph.advance;
+    }
+    return placed;
+}
+
+}  // namespace zantera
