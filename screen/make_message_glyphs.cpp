@@ -114,13 +114,15 @@ int main(int argc, char** argv) {
             qreal width;
             qreal height;  // from one line's top to the next's
             qreal box;     // of the line's box: its glyphs' ascent and descent
+            qreal ascent;  // from the line's top to its baseline
             bool ownFace;
-        } measured{line.naturalTextWidth(), line.height(), line.naturalTextRect().height(), true};
+        } measured{line.naturalTextWidth(), line.height(), line.naturalTextRect().height(), line.ascent(), true};
         for (const QGlyphRun& run : layout.glyphRuns()) measured.ownFace &= run.rawFont().familyName() == family;
         return measured;
     };
     const int lineHeight = In64ths(lineOf(QStringLiteral("\u3042")).height);
     const int lineBox = In64ths(lineOf(QStringLiteral("\u3042")).box);
+    const int lineAscent = In64ths(lineOf(QStringLiteral("\u3042")).ascent);
 
     std::vector<Character> characters;
     for (int code = 0; code <= 0xFFFF; ++code) {
@@ -220,6 +222,7 @@ int main(int argc, char** argv) {
                  qVersion(), qPrintable(family), font.pixelSize(), font.bold() ? ", bold," : ",");
     std::fprintf(out, "constexpr int kLineHeight = %d;\n", lineHeight);
     std::fprintf(out, "constexpr int kLineBox = %d;\n", lineBox);
+    std::fprintf(out, "constexpr int kLineAscent = %d;\n", lineAscent);
     std::fprintf(out, "constexpr int kClassCount = %zu;\n", classNames.size());
     std::fprintf(out, "// Classes:");
     for (const std::string& name : classNames) std::fprintf(out, " %s", name.c_str());

@@ -30,4 +30,6 @@ int LineHeight() { return kLineHeight; }
 
 int LineBox() { return kLineBox; }
 
+int LineAscent() { return kLineAscent; }
+
 }  // namespace zantera::message_glyphs

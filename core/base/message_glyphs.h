@@ -54,5 +54,7 @@ bool BreaksBetween(int before, int after);
 // takes a line too.
 int LineHeight();
 int LineBox();
+// From a line's top to the baseline its glyphs stand on.
+int LineAscent();
 
 }  // namespace zantera::message_glyphs
