@@ -291,6 +291,18 @@ TEST(MessageLines, ATextTheTableKnowsOnlyRoughlySaysSo) {
     for (const auto& c : cases) EXPECT_EQ(BreakMessageLines(c.bytes).exact, c.exact) << c.bytes;
 }
 
+// A line of one long word, as the linter meets it (the window cuts a line
+// at 1024 bytes first): broken anywhere into lines of 47 half-width
+// characters, its length read through once rather than once a line.
+TEST(MessageLines, AVeryLongWordBreaksEveryAreaWidth) {
+    const std::size_t length = 2'000'000;
+    const MessageLines laidOut = BreakMessageLines("\n" + std::string(length, 'a') + "\n");
+    ASSERT_EQ(laidOut.lines.size(), 1 + (length + 46) / 47);
+    EXPECT_EQ(laidOut.lines[1].end - laidOut.lines[1].begin, 47u);
+    EXPECT_EQ(laidOut.lines.back().end, length + 1);
+    EXPECT_EQ(laidOut.fit.wholeLinesShown, 6);
+}
+
 // The demo's messages, as the game puts each block into the area.
 TEST_F(MessageLinesTest, TheDemosMessages) {
     std::vector<std::string> texts;

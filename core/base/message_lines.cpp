@@ -163,13 +163,20 @@ Span LayOutLine(const std::vector<Shown>& text, const std::vector<bool>& breaks,
         // without it, where a run of its own begins at the mark).
         int pieceWidth = 0;
         std::size_t pieceLength = 0;
+        // A piece is read only as far as the area reaches: what lies beyond
+        // decides nothing, and a line of one long word is then read once,
+        // not once for every line it takes.
+        auto tooWide = [&] { return lineWidth + spaceWidth + pieceWidth > kAreaWidth; };
         do {
             take(pieceWidth, pieceLength);
-        } while (at < text.size() && !text[at].Space() && !breaks[at] && !anywhere);
-        if (lineLength > 0 && lineWidth + pieceWidth + spaceWidth > kAreaWidth) {
+        } while (at < text.size() && !text[at].Space() && !breaks[at] && !anywhere && !tooWide());
+        if (lineLength > 0 && tooWide()) {
             full = true;
             break;
         }
+        // The first piece is wider than the area by itself: the line is laid
+        // out anywhere instead.
+        if (!anywhere && tooWide()) return {0, lineWidth + spaceWidth + pieceWidth};
         lineWidth += pieceWidth + spaceWidth;
         lineLength += pieceLength + spaceLength;
         spaceWidth = 0;
