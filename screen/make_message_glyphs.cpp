@@ -9,18 +9,16 @@
 // compares the result with the window's own layout and fails when they part.
 //
 // Each character is laid out alone in the message face for its advance and
-// its line's height; a character that the face lacks, or a control
-// character, is marked inexact. Its line-breaking class comes from
-// LineBreak.txt; whether a line may break between two classes is asked of
+// its line's ascent and descent (another face's, for the one sign the face
+// lacks), and its script; a control character is marked inexact. Its
+// line-breaking class comes from LineBreak.txt; whether a line may break between two classes is asked of
 // the toolkit's own line breaker with one character of each class, so that
 // the table holds what the window does rather than what the rules say.
 #include <QChar>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFontInfo>
-#include <QGlyphRun>
 #include <QGuiApplication>
-#include <QRawFont>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <cmath>
@@ -44,6 +42,8 @@ struct Character {
     std::string breakClass;
     NumberPart number = NumberPart::None;
     std::uint8_t flags = 0;
+    int script = 0;    // as the table writes it: 0 for a character that joins the run it stands in
+    int lineKind = 0;  // its line's ascent and descent, in lineKinds
 };
 
 int In64ths(qreal pixels) { return static_cast<int>(std::lround(pixels * 64)); }
@@ -112,17 +112,27 @@ int main(int argc, char** argv) {
         layout.endLayout();
         struct Measured {
             qreal width;
-            qreal height;  // from one line's top to the next's
             qreal box;     // of the line's box: its glyphs' ascent and descent
             qreal ascent;  // from the line's top to its baseline
-            bool ownFace;
-        } measured{line.naturalTextWidth(), line.height(), line.naturalTextRect().height(), line.ascent(), true};
-        for (const QGlyphRun& run : layout.glyphRuns()) measured.ownFace &= run.rawFont().familyName() == family;
+        } measured{line.naturalTextWidth(), line.naturalTextRect().height(), line.ascent()};
         return measured;
     };
-    const int lineHeight = In64ths(lineOf(QStringLiteral("\u3042")).height);
-    const int lineBox = In64ths(lineOf(QStringLiteral("\u3042")).box);
-    const int lineAscent = In64ths(lineOf(QStringLiteral("\u3042")).ascent);
+    // The ascent and descent of a line of the message face come first; a
+    // character the face lacks is drawn by another face, and the run of text
+    // it stands in takes that face's ascent and descent too.
+    std::vector<std::pair<int, int>> lineKinds;
+    auto kindOf = [&](const auto& measured) {
+        const std::pair<int, int> kind{In64ths(measured.ascent), In64ths(measured.box) - In64ths(measured.ascent)};
+        for (std::size_t k = 0; k < lineKinds.size(); ++k) {
+            if (lineKinds[k] == kind) return static_cast<int>(k);
+        }
+        lineKinds.push_back(kind);
+        return static_cast<int>(lineKinds.size() - 1);
+    };
+    kindOf(lineOf(QStringLiteral("\u3042")));
+    // Runs of text are cut where the script changes; characters common to
+    // all scripts join the run they stand in.
+    std::map<int, int> scripts;
 
     std::vector<Character> characters;
     for (int code = 0; code <= 0xFFFF; ++code) {
@@ -154,9 +164,11 @@ int main(int argc, char** argv) {
         const auto measured = lineOf(text);
         c.advance = In64ths(measured.width);
         const bool control = QChar::category(c.unicode) == QChar::Other_Control;
-        if (control || hardBreak || !measured.ownFace || In64ths(measured.height) != lineHeight ||
-            In64ths(measured.box) != lineBox) {
-            c.flags |= zantera::message_glyphs::kInexact;
+        if (control || hardBreak) c.flags |= zantera::message_glyphs::kInexact;
+        c.lineKind = kindOf(measured);
+        const QChar::Script script = QChar::script(c.unicode);
+        if (script > QChar::Script_Common) {
+            c.script = scripts.emplace(static_cast<int>(script), static_cast<int>(scripts.size()) + 1).first->second;
         }
         characters.push_back(c);
     }
@@ -220,9 +232,11 @@ int main(int argc, char** argv) {
                  "// Written by screen/make_message_glyphs.cpp from the toolkit (Qt %s), the face \"%s\" at %d px%s\n"
                  "// and LineBreak.txt: do not edit.\n",
                  qVersion(), qPrintable(family), font.pixelSize(), font.bold() ? ", bold," : ",");
-    std::fprintf(out, "constexpr int kLineHeight = %d;\n", lineHeight);
-    std::fprintf(out, "constexpr int kLineBox = %d;\n", lineBox);
-    std::fprintf(out, "constexpr int kLineAscent = %d;\n", lineAscent);
+    std::fprintf(out, "constexpr LineKind kLineKinds[] = {");
+    for (std::size_t k = 0; k < lineKinds.size(); ++k) {
+        std::fprintf(out, "%s{%d, %d}", k ? ", " : "", lineKinds[k].first, lineKinds[k].second);
+    }
+    std::fprintf(out, "};\n");
     std::fprintf(out, "constexpr int kClassCount = %zu;\n", classNames.size());
     std::fprintf(out, "// Classes:");
     for (const std::string& name : classNames) std::fprintf(out, " %s", name.c_str());
@@ -238,7 +252,8 @@ int main(int argc, char** argv) {
     std::fprintf(out, "};\n");
     std::fprintf(out, "constexpr GlyphRange kRanges[] = {\n");
     auto same = [](const Character& a, const Character& b) {
-        return a.advance == b.advance && a.breakClass == b.breakClass && a.number == b.number && a.flags == b.flags;
+        return a.advance == b.advance && a.breakClass == b.breakClass && a.number == b.number && a.flags == b.flags &&
+               a.script == b.script && a.lineKind == b.lineKind;
     };
     for (std::size_t i = 0; i < characters.size();) {
         std::size_t j = i;
@@ -247,8 +262,8 @@ int main(int argc, char** argv) {
             ++j;
         }
         const Character& c = characters[i];
-        std::fprintf(out, "    {0x%04x, 0x%04x, %d, %d, NumberPart(%d), %d},\n", c.code, characters[j].code, c.advance,
-                     classIndex[c.breakClass], static_cast<int>(c.number), c.flags);
+        std::fprintf(out, "    {0x%04x, 0x%04x, %d, %d, NumberPart(%d), %d, %d, %d},\n", c.code, characters[j].code,
+                     c.advance, classIndex[c.breakClass], static_cast<int>(c.number), c.flags, c.script, c.lineKind);
         i = j + 1;
     }
     std::fprintf(out, "};\n");

@@ -831,9 +831,8 @@ TEST_F(LintTest, SoundFilesOfAKindTheGameCannotPlay) {
 }
 
 // A sign the message face lacks is drawn by another face, whose lines are
-// taller: such a message is measured by the window's own layout, not by the
-// message face's table, so five lines of it and one more reach 17 px below
-// the area (with the face's own lines, 7).
+// taller, as the window draws them: five lines of it and one more reach
+// 17 px below the area (with the face's own lines, 7).
 TEST_F(LintTest, AMessageWithASignTheFaceLacksIsMeasuredAsTheWindowDrawsIt) {
     const std::string sum = Sj("\u2211");
     Write("Sinario00.txt",

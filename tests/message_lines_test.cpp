@@ -48,11 +48,14 @@ protected:
             const std::string lineBytes = bytes.substr(line.begin, line.end - line.begin);
             const QString shown = StripAccessKeys(Decoded(lineBytes)).shown;
             const int windowWidth = qRound(lines[i].rect.width() * 64);
-            if (shown != lines[i].text || line.paragraph != lines[i].paragraph || line.width != windowWidth) {
+            const long long windowTop = qRound64(lines[i].rect.top() * 64);
+            if (shown != lines[i].text || line.paragraph != lines[i].paragraph || line.width != windowWidth ||
+                line.top != windowTop) {
                 found += "line " + std::to_string(i) + ": window [" + lines[i].text.toStdString() + "] paragraph " +
-                         std::to_string(lines[i].paragraph) + " width " + std::to_string(windowWidth) + ", core [" +
-                         shown.toStdString() + "] paragraph " + std::to_string(line.paragraph) + " width " +
-                         std::to_string(line.width) + "\n";
+                         std::to_string(lines[i].paragraph) + " width " + std::to_string(windowWidth) + " top " +
+                         std::to_string(windowTop) + ", core [" + shown.toStdString() + "] paragraph " +
+                         std::to_string(line.paragraph) + " width " + std::to_string(line.width) + " top " +
+                         std::to_string(line.top) + "\n";
             }
         }
         const MessageFit expected = fit_.Message(text);
@@ -227,6 +230,10 @@ TEST_F(MessageLinesTest, RandomMessages) {
         "\x81\x4b",  // ／ ゛
         "\x81\x64",
         "\x81\x45",  // ‥ ・
+        "\x87\x94",
+        "&\x87\x94",  // a sign another face draws, taller: its run of text with it
+        "\x83\x41\x83\x43",
+        "\x83\xbf",  // katakana and Greek: runs of other scripts
         "#1",
         "\\100",
         "50%",
@@ -282,7 +289,6 @@ TEST(MessageLines, ATextTheTableKnowsOnlyRoughlySaysSo) {
         {"\n\x82\xa0"
          "a&&b\n",
          true},
-        {"\n\x87\x94\n", false},   // a sign the message face lacks: another face, of other heights, draws it
         {"\na\tb\n", false},       // a tab
         {"\na\x01\n", false},      // a control character
         {"\na\x85\x40\n", false},  // a lead byte with a trail byte the code page does not hold

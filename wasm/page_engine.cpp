@@ -15,7 +15,6 @@
 #include "base/cp932.h"
 #include "base/file_limits.h"
 #include "base/json_string.h"
-#include "base/message_glyphs.h"
 #include "base/message_lines.h"
 #include "base/plain_file.h"
 #include "base/utf8.h"
@@ -73,8 +72,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zantera_check_bitmap(const char* nam
 
 // The message area's lines for the message the page shows (UTF-8, as the
 // host handed it over, already cut as the window cuts it): JSON
-// {"exact", "lineHeight", "ascent", "lines": [{"y", "paragraph", "chars":
-// [[character, x, underlined], ...]}]}, in pixels from the area's top left;
+// {"exact", "lines": [{"y", "ascent", "paragraph", "chars": [[character, x,
+// underlined], ...]}]}, in pixels from the area's top left (ascent: from the
+// line's top to its baseline);
 // each character is drawn at its own x, so a line holds what the window's
 // line holds and each glyph stands where the window's does. A character the
 // code page cannot hold (none the host hands over) is broken as "?" and drawn
@@ -96,13 +96,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zantera_message_lines(const char* te
     }
     const zantera::MessageLines laidOut = zantera::BreakMessageLines(bytes);
     auto pixels = [](long long sixtyFourths) { return std::to_string(static_cast<double>(sixtyFourths) / 64); };
-    g_answer = std::string("{\"exact\":") + (laidOut.exact ? "true" : "false") +
-               ",\"lineHeight\":" + pixels(zantera::message_glyphs::LineHeight()) +
-               ",\"ascent\":" + pixels(zantera::message_glyphs::LineAscent()) + ",\"lines\":[";
+    g_answer = std::string("{\"exact\":") + (laidOut.exact ? "true" : "false") + ",\"lines\":[";
     for (std::size_t i = 0; i < laidOut.lines.size(); ++i) {
         const zantera::MessageLine& line = laidOut.lines[i];
         if (i > 0) g_answer += ',';
-        g_answer += "{\"y\":" + pixels(static_cast<long long>(i) * zantera::message_glyphs::LineHeight()) +
+        g_answer += "{\"y\":" + pixels(line.top) + ",\"ascent\":" + pixels(line.ascent) +
                     ",\"paragraph\":" + std::to_string(line.paragraph) + ",\"chars\":[";
         bool first = true;
         for (const zantera::PlacedCharacter& c : zantera::PlaceMessageLine(bytes, line)) {

@@ -338,7 +338,7 @@ export class GameScreen {
     for (const line of laidOut.lines) {
       const top = rect.y + line.y;
       if (top > rect.y + rect.height) break;
-      const baseline = top + laidOut.ascent;
+      const baseline = top + line.ascent;
       for (const [character, x, underlined] of line.chars) {
         c.fillText(character, rect.x + x, baseline);
         if (underlined) {

@@ -17,7 +17,7 @@ bool Find(std::uint16_t code, Glyph& glyph) {
     if (after == std::begin(kRanges)) return false;
     const GlyphRange& range = *std::prev(after);
     if (code > range.last) return false;
-    glyph = {range.advance, range.breakClass, range.number, range.flags};
+    glyph = {range.advance, range.breakClass, range.number, range.flags, range.script, range.lineKind};
     return true;
 }
 
@@ -26,10 +26,8 @@ bool BreaksBetween(int before, int after) {
            ((kBreaks[before] >> after) & 1) != 0;
 }
 
-int LineHeight() { return kLineHeight; }
-
-int LineBox() { return kLineBox; }
-
-int LineAscent() { return kLineAscent; }
+const LineKind& LineKindOf(int kind) {
+    return kLineKinds[kind >= 0 && kind < static_cast<int>(std::size(kLineKinds)) ? kind : 0];
+}
 
 }  // namespace zantera::message_glyphs

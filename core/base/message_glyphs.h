@@ -18,8 +18,7 @@ enum class NumberPart : std::uint8_t { None, Prefix, Opening, Digit, Separator, 
 enum Flag : std::uint8_t {
     kSpace = 1,    // blank: hangs past the line's end, and a line may end before or after it
     kExtends = 2,  // joins the character before it (a half-width sound mark)
-    kInexact = 4,  // the layout of a line holding it is not fully known (a control character, or one the face
-                   // lacks and the toolkit draws with another face of other heights)
+    kInexact = 4,  // the layout of a line holding it is not fully known (a tab or another control character)
 };
 
 // Characters of code page 932, as their code (one byte, or lead byte * 256 +
@@ -31,6 +30,8 @@ struct GlyphRange {
     std::uint8_t breakClass;
     NumberPart number;
     std::uint8_t flags;
+    std::uint8_t script;    // 0: joins the run of text it stands in
+    std::uint8_t lineKind;  // the ascent and descent it gives its run (LineKindOf)
 };
 
 struct Glyph {
@@ -38,7 +39,20 @@ struct Glyph {
     int breakClass = 0;
     NumberPart number = NumberPart::None;
     std::uint8_t flags = 0;
+    int script = 0;
+    int lineKind = 0;
 };
+
+// In 64ths of a pixel: how far a line reaches above its baseline and below.
+// The message face's own is kind 0; the one sign the face lacks is drawn by
+// another face, taller, and a run of text (of one script, as underlining
+// cuts it) that holds it takes that face's ascent and descent on every line
+// it reaches.
+struct LineKind {
+    int ascent;
+    int descent;
+};
+const LineKind& LineKindOf(int kind);
 
 // The character of that code, or false for a code that code page 932 does
 // not hold.
@@ -47,14 +61,5 @@ bool Find(std::uint16_t code, Glyph& glyph);
 // Whether a line may break between two characters of those classes, neither
 // of them a space.
 bool BreaksBetween(int before, int after);
-
-// In 64ths of a pixel: how far a line of the message face lies below the
-// one before it (whole pixels), and the height of its box, which holds the
-// glyphs' ascent and descent (in fractions of a pixel). An empty text line
-// takes a line too.
-int LineHeight();
-int LineBox();
-// From a line's top to the baseline its glyphs stand on.
-int LineAscent();
 
 }  // namespace zantera::message_glyphs

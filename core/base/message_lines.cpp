@@ -1,5 +1,6 @@
 #include "base/message_lines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -26,6 +27,7 @@ struct Shown {
     // Underlining starts a run of its own before and after the character
     // underlined: spaces gather, and a word broken anywhere breaks, run by run.
     bool runStart = false;
+    int run = 0;  // the run of text it stands in (RunsOf)
     bool Space() const { return (glyph.flags & glyphs::kSpace) != 0; }
     bool Extends() const { return (glyph.flags & glyphs::kExtends) != 0; }
 };
@@ -67,6 +69,48 @@ std::vector<Shown> ShownCharacters(std::string_view bytes, std::size_t from, std
         shown.push_back(c);
     }
     return shown;
+}
+
+// Runs of text as the toolkit cuts them, each with the tallest ascent and
+// descent of its characters: a run ends where the script changes (a
+// character common to all scripts joins the run it stands in, and those at
+// the start the first script after them) and around an underlined
+// character. A line takes the ascent and descent of every run it reaches.
+std::vector<glyphs::LineKind> RunsOf(std::vector<Shown>& text) {
+    std::vector<glyphs::LineKind> runs;
+    int script = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int own = text[i].glyph.script;
+        bool starts = i == 0 || text[i].runStart;
+        if (own != 0 && own != script) {
+            starts |= script != 0;
+            script = own;
+        }
+        if (starts) runs.push_back({0, 0});
+        text[i].run = static_cast<int>(runs.size()) - 1;
+        const glyphs::LineKind& kind = glyphs::LineKindOf(text[i].glyph.lineKind);
+        runs.back().ascent = std::max(runs.back().ascent, kind.ascent);
+        runs.back().descent = std::max(runs.back().descent, kind.descent);
+    }
+    return runs;
+}
+
+void Taller(glyphs::LineKind& kind, const glyphs::LineKind& other) {
+    kind.ascent = std::max(kind.ascent, other.ascent);
+    kind.descent = std::max(kind.descent, other.descent);
+}
+
+// For each character that is not a space, the ascent and descent of the
+// runs from it to the end of its word (the next break or space).
+std::vector<glyphs::LineKind> WordKinds(const std::vector<Shown>& text, const std::vector<bool>& breaks,
+                                        const std::vector<glyphs::LineKind>& runs) {
+    std::vector<glyphs::LineKind> kinds(text.size(), {0, 0});
+    for (std::size_t i = text.size(); i-- > 0;) {
+        if (text[i].Space()) continue;
+        kinds[i] = runs[static_cast<std::size_t>(text[i].run)];
+        if (i + 1 < text.size() && !text[i + 1].Space() && !breaks[i + 1]) Taller(kinds[i], kinds[i + 1]);
+    }
+    return kinds;
 }
 
 // Where a line may break before each character (never before the first, nor
@@ -128,8 +172,9 @@ std::vector<bool> BreakOpportunities(const std::vector<Shown>& text) {
 }
 
 struct Span {
-    std::size_t length = 0;  // characters, hanging spaces included
-    int width = 0;           // without them
+    std::size_t length = 0;     // characters, hanging spaces included
+    std::size_t committed = 0;  // characters without them
+    int width = 0;              // without them
 };
 
 // One line from text[start], as wide as the area allows. A line takes whole
@@ -176,7 +221,7 @@ Span LayOutLine(const std::vector<Shown>& text, const std::vector<bool>& breaks,
         }
         // The first piece is wider than the area by itself: the line is laid
         // out anywhere instead.
-        if (!anywhere && tooWide()) return {0, lineWidth + spaceWidth + pieceWidth};
+        if (!anywhere && tooWide()) return {0, 0, lineWidth + spaceWidth + pieceWidth};
         lineWidth += pieceWidth + spaceWidth;
         lineLength += pieceLength + spaceLength;
         spaceWidth = 0;
@@ -187,7 +232,7 @@ Span LayOutLine(const std::vector<Shown>& text, const std::vector<bool>& breaks,
         lineLength += spaceLength;
         spaceLength = 0;
     }
-    return {lineLength + spaceLength, lineWidth};
+    return {lineLength + spaceLength, lineLength, lineWidth};
 }
 
 double Pixels(long long sixtyFourths) { return static_cast<double>(sixtyFourths) / 64; }
@@ -214,30 +259,61 @@ MessageLines BreakMessageLines(std::string_view bytes) {
         const std::size_t from = starts[p];
         std::size_t to = p + 1 < starts.size() ? starts[p + 1] - 1 : bytes.size();
         if (to > from && bytes[to - 1] == '\n') --to;
-        const std::vector<Shown> text = ShownCharacters(bytes, from, to, out.exact);
+        std::vector<Shown> text = ShownCharacters(bytes, from, to, out.exact);
+        const std::vector<glyphs::LineKind> runs = RunsOf(text);
         const int paragraph = static_cast<int>(p);
-        std::vector<MessageLine> laidOut;
+        // Each line, and the ascent and descent it takes.
+        std::vector<std::pair<MessageLine, glyphs::LineKind>> laidOut;
         if (text.empty()) {
-            laidOut.push_back({from, to, paragraph, 0});
+            laidOut.push_back({{from, to, paragraph}, glyphs::LineKindOf(0)});
         } else {
             const std::vector<bool> breaks = BreakOpportunities(text);
+            const std::vector<glyphs::LineKind> wordKinds = WordKinds(text, breaks, runs);
+            auto takeRuns = [&](glyphs::LineKind& kind, std::size_t first, std::size_t past) {
+                for (int run = text[first].run; run <= text[past - 1].run; ++run) {
+                    Taller(kind, runs[static_cast<std::size_t>(run)]);
+                }
+            };
             for (std::size_t start = 0; start < text.size();) {
                 Span span = LayOutLine(text, breaks, start, false);
-                // A word wider than the area is broken anywhere.
-                if (span.width > kAreaWidth) span = LayOutLine(text, breaks, start, true);
+                glyphs::LineKind kind{0, 0};
+                if (span.width > kAreaWidth) {
+                    // A word wider than the area is broken anywhere. The line
+                    // keeps the ascent and descent of all it first took: the
+                    // spaces before the word and the whole word.
+                    std::size_t word = start;
+                    while (word < text.size() && text[word].Space()) ++word;
+                    if (word > start) takeRuns(kind, start, word);
+                    if (word < text.size()) Taller(kind, wordKinds[word]);
+                    span = LayOutLine(text, breaks, start, true);
+                }
                 const std::size_t last = start + span.length - 1;
                 const std::size_t end = start + span.length == text.size() ? to : text[last].end;
-                laidOut.push_back({text[start].begin, end, paragraph, span.width});
+                // The runs of what the line holds: its hanging spaces count
+                // only on a line of nothing else.
+                takeRuns(kind, start, start + (span.committed > 0 ? span.committed : span.length));
+                MessageLine line;
+                line.begin = text[start].begin;
+                line.end = end;
+                line.paragraph = paragraph;
+                line.width = span.width;
+                laidOut.push_back({line, kind});
                 start += span.length;
             }
         }
-        for (const MessageLine& line : laidOut) {
+        for (auto& [line, kind] : laidOut) {
+            // The line's box holds its ascent and descent; the next line
+            // begins below it at a whole pixel.
+            const int box = kind.ascent + kind.descent;
+            line.top = top;
+            line.height = (box + 63) / 64 * 64;
+            line.ascent = kind.ascent;
             out.lines.push_back(line);
             MessageFit& fit = out.fit;
             ++fit.lines;
             // A line is cut when its box is: the box holds the glyphs' descent too.
-            const int below = WholePixels(Pixels(top + glyphs::LineBox()) - kMessageAreaHeight);
-            top += glyphs::LineHeight();
+            const int below = WholePixels(Pixels(top + box) - kMessageAreaHeight);
+            top += line.height;
             if (below == 0) {
                 ++fit.wholeLinesShown;
                 continue;

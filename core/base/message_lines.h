@@ -38,6 +38,11 @@ struct MessageLine {
     std::size_t end = 0;
     int paragraph = 0;  // the text line (between line feeds, from 0) it belongs to
     int width = 0;      // in 64ths of a pixel, without the hanging spaces
+    // In 64ths of a pixel: where the line begins below the area's top, how
+    // far the next one lies below it, and where its baseline lies in it.
+    long long top = 0;
+    int height = 0;
+    int ascent = 0;
     bool operator==(const MessageLine&) const = default;
 };
 
