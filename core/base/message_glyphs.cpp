@@ -1,7 +1,7 @@
 #include "base/message_glyphs.h"
 
-#include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace zantera::message_glyphs {
 
@@ -9,14 +9,29 @@ namespace {
 
 #include "base/message_glyphs.inc"
 
+// For every code, the range that holds it (or none): looked up once for
+// each character of every message the linter measures, where a search of
+// the ranges took a twentieth of a lint.
+constexpr std::uint16_t kNoRange = 0xFFFF;
+const std::vector<std::uint16_t>& RangeOfCode() {
+    static const std::vector<std::uint16_t> table = [] {
+        std::vector<std::uint16_t> t(0x10000, kNoRange);
+        for (std::size_t r = 0; r < std::size(kRanges); ++r) {
+            for (std::uint32_t code = kRanges[r].first; code <= kRanges[r].last; ++code) {
+                t[code] = static_cast<std::uint16_t>(r);
+            }
+        }
+        return t;
+    }();
+    return table;
+}
+
 }  // namespace
 
 bool Find(std::uint16_t code, Glyph& glyph) {
-    const auto after = std::upper_bound(std::begin(kRanges), std::end(kRanges), code,
-                                        [](std::uint16_t c, const GlyphRange& range) { return c < range.first; });
-    if (after == std::begin(kRanges)) return false;
-    const GlyphRange& range = *std::prev(after);
-    if (code > range.last) return false;
+    const std::uint16_t r = RangeOfCode()[code];
+    if (r == kNoRange) return false;
+    const GlyphRange& range = kRanges[r];
     glyph = {range.advance, range.breakClass, range.number, range.flags, range.script, range.lineKind};
     return true;
 }

@@ -51,8 +51,8 @@ std::size_t CharacterAt(std::string_view bytes, std::size_t at, glyphs::Glyph& g
 // The characters of one text line as drawn: a single "&" is not drawn and
 // underlines the character after it, "&&" draws one "&", and a lone "&" at
 // the end draws nothing.
-std::vector<Shown> ShownCharacters(std::string_view bytes, std::size_t from, std::size_t to, bool& exact) {
-    std::vector<Shown> shown;
+void ShownCharacters(std::string_view bytes, std::size_t from, std::size_t to, bool& exact, std::vector<Shown>& shown) {
+    shown.clear();
     for (std::size_t at = from; at < to;) {
         Shown c;
         c.begin = at;
@@ -68,7 +68,6 @@ std::vector<Shown> ShownCharacters(std::string_view bytes, std::size_t from, std
         c.runStart = c.underlined || (!shown.empty() && shown.back().underlined);
         shown.push_back(c);
     }
-    return shown;
 }
 
 // Runs of text as the toolkit cuts them, each with the tallest ascent and
@@ -76,8 +75,8 @@ std::vector<Shown> ShownCharacters(std::string_view bytes, std::size_t from, std
 // character common to all scripts joins the run it stands in, and those at
 // the start the first script after them) and around an underlined
 // character. A line takes the ascent and descent of every run it reaches.
-std::vector<glyphs::LineKind> RunsOf(std::vector<Shown>& text) {
-    std::vector<glyphs::LineKind> runs;
+void RunsOf(std::vector<Shown>& text, std::vector<glyphs::LineKind>& runs) {
+    runs.clear();
     int script = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const int own = text[i].glyph.script;
@@ -92,7 +91,6 @@ std::vector<glyphs::LineKind> RunsOf(std::vector<Shown>& text) {
         runs.back().ascent = std::max(runs.back().ascent, kind.ascent);
         runs.back().descent = std::max(runs.back().descent, kind.descent);
     }
-    return runs;
 }
 
 void Taller(glyphs::LineKind& kind, const glyphs::LineKind& other) {
@@ -121,8 +119,8 @@ std::vector<glyphs::LineKind> WordKinds(const std::vector<Shown>& text, const st
 // A number-like run, such as "$3,000" or "1.5", keeps together: once it ends
 // with a character that is no part of one, the breaks between its
 // characters are taken back.
-std::vector<bool> BreakOpportunities(const std::vector<Shown>& text) {
-    std::vector<bool> breaks(text.size() + 1, false);
+void BreakOpportunities(const std::vector<Shown>& text, std::vector<bool>& breaks) {
+    breaks.assign(text.size() + 1, false);
     enum class Action { None, Start, Continue, End };
     // What the run does when, after a character of the row's part, one of
     // the column's part follows (None, Prefix, Opening, Digit, Separator,
@@ -168,7 +166,6 @@ std::vector<bool> BreakOpportunities(const std::vector<Shown>& text) {
         previousClass = g.breakClass;
     }
     if (kRun[static_cast<int>(last)][0] == Action::End) takeBack(text.size());
-    return breaks;
 }
 
 struct Span {
@@ -254,21 +251,25 @@ MessageLines BreakMessageLines(std::string_view bytes) {
     // A final line feed ends the last line; it does not begin an empty one.
     if (starts.size() > 1 && starts.back() == bytes.size()) starts.pop_back();
 
+    // Kept from message to message: the linter breaks a story's every message.
+    thread_local std::vector<Shown> text;
+    thread_local std::vector<bool> breaks;
+    thread_local std::vector<glyphs::LineKind> runs;
     long long top = 0;  // in 64ths of a pixel
     for (std::size_t p = 0; p < starts.size(); ++p) {
         const std::size_t from = starts[p];
         std::size_t to = p + 1 < starts.size() ? starts[p + 1] - 1 : bytes.size();
         if (to > from && bytes[to - 1] == '\n') --to;
-        std::vector<Shown> text = ShownCharacters(bytes, from, to, out.exact);
-        const std::vector<glyphs::LineKind> runs = RunsOf(text);
+        ShownCharacters(bytes, from, to, out.exact, text);
+        RunsOf(text, runs);
         const int paragraph = static_cast<int>(p);
         // Each line, and the ascent and descent it takes.
         std::vector<std::pair<MessageLine, glyphs::LineKind>> laidOut;
         if (text.empty()) {
             laidOut.push_back({{from, to, paragraph}, glyphs::LineKindOf(0)});
         } else {
-            const std::vector<bool> breaks = BreakOpportunities(text);
-            const std::vector<glyphs::LineKind> wordKinds = WordKinds(text, breaks, runs);
+            BreakOpportunities(text, breaks);
+            std::vector<glyphs::LineKind> wordKinds;  // when a word is first broken anywhere
             auto takeRuns = [&](glyphs::LineKind& kind, std::size_t first, std::size_t past) {
                 for (int run = text[first].run; run <= text[past - 1].run; ++run) {
                     Taller(kind, runs[static_cast<std::size_t>(run)]);
@@ -284,7 +285,10 @@ MessageLines BreakMessageLines(std::string_view bytes) {
                     std::size_t word = start;
                     while (word < text.size() && text[word].Space()) ++word;
                     if (word > start) takeRuns(kind, start, word);
-                    if (word < text.size()) Taller(kind, wordKinds[word]);
+                    if (word < text.size()) {
+                        if (wordKinds.empty()) wordKinds = WordKinds(text, breaks, runs);
+                        Taller(kind, wordKinds[word]);
+                    }
                     span = LayOutLine(text, breaks, start, true);
                 }
                 const std::size_t last = start + span.length - 1;
@@ -329,7 +333,9 @@ std::vector<PlacedCharacter> PlaceMessageLine(std::string_view bytes, const Mess
     bool exact = true;
     std::vector<PlacedCharacter> placed;
     int x = 0;
-    for (const Shown& c : ShownCharacters(bytes, line.begin, line.end, exact)) {
+    std::vector<Shown> text;
+    ShownCharacters(bytes, line.begin, line.end, exact, text);
+    for (const Shown& c : text) {
         placed.push_back({c.charBegin, c.end, x, c.underlined});
         x += c.glyph.advance;
     }
