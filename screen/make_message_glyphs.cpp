@@ -13,7 +13,10 @@
 // lacks), and its script; a control character is marked inexact. Its
 // line-breaking class comes from LineBreak.txt; whether a line may break between two classes is asked of
 // the toolkit's own line breaker with one character of each class, so that
-// the table holds what the window does rather than what the rules say.
+// the table holds what the window does rather than what the rules say (Qt
+// 6.4 follows Unicode 14.0 where Debian 12's LineBreak.txt is 15.0: the
+// file's classes only group the characters, and a class whose characters
+// break unlike each other is split).
 #include <QChar>
 #include <QCoreApplication>
 #include <QFile>
