@@ -99,6 +99,83 @@ std::optional<double> OggSeconds(std::string_view file) {
     return static_cast<double>(position) / static_cast<double>(rate);
 }
 
+// One MPEG audio frame's header: how many samples it plays and how many
+// bytes it takes (0 when the four bytes are no frame header).
+struct MpegFrame {
+    std::uint32_t samples = 0;
+    std::uint32_t rate = 0;
+    std::size_t bytes = 0;
+};
+
+MpegFrame ReadMpegFrame(std::string_view file, std::size_t at) {
+    if (at + 4 > file.size() || U8(file, at) != 0xFF || (U8(file, at + 1) & 0xE0) != 0xE0) return {};
+    const std::uint64_t version = (U8(file, at + 1) >> 3) & 3;  // 0: 2.5, 2: 2, 3: 1
+    const std::uint64_t layer = (U8(file, at + 1) >> 1) & 3;    // 3: I, 2: II, 1: III
+    const std::uint64_t bitrateIndex = U8(file, at + 2) >> 4;
+    const std::uint64_t rateIndex = (U8(file, at + 2) >> 2) & 3;
+    const std::uint64_t padding = (U8(file, at + 2) >> 1) & 1;
+    // A free bit rate (index 0) gives no length a header can tell.
+    if (version == 1 || layer == 0 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3) return {};
+    static constexpr std::uint16_t kKbits[5][15] = {
+        {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},  // MPEG-1 layer I
+        {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},     // MPEG-1 layer II
+        {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},      // MPEG-1 layer III
+        {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},     // MPEG-2 and 2.5 layer I
+        {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},          // MPEG-2 and 2.5 II, III
+    };
+    static constexpr std::uint32_t kRates[3] = {44100, 48000, 32000};
+    const bool mpeg1 = version == 3;
+    const int row = mpeg1 ? static_cast<int>(3 - layer) : (layer == 3 ? 3 : 4);
+    const std::uint64_t bitsPerSecond = std::uint64_t{kKbits[row][bitrateIndex]} * 1000;
+    MpegFrame frame;
+    frame.rate = kRates[rateIndex] >> (mpeg1 ? 0 : version == 2 ? 1 : 2);
+    if (layer == 3) {
+        frame.samples = 384;
+        frame.bytes = static_cast<std::size_t>((12 * bitsPerSecond / frame.rate + padding) * 4);
+    } else {
+        frame.samples = layer == 1 && !mpeg1 ? 576 : 1152;
+        frame.bytes = static_cast<std::size_t>(frame.samples / 8 * bitsPerSecond / frame.rate + padding);
+    }
+    return frame;
+}
+
+// An MP3 (MPEG audio) file: the samples of the frames it holds, after an
+// ID3v2 tag, walked frame by frame, since a header at the start says
+// nothing a later frame must keep to; bytes between frames are passed over
+// as a decoder passes over them. Nothing when no frame is found.
+std::optional<double> MpegSeconds(std::string_view file) {
+    std::size_t at = 0;
+    if (StartsWith(file, 0, "ID3") && file.size() >= 10) {
+        const std::uint64_t size =
+            (U8(file, 6) & 0x7F) << 21 | (U8(file, 7) & 0x7F) << 14 | (U8(file, 8) & 0x7F) << 7 | (U8(file, 9) & 0x7F);
+        const std::uint64_t footer = (U8(file, 5) & 0x10) != 0 ? 10 : 0;
+        at = static_cast<std::size_t>(std::min<std::uint64_t>(10 + size + footer, file.size()));
+    }
+    // Samples are summed whole for each run of frames at one rate, so that
+    // a file of exactly three minutes is not a rounding over them.
+    double seconds = 0;
+    std::uint64_t samples = 0;
+    std::uint32_t rate = 0;
+    bool found = false;
+    while (at + 4 <= file.size()) {
+        const MpegFrame frame = ReadMpegFrame(file, at);
+        if (frame.bytes == 0) {
+            ++at;
+            continue;
+        }
+        if (frame.rate != rate) {
+            if (rate != 0) seconds += static_cast<double>(samples) / rate;
+            samples = 0;
+            rate = frame.rate;
+        }
+        found = true;
+        samples += frame.samples;
+        at += frame.bytes;
+    }
+    if (!found) return std::nullopt;
+    return seconds + static_cast<double>(samples) / rate;
+}
+
 }  // namespace
 
 void RefuseLongEffect(const std::string& fileName, double seconds) {
@@ -121,6 +198,7 @@ std::optional<double> SampledSoundSeconds(std::string_view file) {
     }
     if (StartsWith(file, 0, "fLaC")) return FlacSeconds(file);
     if (StartsWith(file, 0, "OggS")) return OggSeconds(file);
+    if (StartsWith(file, 0, "ID3") || ReadMpegFrame(file, 0).bytes != 0) return MpegSeconds(file);
     return std::nullopt;
 }
 

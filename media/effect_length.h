@@ -20,9 +20,10 @@ inline constexpr double kMaxEffectSeconds = 180;
 // longer than an effect may play.
 void RefuseLongEffect(const std::string& fileName, double seconds);
 
-// Seconds a WAV, AIFF, FLAC or Ogg Vorbis file plays, as its headers tell
-// (the sound data actually present, for WAV and AIFF); nothing for other
-// files and for headers that do not tell.
+// Seconds a WAV, AIFF, FLAC, Ogg Vorbis or MP3 file plays, as its headers
+// tell (the sound data actually present, for WAV and AIFF; the frames
+// present, for MP3); nothing for other files and for headers that do not
+// tell.
 std::optional<double> SampledSoundSeconds(std::string_view file);
 
 }  // namespace zantera

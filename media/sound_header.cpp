@@ -123,6 +123,26 @@ std::optional<std::string> SoundHeaderFault(std::string_view head) {
     return std::nullopt;
 }
 
+std::optional<std::string> WaveMusicFault(std::string_view head) {
+    if (head.size() < 12 || (head.substr(0, 4) != "RIFF" && head.substr(0, 4) != "RF64") ||
+        head.substr(8, 4) != "WAVE") {
+        return std::nullopt;
+    }
+    for (std::size_t at = 12; at + 8 <= head.size();) {
+        const std::uint64_t size = Le32(head, at + 4);
+        if (head.substr(at, 4) == "fmt ") {
+            const std::string_view fmt = head.substr(at + 8, static_cast<std::size_t>(size));
+            if (fmt.size() < 16) return std::nullopt;
+            std::uint32_t format = Le16(fmt, 0);
+            if (format == kExtensible && fmt.size() >= 26) format = Le16(fmt, 24);
+            if (format == kPcm || format == kFloat || format == kALaw || format == kMuLaw) return std::nullopt;
+            return std::string("Unknown WAVE data format");
+        }
+        at += 8 + static_cast<std::size_t>(size + (size & 1));
+    }
+    return std::nullopt;
+}
+
 std::string ReadSoundHead(PlainFile& file) {
     std::string head(kSoundHeadBytes, '\0');
     std::size_t got = 0;

@@ -28,6 +28,13 @@ inline constexpr std::size_t kSoundHeadBytes = 64 * 1024;
 // is neither a WAV nor an AIFF file.
 std::optional<std::string> SoundHeaderFault(std::string_view head);
 
+// Why the mixer refuses a WAV file as music though its header holds: it
+// plays music in PCM, float, A-law and µ-law (an extensible header's
+// sub-format too) and refuses other formats (ADPCM, GSM...) in these words,
+// though it decodes some of them as effects. Nothing for other files, and
+// for a WAV file whose format chunk is not in `head`.
+std::optional<std::string> WaveMusicFault(std::string_view head);
+
 // The head SoundHeaderFault takes: the first kSoundHeadBytes bytes of
 // `file` from where it stands, or all of a shorter file.
 std::string ReadSoundHead(PlainFile& file);

@@ -49,13 +49,51 @@ TEST(EffectLength, EveryKindSoxWritesAgreesWithTheMixer) {
     std::filesystem::remove_all(dir);
 }
 
+// MP3, which no tool here writes: silent frames of both versions, behind an
+// ID3v2 tag and with an ID3v1 tag after them, agree with the mixer; bytes
+// between frames count for nothing (the mixer guesses from the file's size
+// there, a little longer).
+TEST(EffectLength, MpegFramesAgreeWithTheMixer) {
+    const std::string dir = ::testing::TempDir() + "effect_length_mp3";
+    std::filesystem::create_directories(dir);
+    AudioOutput silent(AudioOutput::Kind::Silent);
+    const std::string id3v2 = std::string("ID3\x04\x00\x00\x00\x00\x01\x00", 10) + std::string(128, '\0');  // 128 bytes
+    const std::string frames = probe::SilentMp3(3.0);
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool asTheMixer;
+    } cases[] = {
+        {"mpeg1", frames, true},
+        {"mpeg2", probe::SilentMp3(3.0, true), true},
+        {"tagged", id3v2 + frames + "TAG" + std::string(125, ' '), true},
+        {"gap", frames.substr(0, 144 * 40) + std::string(500, '\x11') + frames.substr(144 * 40), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<double> seconds = SampledSoundSeconds(c.bytes);
+        ASSERT_TRUE(seconds.has_value());
+        EXPECT_NEAR(*seconds, 3.0, 0.04);
+        if (!c.asTheMixer) continue;
+        const std::string path = dir + "/" + c.name + ".mp3";
+        probe::WriteFile(path, c.bytes);
+        Mix_Music* music = Mix_LoadMUS(path.c_str());
+        ASSERT_NE(music, nullptr) << Mix_GetError();
+        EXPECT_NEAR(*seconds, Mix_MusicDuration(music), 0.04);
+        Mix_FreeMusic(music);
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(EffectLength, ACutShortFileCountsWhatItHoldsAndOtherBytesTellNothing) {
     const std::string wav = probe::SineWav(440, 2.0);
     const std::optional<double> half = SampledSoundSeconds(wav.substr(0, 44 + (wav.size() - 44) / 2));
     ASSERT_TRUE(half.has_value());
     EXPECT_NEAR(*half, 1.0, 0.01);
-    for (const std::string& bytes : {std::string(), std::string("RIFF"), std::string("MThd\0\0\0\6", 8),
-                                     std::string("OggS") + std::string(40, '\0'), std::string("fLaC")}) {
+    for (const std::string& bytes :
+         {std::string(), std::string("RIFF"), std::string("MThd\0\0\0\6", 8),
+          std::string("OggS") + std::string(40, '\0'), std::string("fLaC"),
+          std::string("ID3\x04\0\0\0\0\0\0", 10) + std::string(50, '\0'), std::string("\xFF\xFB\x00\xC0", 4)}) {
         EXPECT_EQ(SampledSoundSeconds(bytes), std::nullopt);
     }
 }

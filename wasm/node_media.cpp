@@ -162,6 +162,9 @@ public:
         if (const std::optional<std::string> fault = SoundHeaderFault(head)) FailOpen(fileName, *fault);
         if (!HasMidiName(fileName) && !LooksLikeMidi(head)) {
             if (!LooksLikeSound(head)) FailOpen(fileName, "Unrecognized audio format");
+            // The formats the native mixer plays as music, with its words
+            // for the rest.
+            if (const std::optional<std::string> fault = WaveMusicFault(head)) FailOpen(fileName, *fault);
             musicOpen_ = true;
             return;
         }

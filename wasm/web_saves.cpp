@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/cp932.h"
 #include "base/digest.h"
@@ -22,6 +23,7 @@
 #include "engine/slot_load.h"
 #include "progress/read_messages.h"
 #include "progress/snapshot_file.h"
+#include "wasm/web_sound.h"
 #include "wasm/web_story.h"
 
 namespace {
@@ -31,6 +33,8 @@ using zantera::JsonString;
 std::string g_folder;
 std::string g_storyId;
 std::optional<zantera::ReadMessages> g_read;
+// The slots as the screen last read them (zantera_web_slots).
+std::vector<zantera::SlotSummary> g_summaries;
 std::string g_answer;
 
 std::string Utf8(const std::string& cp932) { return zantera::Cp932ToUtf8(cp932); }
@@ -117,19 +121,47 @@ EMSCRIPTEN_KEEPALIVE const char* zantera_web_load_slot(int slot) {
     }
 }
 
-// What the slot lists show: slots 0 to 10, each {present, readable, savedAt,
-// caption}.
+// What the slot screen shows: slots 0 to 10, each {present, readable,
+// problem, savedAt, caption, scenarioName, sceneWidth, sceneHeight}; the
+// scene's pixels of a slot are then at zantera_web_slot_scene(slot) until
+// the next call of this one.
 EMSCRIPTEN_KEEPALIVE const char* zantera_web_slots() {
+    g_summaries.clear();
     std::string out = "[";
     for (int slot = zantera::kQuickSlot; slot <= zantera::kSlotCount; ++slot) {
-        const zantera::SlotSummary summary = zantera::PeekSlot(g_folder, slot, g_storyId);
+        const zantera::SlotSummary& summary = g_summaries.emplace_back(zantera::PeekSlot(g_folder, slot, g_storyId));
+        const int width = summary.scene ? summary.scene->width : 0;
+        const int height = summary.scene ? summary.scene->height : 0;
         if (out.size() > 1) out += ',';
         out += "{\"present\":" + std::string(summary.present ? "true" : "false") +
                ",\"readable\":" + (summary.readable ? "true" : "false") +
-               ",\"savedAt\":" + std::to_string(summary.savedAt) + ",\"caption\":" + JsonString(Utf8(summary.caption)) +
-               "}";
+               ",\"problem\":" + JsonString(Utf8(summary.problem)) + ",\"savedAt\":" + std::to_string(summary.savedAt) +
+               ",\"caption\":" + JsonString(Utf8(summary.caption)) +
+               ",\"scenarioName\":" + JsonString(Utf8(summary.scenarioName)) +
+               ",\"sceneWidth\":" + std::to_string(width) + ",\"sceneHeight\":" + std::to_string(height) + "}";
     }
     return Answer(out + "]");
+}
+
+// The scene's pixels of slot as the last zantera_web_slots read it (3 bytes
+// a pixel, red, green, blue, row by row), or null when it has none.
+EMSCRIPTEN_KEEPALIVE const unsigned char* zantera_web_slot_scene(int slot) {
+    if (slot < 0 || static_cast<std::size_t>(slot) >= g_summaries.size()) return nullptr;
+    const std::optional<zantera::ScenePixels>& scene = g_summaries[static_cast<std::size_t>(slot)].scene;
+    return scene ? scene->rgb.data() : nullptr;
+}
+
+// The sampled music a load of slot plays, for the page to decode first
+// (MusicToDecode), so that music the browser cannot decode is the desktop's
+// warning; "" when it plays none, or MIDI, or the slot does not load.
+EMSCRIPTEN_KEEPALIVE const char* zantera_web_slot_music(int slot) {
+    try {
+        const zantera::Snapshot snapshot = zantera::ReadSlot(g_folder, slot, g_storyId);
+        if (!snapshot.shown.musicPlaying) return Answer("");
+        return Answer(zantera::web::MusicToDecode(snapshot.shown.music));
+    } catch (const std::exception&) {
+        return Answer("");
+    }
 }
 
 // A slot file handed to the page (a saves file loaded back): "" when it is

@@ -10,8 +10,14 @@
 
 namespace zantera::web {
 
-// The piece fileName, checked and opened by the runner's media, to the page.
+// The piece fileName, checked and opened by the runner's media, to the page;
+// throws the desktop's error for sampled music the page decoded beforehand
+// and the browser could not decode.
 void SoundOpenMusic(const std::string& fileName);
+// Where the page finds the piece fileName to decode it before it is opened:
+// its path in the engine's files, or "" for MIDI (which the engine checks
+// whole itself) and for a file that cannot be opened.
+std::string MusicToDecode(const std::string& fileName);
 // The open piece from its start (or on, when it still plays).
 void SoundPlayMusic();
 void SoundStopMusic();

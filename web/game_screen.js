@@ -4,6 +4,8 @@
 // passed to the story, and the pump that steps it on a timer as the window's
 // Timer2 does.
 
+import { ask } from "./question.js";
+
 // StepKind and StoryWait (engine/story.h, engine/host.h), as the engine
 // codes a step's outcome: kind * 8 + wait.
 const Kind = { RanLine: 0, Waits: 1, Stuck: 2, Stopped: 3, Idle: 4 };
@@ -98,10 +100,16 @@ export class GameScreen {
     this.menu.hidden = !entries.shown && !(entries.start || entries.continue);
   }
 
-  menuChosen(key) {
+  async menuChosen(key) {
     if (key === "exit") {
-      if (!window.confirm("ゲームを終了してもよろしいですか？")) return;
-      this.close();
+      // The window's box (TForm1::MENU12Click), Yes the default.
+      if (document.querySelector("dialog[open]")) return;
+      const held = this.busy;
+      this.busy = true;
+      const yes = await ask({ id: "exit-box", title: "ゲームの終了", text: "ゲームを終了してもよろしいですか？",
+                              yesByDefault: true });
+      this.busy = held;
+      if (yes) this.close();
       return;
     }
     this.guarded(this.call(key === "start" ? "start" : "continue"));
@@ -493,8 +501,25 @@ export class GameScreen {
     // Skipping and auto mode go on from a message before the next step
     // (web/keys.js), as the window's pump does.
     this.onPump?.();
-    if (this.busy) return;
+    if (this.busy || this.decodingAhead || this.decodingMusicAhead(() => {})) return;
     this.answer(this.call("step"));
+  }
+
+  // Sampled music the next step (or the next staff-roll page) opens is
+  // decoded by the browser first, the story held meanwhile, so that its
+  // line finds whether the browser can play it (wasm/web_sound.cpp): true
+  // while it decodes, then done is called.
+  decodingMusicAhead(done) {
+    const sound = this.engine.zanteraSound;
+    if (!sound) return false;
+    const path = this.engine.UTF8ToString(this.call("music_ahead"));
+    if (path === "" || sound.knows(path)) return false;
+    this.decodingAhead = true;
+    sound.decodeAhead(path).then(() => {
+      this.decodingAhead = false;
+      done();
+    });
+    return true;
   }
 
   // A step's outcome: a page, a dialog or the end box held by its line is
@@ -516,10 +541,12 @@ export class GameScreen {
     if (kind === Kind.Waits && wait === Wait.Page) {
       this.busy = true;
       this.setWaiting("page");
-      setTimeout(() => {
+      const shown = () => {
+        if (this.decodingMusicAhead(shown)) return;
         this.busy = false;
         this.answer(this.call("page_shown"));
-      }, pageMilliseconds);
+      };
+      setTimeout(shown, pageMilliseconds);
       return;
     }
     if (kind === Kind.Waits && wait === Wait.ItemDialog) {
@@ -560,7 +587,7 @@ export class GameScreen {
 
   showError(text) {
     document.documentElement.dataset.error = text;
-    const dialog = this.box("error-box", "Zantera", (d) => {
+    const dialog = this.box("error-box", this.layout.gameTitle, (d) => {
       const p = document.createElement("p");
       p.textContent = text;
       const ok = document.createElement("button");

@@ -184,7 +184,7 @@ export class Keys {
       case "loadSlots": {
         const saving = action === "saveSlots";
         this.history.leave();
-        if (!this.game.busy && (!saving || this.slots.canSave())) this.slots.openList(saving);
+        if (!this.game.busy && (!saving || this.slots.canSave())) this.slots.openScreen(saving);
         return;
       }
       case "quickSave":

@@ -184,13 +184,28 @@ function startComforts(game, storage, place) {
   const savesFile = new SavesFile(game, storage, id, notify);
   document.documentElement.dataset.storyId = id;
   const chooser = document.getElementById("saves-chooser");
+  // What to do once a chosen file is loaded (the slot screen opens again).
+  let afterLoad = null;
   document.getElementById("saves-download").addEventListener("click", () => savesFile.download());
-  document.getElementById("saves-load").addEventListener("click", () => chooser.click());
+  document.getElementById("saves-load").addEventListener("click", () => {
+    afterLoad = null;
+    chooser.click();
+  });
   chooser.addEventListener("change", async () => {
     const [file] = chooser.files;
     chooser.value = "";
     if (file) await savesFile.load(file);
+    const then = afterLoad;
+    afterLoad = null;
+    then?.();
   });
+  slots.fileActions = {
+    load: (then) => {
+      afterLoad = then;
+      chooser.click();
+    },
+    write: () => savesFile.download(),
+  };
   document.getElementById("settings-open").addEventListener("click", () => openSettings(storage, keys));
   document.getElementById("saves").hidden = false;
 }

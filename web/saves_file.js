@@ -5,7 +5,11 @@
 // slot-0.zsav to slot-10.zsav and read-messages. Unpacked into
 // ~/.local/share/zantera/ it is that data folder (docs/playing.md).
 // Loading it back checks every slot with the engine first: a file that is
-// not one of this story's saves changes nothing.
+// not one of this story's saves changes nothing; one that would replace
+// saves here asks first, as the desktop game does.
+
+import { layout } from "./layout.js";
+import { ask } from "./question.js";
 
 const block = 512;
 const progressName = /^zantel\.ini$/i;
@@ -111,6 +115,7 @@ export class SavesFile {
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    this.notify(`セーブファイル「${link.download}」を書き出しました`);
     return link.download;
   }
 
@@ -132,6 +137,7 @@ export class SavesFile {
     }
     const fs = this.game.engine.FS;
     const folder = this.storage.folder;
+    if (!(await this.askReplace(files))) return false;
     for (const f of files) {
       if (f.name === readName) {
         const old = fs.analyzePath(`${folder}/${readName}`).exists ? fs.readFile(`${folder}/${readName}`) : new Uint8Array();
@@ -153,6 +159,28 @@ export class SavesFile {
     if (kept) this.notify(`セーブファイル「${file.name}」を読み込みました`);
     document.documentElement.dataset.savesLoaded = String(files.length);
     return kept;
+  }
+
+  // As the desktop game asks before a saves file replaces what is saved
+  // here: the slots it holds that hold a save here (also one that no longer
+  // loads), and where Continue begins when it holds that and the page has
+  // it. No the default; No changes nothing.
+  askReplace(files) {
+    const fs = this.game.engine.FS;
+    const here = (name) => fs.analyzePath(`${this.storage.folder}/${name}`).exists;
+    const filled = files.filter((f) => slotName.test(f.name) && here(f.name))
+      .map((f) => Number(/\d+/.exec(f.name)[0])).sort((a, b) => a - b);
+    const progressHere = fs.readdir(this.storage.folder).some((name) => progressName.test(name));
+    const progress = progressHere && files.some((f) => progressName.test(f.name));
+    if (filled.length === 0 && !progress) return Promise.resolve(true);
+    const what = filled.map((slot) => (slot === 0 ? "クイックセーブ" : `スロット ${slot}`));
+    if (progress) what.push("「続きから」の始まる場所");
+    return ask({
+      id: "saves-replace",
+      title: layout.gameTitle,
+      text: `セーブファイルを読み込むと、今のセーブが置き換わります: ${what.join("、")}。置き換えますか？`,
+      yesByDefault: false,
+    });
   }
 
   checkSlot(f) {

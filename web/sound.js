@@ -42,6 +42,9 @@ export class Sound {
     this.effect = null;
     this.effectTurn = 0;
     this.effects = new Map();
+    // Pieces decoded before the line that opens them runs: path to {buffer}
+    // or {refused: true} once decoded, to a promise meanwhile.
+    this.ahead = new Map();
     this.waitForClick();
   }
 
@@ -142,6 +145,38 @@ export class Sound {
     return this.context.decodeAudioData(bytes.slice().buffer);
   }
 
+  // ---- music decoded ahead (web/game_screen.js holds the story meanwhile)
+  // Whether the browser's answer for path is in.
+  knows(path) {
+    const known = this.ahead.get(path);
+    return known !== undefined && !(known instanceof Promise);
+  }
+
+  // Decodes the piece at path before its line runs; resolves once the
+  // answer is in. Only the piece next in line is kept.
+  decodeAhead(path) {
+    const known = this.ahead.get(path);
+    if (known instanceof Promise) return known;
+    if (known) return Promise.resolve();
+    this.ahead.clear();
+    const bytes = this.read(path);
+    const decoding = (bytes ? this.decode(bytes) : Promise.reject(new Error("no such file"))).then(
+      (buffer) => this.ahead.set(path, { buffer }),
+      (error) => {
+        console.warn(`the music ${path} cannot be decoded: ${error?.message ?? error}`);
+        this.ahead.set(path, { refused: true });
+      });
+    this.ahead.set(path, decoding);
+    return decoding;
+  }
+
+  // Whether the browser could not decode the piece (the engine asks as the
+  // line opens it, and stops the story with the desktop's error).
+  refused(path) {
+    const known = this.ahead.get(path);
+    return Boolean(known && known.refused);
+  }
+
   // ---- music (the engine's Host calls)
   // path: the file in the engine's files; midi: the piece as the engine
   // times it, for MIDI music (null for other music).
@@ -152,6 +187,12 @@ export class Sound {
     this.music = piece;
     if (midi) {
       this.midi.open(midi);
+      return;
+    }
+    const ahead = this.ahead.get(path);
+    if (ahead && ahead.buffer) {
+      this.ahead.delete(path);
+      piece.buffer = ahead.buffer;
       return;
     }
     const bytes = this.read(path);

@@ -58,6 +58,19 @@ std::string SineWav(double frequency, double toneSeconds, double silenceSeconds,
     return wav;
 }
 
+std::string SilentMp3(double seconds, bool mpeg2) {
+    // Sync, the version, layer III, no checksum; the bit rate and rate
+    // indexes; mono.
+    const std::string header = mpeg2 ? std::string("\xFF\xF3\x18\xC0", 4) : std::string("\xFF\xFB\x18\xC0", 4);
+    const int rate = mpeg2 ? 16000 : 32000;
+    const int samples = mpeg2 ? 576 : 1152;
+    const std::size_t frameBytes = mpeg2 ? 36 : 144;
+    const auto frames = static_cast<int>(std::ceil(seconds * rate / samples));
+    std::string mp3;
+    for (int i = 0; i < frames; ++i) mp3 += header + std::string(frameBytes - header.size(), '\0');
+    return mp3;
+}
+
 MidiFile& MidiFile::Track() {
     tracks_.emplace_back();
     return *this;

@@ -19,6 +19,13 @@ constexpr int kRate = 44100;
 // A mono 16-bit PCM WAV: a sine tone, then silence.
 std::string SineWav(double frequency, double toneSeconds, double silenceSeconds = 0.0, double amplitude = 0.5);
 
+// An MP3 of silent mono layer III frames (all bits zero after each header,
+// which every decoder plays as silence), since no tool here writes MP3:
+// MPEG-1 at 32 kHz, 32 kbit/s (1,152 samples a frame) or, with mpeg2,
+// MPEG-2 at 16 kHz, 8 kbit/s (576 samples). Whole frames for at least
+// `seconds`.
+std::string SilentMp3(double seconds, bool mpeg2 = false);
+
 // Builds a standard MIDI file one track at a time.
 class MidiFile {
 public:

@@ -54,6 +54,14 @@ def midi(seconds):
     return b"MThd" + struct.pack(">IHHH", 6, 0, 1, 96) + b"MTrk" + struct.pack(">I", len(track)) + track
 
 
+def mp3(seconds):
+    """Silent MPEG-1 layer III frames, mono at 32000 samples a second and
+    32 kbit/s (1152 samples in 144 bytes a frame), for at least that long:
+    all bits zero after each header, which decoders play as silence."""
+    frames = -(-int(seconds * 32000) // 1152)
+    return (b"\xff\xfb\x18\xc0" + bytes(140)) * frames
+
+
 def story(*lines):
     return "".join(line + "\r\n" for line in lines).encode("cp932")
 
@@ -199,6 +207,24 @@ CASES = [
                 ev("error", text="Sinario00.txt, line 4: Cannot play the effect file 'long.wav': it plays for 181 "
                                  "seconds, longer than an effect may (180 seconds)"),
                 end("stopped", 3)],
+        status=1),
+    dict(
+        name="a WAV piece in a format the mixer plays no music in stops the story with the mixer's words",
+        files={"Sinario00.txt": story("@BGM plain.wav", "@BGM adpcm.wav"), "plain.wav": wav(1),
+               "adpcm.wav": wav(1).replace(b"\x01\x00\x01\x00\x40\x1f", b"\x02\x00\x01\x00\x40\x1f", 1)},
+        events=[ev("music", file="plain.wav"),
+                ev("error", text="Sinario00.txt, line 2: Cannot open the music file 'adpcm.wav': Unknown WAVE data "
+                                 "format"),
+                end("stopped", 1)],
+        status=1),
+    dict(
+        name="an MP3 effect longer than three minutes stops the story, timed by its frames",
+        files={"Sinario00.txt": story("@SEM three minutes.mp3", "@SEM long.mp3"),
+               "three minutes.mp3": mp3(180), "long.mp3": mp3(181)},
+        events=[ev("effect", file="three minutes.mp3"),
+                ev("error", text="Sinario00.txt, line 2: Cannot play the effect file 'long.mp3': it plays for 181 "
+                                 "seconds, longer than an effect may (180 seconds)"),
+                end("stopped", 1)],
         status=1),
     dict(
         name="a MIDI effect longer than three minutes stops the story, timed by its own tempo map",

@@ -143,3 +143,35 @@ test("a broken picture is refused by the native build's checks, with its words, 
     rmSync(folder, { recursive: true });
   }
 });
+
+test("the menu as the window's: Start, Continue and Exit on the title, Exit alone in the game, which asks first", async () => {
+  const page = await browser.newPage({ viewport: { width: 700, height: 500 } });
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  try {
+    await page.goto(server.url);
+    const entries = () => page.locator("#menu button").allTextContents();
+    await page.locator('#menu button[data-entry="start"]').waitFor();
+    assert.deepEqual(await entries(), ["スタート(S)", "続きから", "終了(X)"]);
+    await page.locator('#menu button[data-entry="start"]').click();
+    await page.waitForFunction(() => window.zantera.events.includes('{"ev":"screen","to":"game"}'), null,
+                               { timeout: 20000 });
+    assert.deepEqual(await entries(), ["終了(X)"]);
+    // The window's box, Yes the default: No keeps the game, Enter ends it.
+    const box = page.locator("#exit-box");
+    await page.locator('#menu button[data-entry="exit"]').click();
+    assert.equal(await box.locator("h1").textContent(), "ゲームの終了");
+    assert.equal(await box.locator("p").textContent(), "ゲームを終了してもよろしいですか？");
+    await box.locator("button.no").click();
+    assert.equal(await box.count(), 0);
+    assert.notEqual(await page.evaluate(() => document.documentElement.dataset.state), "closed");
+    await page.locator('#menu button[data-entry="exit"]').click();
+    await box.waitFor();
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => document.documentElement.dataset.state === "closed");
+    assert.equal(await page.locator("#menu").isVisible(), false);
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+  }
+});

@@ -82,6 +82,33 @@ test("with nothing saved in this browser, Continue begins the first chapter, as 
   }
 });
 
+test("a saves file that would replace the quick slot and where Continue begins asks first, as the desktop game does",
+     async () => {
+  const work = mkdtempSync(path.join(os.tmpdir(), "zantera-replace-"));
+  const context = await browser.newContext({ acceptDownloads: true });
+  try {
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await page.locator('#menu button[data-entry="start"]').click();
+    await until(page, ["click"]);
+    await page.keyboard.press("F6");
+    await page.waitForFunction(() => document.documentElement.dataset.notify === "クイックセーブしました");
+    const [download] = await Promise.all([page.waitForEvent("download"), page.locator("#saves-download").click()]);
+    const file = path.join(work, "saves.tar");
+    await download.saveAs(file);
+    await page.locator("#saves-chooser").setInputFiles(file);
+    const replace = page.locator("#saves-replace");
+    await replace.waitFor();
+    assert.equal(await replace.locator("p").textContent(),
+                 "セーブファイルを読み込むと、今のセーブが置き換わります: クイックセーブ、「続きから」の始まる場所。置き換えますか？");
+    await page.keyboard.press("y");
+    await page.waitForFunction(() => document.documentElement.dataset.savesLoaded !== undefined);
+  } finally {
+    await context.close();
+    rmSync(work, { recursive: true });
+  }
+});
+
 // ---- the player's slots and the saves file, on a page served from a folder
 // of its own ("tale/"): the story is known to its saves by that name.
 
@@ -128,7 +155,7 @@ test("a slot saved with F5 survives a reload and F9 loads it back, also from the
     await page.locator('#menu button[data-entry="start"]').click();
     await until(page, ["click"]);
     await page.keyboard.press("F5");
-    await page.locator('#slot-list[data-purpose="save"] button[data-slot="3"]').click();
+    await page.locator('#slot-screen[data-purpose="save"] button[data-slot="3"]').click();
     await notified(page, "スロット 3 にセーブしました");
     // The page asked the browser to keep its storage (whatever it answered).
     await page.waitForFunction(() => ["true", "false"].includes(document.documentElement.dataset.persisted));
@@ -139,10 +166,10 @@ test("a slot saved with F5 survives a reload and F9 loads it back, also from the
     await page.reload();
     await page.locator('#menu button[data-entry="start"]').waitFor();
     await page.keyboard.press("F9");
-    const row = page.locator('#slot-list[data-purpose="load"] button[data-slot="3"]');
-    assert.match(await row.textContent(), /^ 3 {2}\d{4}-\d\d-\d\d \d\d:\d\d {2}first words$/);
-    assert.equal(await page.locator('#slot-list button[data-slot="4"]').isDisabled(), true);
-    await row.click();
+    const tile = page.locator('#slot-screen[data-purpose="load"] button[data-slot="3"]');
+    assert.deepEqual((await tile.locator(".lines span").allTextContents()).slice(1), ["first words", "Sinario00.txt"]);
+    assert.equal(await page.locator('#slot-screen button[data-slot="4"]').isDisabled(), true);
+    await tile.click();
     await notified(page, "スロット 3 をロードしました");
     await until(page, ["click"]);
     assert.deepEqual(await shownTexts(page), ["\nfirst words\n"]);
@@ -177,7 +204,7 @@ test("every save downloads as one file that loads back into an empty browser and
     await page.keyboard.press("F6");
     await notified(page, "クイックセーブしました");
     await page.keyboard.press("F5");
-    await page.locator('#slot-list button[data-slot="2"]').click();
+    await page.locator('#slot-screen button[data-slot="2"]').click();
     await notified(page, "スロット 2 にセーブしました");
     const [download] = await Promise.all([page.waitForEvent("download"), page.locator("#saves-download").click()]);
     assert.equal(download.suggestedFilename(), `${id}-saves.tar`);
@@ -190,7 +217,7 @@ test("every save downloads as one file that loads back into an empty browser and
     await other.page.locator("#saves-chooser").setInputFiles(file);
     await other.page.waitForFunction(() => document.documentElement.dataset.savesLoaded === "3");
     await other.page.keyboard.press("F9");
-    await other.page.locator('#slot-list button[data-slot="2"]').click();
+    await other.page.locator('#slot-screen button[data-slot="2"]').click();
     await until(other.page, ["click"]);
     assert.deepEqual(await shownTexts(other.page), ["\nsecond words\n"]);
     // A file of another story is refused whole, naming the slot.

@@ -4,9 +4,10 @@
 // itself), a MIDI effect that cuts it off, a WAV piece that the loop plays
 // again after its end, mute and the level, a MIDI piece that silences the
 // piece before it, and a WAV whose header the desktop refuses, with the
-// desktop's error and the native runner's events.
-// The story is written by tests/web/make_sound_story.py; each sampled sound
-// is one tone, told apart by pitch.
+// desktop's error and the native runner's events; then Ogg Vorbis and FLAC,
+// which the browser decodes. The story is written by
+// tests/web/make_sound_story.py (the second by the test, with sox); each
+// sampled sound is one tone, told apart by pitch.
 //
 // Chromium runs with its default autoplay policy (no --autoplay-policy
 // flag): sound stays locked until a real click, as for a player, and the
@@ -14,12 +15,12 @@
 // its own clock with no sound device.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { copyPage, launchChromium, serve, sourceDir } from "./harness.mjs";
+import { copyPage, launchChromium, serve, sourceDir, writePage } from "./harness.mjs";
 
 const nativeRunner = process.env.ZANTERA_NATIVE_RUNNER;
 if (!nativeRunner) throw new Error("ZANTERA_NATIVE_RUNNER must name the native zantera-run");
@@ -244,5 +245,50 @@ test("AIFF is decoded on the page's own thread where its worker cannot be loaded
     assert.deepEqual(errors, []);
   } finally {
     await page.close();
+  }
+});
+
+// A story of the kinds the browser decodes itself: an Ogg Vorbis effect, a
+// FLAC effect that cuts it off, and Ogg Vorbis music, each a tone of its
+// own made by sox.
+test("Ogg Vorbis and FLAC effects and Ogg Vorbis music are heard", async () => {
+  const kinds = mkdtempSync(path.join(os.tmpdir(), "zantera-sound-kinds-"));
+  const page = await browser.newPage({ viewport: { width: 700, height: 500 } });
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  const kindsServer = { stop: () => {} };
+  try {
+    const tone = (name, hz, seconds) => {
+      const made = spawnSync("sox", ["-q", "-n", "-r", "44100", "-c", "1", path.join(kinds, name), "synth",
+                                     String(seconds), "sine", String(hz), "vol", "0.5"], { encoding: "utf8" });
+      assert.equal(made.status, 0, made.stderr);
+      return readFileSync(path.join(kinds, name));
+    };
+    const line = (...lines) => Buffer.from(lines.map((l) => `${l}\r\n`).join(""), "latin1");
+    await writePage(path.join(kinds, "page"), {
+      "Sinario00.txt": line("@STE", "@TXT 0000000", "ogg", "@END", "@SEM effect.ogg", "@TXT 0000000", "flac", "@END",
+                            "@SEM effect.flac", "@TXT 0000000", "music", "@END", "@BGM music.ogg", "@TXT 0000000", "end",
+                            "@END"),
+      "effect.ogg": tone("effect.ogg", 1000, 3),
+      "effect.flac": tone("effect.flac", 2000, 3),
+      "music.ogg": tone("music.ogg", 3000, 3),
+    });
+    Object.assign(kindsServer, await serve(path.join(kinds, "page")));
+    await page.goto(kindsServer.url);
+    await page.locator('#menu button[data-entry="start"]').click();
+    await page.waitForFunction(() => window.zanteraSound.context.state === "running", null, { timeout: 5000 });
+    await listen(page);
+    for (const [hz, before] of [[1000, null], [2000, 1000], [3000, null]]) {
+      await clickMessage(page);
+      const heard = await levels(page, hz, 1000);
+      assert.ok(Math.max(...heard) > heardDb, `${hz} Hz is not heard: ${heard}`);
+      if (before) assert.ok((await levels(page, before, 300)).every((db) => db < heardDb), `${before} Hz plays on`);
+    }
+    assert.ok((await page.evaluate(() => window.zantera.events)).includes('{"ev":"music","file":"music.ogg"}'));
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+    kindsServer.stop();
+    rmSync(kinds, { recursive: true });
   }
 });
