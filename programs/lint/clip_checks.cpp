@@ -25,22 +25,25 @@ std::string Lines(int n) { return std::to_string(n) + (n == 1 ? " line" : " line
 
 // The message area's fit, broken into lines from the bytes as the window
 // breaks them (base/message_lines.h); a message holding a character whose
-// layout only the window knows exactly is laid out by the window's layout.
-MessageFit FitOf(TextFit& fit, const std::string& bytes) {
+// layout only the window knows exactly is laid out by the window's layout,
+// which `layout` makes when first asked (it starts Qt).
+template <typename Layout>
+MessageFit FitOf(Layout&& layout, const std::string& bytes) {
     const MessageLines lines = BreakMessageLines(bytes);
-    return lines.exact ? lines.fit : fit.Message(Shown(bytes));
+    return lines.exact ? lines.fit : layout().Message(Shown(bytes));
 }
 
 // Messages already laid out, by their bytes: the layout of a message never
 // changes, and a language server lints the same story again after every
 // edit, so only the message that changed is laid out anew. Bounded: a story
 // of more distinct messages starts the memory over.
-const MessageFit& CachedFit(TextFit& fit, const std::string& bytes) {
+template <typename Layout>
+const MessageFit& CachedFit(Layout&& layout, const std::string& bytes) {
     static std::unordered_map<std::string, MessageFit> laidOut;
     constexpr std::size_t kKept = 10'000;
     if (const auto it = laidOut.find(bytes); it != laidOut.end()) return it->second;
     if (laidOut.size() >= kKept) laidOut.clear();
-    return laidOut.emplace(bytes, FitOf(fit, bytes)).first->second;
+    return laidOut.emplace(bytes, FitOf(layout, bytes)).first->second;
 }
 
 }  // namespace
@@ -75,7 +78,7 @@ MessageFit ClipCheck::Measure(const ScenarioLines& lines, std::size_t opener, st
         bytes += lines.LineAt(at);
         bytes += '\n';
     }
-    return CachedFit(Fit(), bytes);
+    return CachedFit([this]() -> TextFit& { return Fit(); }, bytes);
 }
 
 void ClipCheck::CheckMessage(const ScenarioFile& file, const Step& step, Report& report) {
