@@ -98,6 +98,35 @@ void Taller(glyphs::LineKind& kind, const glyphs::LineKind& other) {
     kind.descent = std::max(kind.descent, other.descent);
 }
 
+// A text line with no "&" whose characters are all known exactly and fit
+// the area side by side is one line reaching every run: its width and the
+// tallest ascent and descent of its characters, read straight off the bytes.
+// Most lines of a story are such; false sends the line through the full
+// layout.
+bool FitsWhole(std::string_view bytes, std::size_t from, std::size_t to, long long& width, glyphs::LineKind& kind) {
+    if (from == to) return false;
+    width = 0;
+    kind = {0, 0};
+    glyphs::Glyph glyph;
+    for (std::size_t at = from; at < to;) {
+        const auto b = static_cast<unsigned char>(bytes[at]);
+        if (b == '&') return false;
+        if (IsLeadByte(b) && at + 1 < to &&
+            glyphs::Find(static_cast<std::uint16_t>(b << 8 | static_cast<unsigned char>(bytes[at + 1])), glyph)) {
+            at += 2;
+        } else if (glyphs::Find(b, glyph)) {
+            at += 1;
+        } else {
+            return false;
+        }
+        if (glyph.flags & glyphs::kInexact) return false;
+        width += glyph.advance;
+        if (width > kAreaWidth) return false;
+        Taller(kind, glyphs::LineKindOf(glyph.lineKind));
+    }
+    return true;
+}
+
 // For each character that is not a space, the ascent and descent of the
 // runs from it to the end of its word (the next break or space).
 std::vector<glyphs::LineKind> WordKinds(const std::vector<Shown>& text, const std::vector<bool>& breaks,
@@ -244,7 +273,8 @@ int WholePixels(double overflow) { return overflow > 0.5 ? static_cast<int>(std:
 MessageLines BreakMessageLines(std::string_view bytes) {
     MessageLines out;
     if (bytes.empty()) return out;
-    std::vector<std::size_t> starts{0};
+    thread_local std::vector<std::size_t> starts;
+    starts.assign(1, 0);
     for (std::size_t at = 0; at < bytes.size(); ++at) {
         if (bytes[at] == '\n') starts.push_back(at + 1);
     }
@@ -260,12 +290,25 @@ MessageLines BreakMessageLines(std::string_view bytes) {
         const std::size_t from = starts[p];
         std::size_t to = p + 1 < starts.size() ? starts[p + 1] - 1 : bytes.size();
         if (to > from && bytes[to - 1] == '\n') --to;
-        ShownCharacters(bytes, from, to, out.exact, text);
-        RunsOf(text, runs);
         const int paragraph = static_cast<int>(p);
         // Each line, and the ascent and descent it takes.
-        std::vector<std::pair<MessageLine, glyphs::LineKind>> laidOut;
-        if (text.empty()) {
+        thread_local std::vector<std::pair<MessageLine, glyphs::LineKind>> laidOut;
+        laidOut.clear();
+        long long wholeWidth = 0;
+        glyphs::LineKind wholeKind{0, 0};
+        const bool fits = FitsWhole(bytes, from, to, wholeWidth, wholeKind);
+        if (!fits) {
+            ShownCharacters(bytes, from, to, out.exact, text);
+            RunsOf(text, runs);
+        }
+        if (fits) {
+            MessageLine line;
+            line.begin = from;
+            line.end = to;
+            line.paragraph = paragraph;
+            line.width = static_cast<int>(wholeWidth);
+            laidOut.push_back({line, wholeKind});
+        } else if (text.empty()) {
             laidOut.push_back({{from, to, paragraph}, glyphs::LineKindOf(0)});
         } else {
             BreakOpportunities(text, breaks);
