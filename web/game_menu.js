@@ -1,0 +1,86 @@
+// The game menu's entries during play, as the window's game menu holds them
+// (screen/game_menu.cpp): save, load, quick save, quick load, the earlier
+// messages, skipping, auto mode, the settings, the key list and return to
+// title, each with its key (if it has one) and doing what the key does. They
+// lie before Exit and show only while a game is on; Start and Continue stay
+// the story's. Skipping and auto mode show a tick while on.
+
+import { ask } from "./question.js";
+
+// The entries in the window's order, in its words, with the keys its menu
+// shows beside them (the key list's, as the Japanese player reads it).
+const entries = [
+  { action: "saveSlots", text: "セーブ...", keys: "F5、Ctrl+S" },
+  { action: "loadSlots", text: "ロード...", keys: "F9、Ctrl+L" },
+  { action: "quickSave", text: "クイックセーブ", keys: "F6" },
+  { action: "quickLoad", text: "クイックロード", keys: "F7" },
+  { action: "historyBack", text: "これまでのメッセージ", keys: "Page Up" },
+  { action: "skipToggle", text: "読んだメッセージをスキップ", keys: "Tab", ticked: (keys) => keys.skipping() },
+  { action: "auto", text: "オートモード", keys: "A", ticked: (keys) => keys.autoOn },
+  { action: "settings", text: "設定...", keys: "F2" },
+  { action: "showKeys", text: "キー一覧", keys: "F1" },
+  { action: "returnToTitle", text: "タイトルに戻る..." },
+];
+
+export class GameMenu {
+  // game: GameScreen (its menu, #menu); keys: Keys (what each entry does);
+  // history: History.
+  constructor(game, keys, history) {
+    this.game = game;
+    this.keys = keys;
+    this.history = history;
+    this.buttons = [];
+    game.onMenuShown = () => this.refresh();
+    keys.onModeChanged = () => this.refresh();
+    this.refresh();
+  }
+
+  // The entries for the game's state now: put before Exit while a game is
+  // on, gone otherwise; the ticks as the modes are.
+  refresh() {
+    for (const button of this.buttons) button.remove();
+    this.buttons = [];
+    if (this.game.call("playing") !== 1) return;
+    const exit = this.game.menu.querySelector('[data-entry="exit"]');
+    for (const entry of entries) {
+      const button = document.createElement("button");
+      button.type = "button";
+      button.dataset.entry = entry.action;
+      button.textContent = entry.text;
+      if (entry.keys) {
+        const keys = document.createElement("kbd");
+        keys.textContent = entry.keys;
+        button.append(" ", keys);
+      }
+      if (entry.ticked) button.setAttribute("aria-pressed", String(Boolean(entry.ticked(this.keys))));
+      button.addEventListener("click", () => this.chosen(entry.action));
+      this.game.menu.insertBefore(button, exit);
+      this.buttons.push(button);
+    }
+  }
+
+  chosen(action) {
+    if (action === "returnToTitle") {
+      this.askReturnToTitle();
+      return;
+    }
+    this.keys.run(action, null);
+  }
+
+  // Back to the title after asking, as the window asks (No the default);
+  // refused while the story holds still for the page (a save going to
+  // storage, a box open) or no game is on.
+  async askReturnToTitle() {
+    const game = this.game;
+    if (game.call("playing") !== 1 || game.call("in_step") === 1 || game.saving) return;
+    if (document.querySelector("dialog[open]")) return;
+    const yes = await ask({ id: "title-box", title: game.layout.gameTitle,
+                            text: "タイトルに戻りますか？ セーブしていないところは失われます。",
+                            yesByDefault: false });
+    if (!yes || game.screen === "closed" || game.call("playing") !== 1) return;
+    this.history.leave();
+    this.keys.endModes();
+    game.hiddenMessage = null;
+    game.returnToTitle();
+  }
+}
