@@ -53,7 +53,11 @@ export class GameMenu {
         button.append(" ", keys);
       }
       if (entry.ticked) button.setAttribute("aria-pressed", String(Boolean(entry.ticked(this.keys))));
-      button.addEventListener("click", () => this.chosen(entry.action));
+      button.addEventListener("click", () => {
+        // The keys are the game's again, as when the window's menu closes.
+        button.blur();
+        this.chosen(entry.action);
+      });
       this.game.menu.insertBefore(button, exit);
       this.buttons.push(button);
     }
