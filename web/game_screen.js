@@ -133,10 +133,14 @@ export class GameScreen {
   // as before a first Start, with the title screen; a staff-roll page still
   // on screen is dropped, and a story an error had stopped pumps again.
   returnToTitle() {
+    // Refused (the story's error, as the window shows it): nothing changes.
+    if (this.call("return_to_title") < 0) {
+      this.showError(this.error());
+      return;
+    }
     ++this.pageTurn;
     this.busy = false;
     this.stopped = false;
-    this.guarded(this.call("return_to_title"));
     this.startPump();
     this.setWaiting();
   }
