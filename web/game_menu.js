@@ -2,8 +2,9 @@
 // (screen/game_menu.cpp): save, load, quick save, quick load, the earlier
 // messages, skipping, auto mode, the settings, the key list and return to
 // title, each with its key (if it has one) and doing what the key does. They
-// lie before Exit and show only while a game is on; Start and Continue stay
-// the story's. Skipping and auto mode show a tick while on.
+// lie before Exit in the menu ゲーム(G) and show only while a game is on;
+// Start and Continue stay the story's. Skipping and auto mode show a tick
+// while on.
 
 import { ask } from "./question.js";
 
@@ -32,20 +33,37 @@ export class GameMenu {
     this.buttons = [];
     game.onMenuShown = () => this.refresh();
     keys.onModeChanged = () => this.refresh();
+    // Before the game's keys, so that Escape closes an open menu only.
+    window.addEventListener("keydown", (event) => this.keyDown(event), true);
     this.refresh();
   }
 
-  // The entries for the game's state now: put before Exit while a game is
-  // on, gone otherwise; the ticks as the modes are.
+  // The entries for the game's state now: while a game is on, the menu
+  // ゲーム(G) drops down with them and Exit below, as the window's menu bar
+  // holds them (Alt+G opens it); otherwise the menu is the game screen's
+  // alone. The ticks as the modes are.
   refresh() {
+    const exit = this.game.menu.querySelector('[data-entry="exit"]');
+    if (exit) this.game.menu.append(exit);
     for (const button of this.buttons) button.remove();
     this.buttons = [];
     if (this.game.call("playing") !== 1) return;
-    const exit = this.game.menu.querySelector('[data-entry="exit"]');
+    const toggle = document.createElement("button");
+    toggle.type = "button";
+    toggle.dataset.entry = "game";
+    toggle.textContent = "ゲーム(G)";
+    toggle.setAttribute("aria-haspopup", "menu");
+    const panel = document.createElement("div");
+    panel.id = "game-menu";
+    panel.setAttribute("role", "menu");
+    panel.hidden = true;
+    toggle.setAttribute("aria-expanded", "false");
+    toggle.addEventListener("click", () => this.drop(panel.hidden));
     for (const entry of entries) {
       const button = document.createElement("button");
       button.type = "button";
       button.dataset.entry = entry.action;
+      button.setAttribute("role", "menuitem");
       button.textContent = entry.text;
       if (entry.keys) {
         const keys = document.createElement("kbd");
@@ -54,12 +72,44 @@ export class GameMenu {
       }
       if (entry.ticked) button.setAttribute("aria-pressed", String(Boolean(entry.ticked(this.keys))));
       button.addEventListener("click", () => {
-        // The keys are the game's again, as when the window's menu closes.
-        button.blur();
+        this.drop(false);
         this.chosen(entry.action);
       });
-      this.game.menu.insertBefore(button, exit);
-      this.buttons.push(button);
+      panel.append(button);
+    }
+    panel.append(document.createElement("hr"));
+    if (exit) {
+      exit.setAttribute("role", "menuitem");
+      exit.addEventListener("click", () => this.drop(false));
+      panel.append(exit);
+    }
+    this.game.menu.append(toggle, panel);
+    this.buttons.push(toggle, panel);
+  }
+
+  // The drop-down open or closed; the keys are the game's again once it
+  // closes, as when the window's menu closes.
+  drop(open) {
+    const panel = document.getElementById("game-menu");
+    const toggle = this.game.menu.querySelector('[data-entry="game"]');
+    if (!panel || !toggle) return;
+    panel.hidden = !open;
+    toggle.setAttribute("aria-expanded", String(open));
+    if (open) panel.querySelector("button")?.focus();
+    else if (panel.contains(document.activeElement) || document.activeElement === toggle) document.activeElement.blur();
+  }
+
+  // Alt+G opens the menu while it shows; Escape closes it.
+  keyDown(event) {
+    const panel = document.getElementById("game-menu");
+    if (!panel || this.game.menu.hidden || document.querySelector("dialog[open]")) return;
+    if (event.altKey && !event.ctrlKey && !event.metaKey && event.key.toLowerCase() === "g") {
+      event.preventDefault();
+      this.drop(panel.hidden);
+    } else if (event.key === "Escape" && !panel.hidden) {
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      this.drop(false);
     }
   }
 

@@ -35,6 +35,11 @@ after(async () => {
 
 const entries = (page) => page.evaluate(() => [...document.querySelectorAll("#menu button")].map((b) => b.dataset.entry));
 const entry = (page, name) => page.locator(`#menu button[data-entry="${name}"]`);
+// An entry of the game menu, chosen as a player does: ゲーム(G), then the entry.
+async function choose(page, name) {
+  await entry(page, "game").click();
+  await entry(page, name).click();
+}
 const shows = (page, text) => page.waitForFunction((t) => window.zantera.message?.includes(t), text, { polling: 20 });
 
 async function open(context) {
@@ -58,22 +63,28 @@ test("the game menu's entries show during play, do what their keys do, and Retur
     await entry(page, "start").click();
     await shows(page, "first");
     await clickWait(page);
-    assert.deepEqual(await entries(page), ["saveSlots", "loadSlots", "quickSave", "quickLoad", "historyBack",
+    assert.deepEqual(await entries(page), ["game", "saveSlots", "loadSlots", "quickSave", "quickLoad", "historyBack",
                                            "skipToggle", "auto", "settings", "showKeys", "returnToTitle", "exit"]);
+    // The menu drops down under ゲーム(G) (Alt+G too) and closes with Escape.
+    assert.equal(await entry(page, "saveSlots").isVisible(), false);
+    await page.keyboard.press("Alt+g");
+    assert.equal(await entry(page, "saveSlots").isVisible(), true);
+    await page.keyboard.press("Escape");
+    assert.equal(await entry(page, "saveSlots").isVisible(), false);
     assert.equal((await entry(page, "saveSlots").textContent()).trim(), "セーブ... F5、Ctrl+S");
     assert.equal((await entry(page, "returnToTitle").textContent()).trim(), "タイトルに戻る...");
 
     // A mode's entry turns it on and shows its tick; again, off.
-    await entry(page, "auto").click();
+    await choose(page, "auto");
     assert.equal(await page.evaluate(() => document.documentElement.dataset.mode), "AUTO");
     assert.equal(await entry(page, "auto").getAttribute("aria-pressed"), "true");
-    await entry(page, "auto").click();
+    await choose(page, "auto");
     assert.equal(await page.evaluate(() => document.documentElement.dataset.mode), "");
     assert.equal(await entry(page, "auto").getAttribute("aria-pressed"), "false");
 
     // The boxes their keys open.
     for (const [name, box] of [["saveSlots", "#slot-screen"], ["settings", "#settings"], ["showKeys", "dialog"]]) {
-      await entry(page, name).click();
+      await choose(page, name);
       await page.locator(`${box}[open]`).waitFor();
       await page.keyboard.press("Escape");
       await page.locator("dialog[open]").waitFor({ state: "detached" });
@@ -81,7 +92,7 @@ test("the game menu's entries show during play, do what their keys do, and Retur
 
     // Return to title: the window's question, No the default (Enter keeps
     // the game as it is).
-    await entry(page, "returnToTitle").click();
+    await choose(page, "returnToTitle");
     const box = page.locator("#title-box[open]");
     await box.waitFor();
     assert.equal(await box.locator("p").textContent(), "タイトルに戻りますか？ セーブしていないところは失われます。");
@@ -92,8 +103,8 @@ test("the game menu's entries show during play, do what their keys do, and Retur
 
     // Yes: the title with Start and Continue, and no game entries; Start
     // plays the story from its beginning again.
-    await entry(page, "auto").click();
-    await entry(page, "returnToTitle").click();
+    await choose(page, "auto");
+    await choose(page, "returnToTitle");
     await box.locator("button.yes").click();
     await page.waitForFunction(() => document.documentElement.dataset.waits === "nothing");
     assert.deepEqual(await entries(page), ["start", "continue", "exit"]);
