@@ -830,6 +830,20 @@ TEST_F(LintTest, SoundFilesOfAKindTheGameCannotPlay) {
     });
 }
 
+// A sign the message face lacks is drawn by another face, whose lines are
+// taller, as the window draws them: five lines of it and one more reach
+// 17 px below the area (with the face's own lines, 7).
+TEST_F(LintTest, AMessageWithASignTheFaceLacksIsMeasuredAsTheWindowDrawsIt) {
+    const std::string sum = Sj("\u2211");
+    Write("Sinario00.txt",
+          Crlf({"@STE", "@TXT 0000001", sum, sum, sum, sum, sum, "6", "@END", "@TAG fin", "@JMP fin"}));
+    ExpectLint({
+        "Sinario00.txt:8: warning: the message area cuts this message off from here: it takes 7 lines (the first is "
+        "the empty line before every message) and the area shows 6 whole, so 1 line is cut off, the last 17 px below "
+        "the area",
+    });
+}
+
 // Measured with the game's own layout and its IPA gothic faces, which the
 // project's set-up installs: five text lines under the empty first one,
 // a title box of 169 pixels, rows of the same width less the list's frame.

@@ -290,7 +290,7 @@ export class GameScreen {
                      Math.min(this.scene.height, scene.height));
       c.restore();
     }
-    this.drawText(rects.Label1, this.message, fonts.Message, "#000", "#fff", "left", "top", true);
+    this.drawMessage(rects.Label1, this.message, fonts.Message);
     this.drawText(rects.Label2, this.titleText, fonts.Title, this.titleEnabled ? navy : "#808080", "#fff", "center",
                   "middle", false);
     const face = rects.Image2;
@@ -334,6 +334,54 @@ export class GameScreen {
       const barHeight = (list.height * this.visibleRows()) / this.rows.length;
       c.fillStyle = "#c0c0c0";
       c.fillRect(list.x + list.width - 6, list.y + (list.height * this.listTop) / this.rows.length, 6, barHeight);
+    }
+    c.restore();
+  }
+
+  // The message area's lines as the engine breaks them (the window's line
+  // breaking, core/base/message_lines.h), each character at the x the
+  // window gives it; remembered for the text, since the page paints often.
+  messageLines(text) {
+    if (this.laidOutMessage?.text === text) return this.laidOutMessage.lines;
+    const bytes = new TextEncoder().encode(text);
+    const at = this.engine._malloc(bytes.length + 1);
+    try {
+      this.engine.HEAPU8.set(bytes, at);
+      const lines = JSON.parse(this.engine.UTF8ToString(this.engine._zantera_message_lines(at, bytes.length)));
+      this.laidOutMessage = { text, lines };
+      window.zantera.messageLines = lines;
+      return lines;
+    } finally {
+      this.engine._free(at);
+    }
+  }
+
+  drawMessage(rect, text, face) {
+    const c = this.context;
+    c.fillStyle = "#fff";
+    c.fillRect(rect.x, rect.y, rect.width, rect.height);
+    if (text === "") return;
+    const laidOut = this.messageLines(text);
+    c.save();
+    c.beginPath();
+    c.rect(rect.x, rect.y, rect.width, rect.height);
+    c.clip();
+    c.font = font(face);
+    c.fillStyle = "#000";
+    c.strokeStyle = "#000";
+    c.textBaseline = "alphabetic";
+    c.textAlign = "left";
+    for (const line of laidOut.lines) {
+      const top = rect.y + line.y;
+      if (top > rect.y + rect.height) break;
+      const baseline = top + line.ascent;
+      for (const [character, x, underlined] of line.chars) {
+        c.fillText(character, rect.x + x, baseline);
+        if (underlined) {
+          const width = c.measureText(character).width;
+          c.fillRect(rect.x + x, baseline + 2, width, 1);
+        }
+      }
     }
     c.restore();
   }

@@ -1,12 +1,15 @@
 // Text the game screen would cut off: a message taller than the message
 // area, a command-list title wider than its box, a row wider than the list.
-// Decided by the window's own layout (screen/text_fit.h), not by counting
-// characters, so the answer is the one the player's screen gives.
+// Decided by the window's own layout, not by counting characters, so the
+// answer is the one the player's screen gives: messages by the message
+// area's line breaking (base/message_lines.h, which agrees with the window's
+// layout without building it), titles and rows by screen/text_fit.h.
 #include <QString>
 #include <QStringList>
 #include <unordered_map>
 
 #include "base/cp932.h"
+#include "base/message_lines.h"
 #include "engine/columns.h"
 #include "programs/lint/lint_rules.h"
 #include "screen/text_fit.h"
@@ -19,6 +22,14 @@ QString Shown(std::string_view bytes) { return QString::fromStdString(Cp932ToUtf
 
 std::string Lines(int n) { return std::to_string(n) + (n == 1 ? " line" : " lines"); }
 
+// The message area's fit, broken into lines from the bytes as the window
+// breaks them (base/message_lines.h); a message holding a character whose
+// layout only the window knows exactly is laid out by the window's layout.
+MessageFit FitOf(TextFit& fit, const std::string& bytes) {
+    const MessageLines lines = BreakMessageLines(bytes);
+    return lines.exact ? lines.fit : fit.Message(Shown(bytes));
+}
+
 // Messages already laid out, by their bytes: the layout of a message never
 // changes, and a language server lints the same story again after every
 // edit, so only the message that changed is laid out anew. Bounded: a story
@@ -28,7 +39,7 @@ const MessageFit& CachedFit(TextFit& fit, const std::string& bytes) {
     constexpr std::size_t kKept = 10'000;
     if (const auto it = laidOut.find(bytes); it != laidOut.end()) return it->second;
     if (laidOut.size() >= kKept) laidOut.clear();
-    return laidOut.emplace(bytes, fit.Message(Shown(bytes))).first->second;
+    return laidOut.emplace(bytes, FitOf(fit, bytes)).first->second;
 }
 
 }  // namespace
