@@ -284,6 +284,11 @@ def text():
     write("message_layout", "wraps",
           ("長い長い文章が、メッセージ欄の右端で折り返される。" * 3 + "ABCDEFGHIJKLMNOPQRSTUVWXYZ" * 3).encode("cp932"))
     write("message_layout", "empty_lines", b"\n\n\x83\x41\n\n")
+    # Lines broken before the character that keeps a full stop company, a
+    # number kept whole, and the sign the message face lacks, whose run of
+    # text another face draws taller.
+    write("message_layout", "kept_together",
+          ("\n" + "あ" * 23 + "。\n" + "ア" * 20 + "(12.5)%\n" + "漢字" * 12 + "∑かな" * 9).encode("cp932"))
 
 
 # ---------------------------------------------------------------- snapshot slots

@@ -8,7 +8,10 @@
 // character (Unicode's grapheme cluster: a line never breaks inside one); laying out and painting the same text twice
 // gives the same lines and the same pixels. A label holds the whole decoded
 // text when it has no more lines than the label shows, each no longer than
-// the label's limit; a longer text is cut to what the label can show.
+// the label's limit; a longer text is cut to what the label can show. The
+// core's line breaking (base/message_lines.h), which the linter and the page
+// use, breaks the message area's text into the lines the window draws, at
+// the same heights, whenever it says it knows the text's characters exactly.
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -21,6 +24,8 @@
 #include <vector>
 
 #include "base/cp932.h"
+#include "base/message_lines.h"
+#include "base/shown_bytes.h"
 #include "fuzz/fuzz_check.h"
 #include "screen/access_key_label.h"
 #include "screen/form1.h"
@@ -123,6 +128,22 @@ void CheckHeld(const zantera::AccessKeyLabel& label, const std::string& bytes, c
     }
 }
 
+void CheckCoreLines(const zantera::AccessKeyLabel& label, const std::string& shownBytes) {
+    const zantera::MessageLines core = zantera::BreakMessageLines(shownBytes);
+    if (!core.exact) return;
+    const std::vector<zantera::AccessKeyLabel::DrawnLine> lines = label.DrawnLines();
+    ZANTERA_FUZZ_CHECK(lines.size() == core.lines.size(), "the core breaks a message into more or fewer lines");
+    for (std::size_t i = 0; i < lines.size() && i < core.lines.size(); ++i) {
+        const zantera::MessageLine& line = core.lines[i];
+        const QString text = QString::fromStdString(
+            zantera::Cp932ToUtf8(std::string_view(shownBytes).substr(line.begin, line.end - line.begin)));
+        ZANTERA_FUZZ_CHECK(zantera::StripAccessKeys(text).shown == lines[i].text,
+                           "the core breaks a message's line elsewhere");
+        ZANTERA_FUZZ_CHECK(std::llround(lines[i].rect.top() * 64) == line.top,
+                           "the core places a message's line at another height");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -133,6 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     form.SetMessageText(bytes);
     CheckHeld(*form.Label1, bytes, shown, zantera::kMessageAreaShows);
     CheckLabel(*form.Label1, form.Label1->text(), true);
+    CheckCoreLines(*form.Label1, zantera::ShownBytes(bytes, zantera::kMessageAreaShows));
 
     form.SetStaffRollText(bytes);
     CheckHeld(*form.Label4, bytes, shown, zantera::kStaffRollShows);

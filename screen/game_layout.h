@@ -15,7 +15,7 @@ inline constexpr int kClientWidth = zantera::kClientWidth;
 inline constexpr int kClientHeight = zantera::kClientHeight;
 
 inline constexpr QRect kImage1{8, 6, kSceneWidth, kSceneHeight};
-inline constexpr QRect kLabel1{175, 280, 450, 139};
+inline constexpr QRect kLabel1{175, 280, kMessageAreaWidth, kMessageAreaHeight};
 inline constexpr QRect kLabel2{456, 8, 169, 25};
 inline constexpr QRect kLabel3{16, 176, 425, 41};
 inline constexpr QRect kImage2{8, 256, kPortraitWidth, kPortraitHeight};

@@ -11,19 +11,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/message_lines.h"
+
 namespace zantera {
 
 class ListBox;
-
-// The message area, Label1, given the text as the game puts it there (the
-// leading line feed included).
-struct MessageFit {
-    int lines = 0;               // the lines it takes, wrapped lines counted
-    int wholeLinesShown = 0;     // of those, the ones the area shows whole
-    int pixelsBelow = 0;         // how far the last line reaches below the area
-    int firstCutParagraph = -1;  // the text line (between line feeds, from 0) of the first line not shown whole
-    int LinesCut() const { return lines - wholeLinesShown; }
-};
 
 // How many text lines the message area shows under the empty first line,
 // and how many full-width and half-width characters fit on one of them.

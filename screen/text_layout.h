@@ -6,7 +6,9 @@
 // final line feed ends the last line rather than beginning an empty one; with
 // wrapping on, lines also break at the right edge by the Unicode
 // line-breaking rules, which keep Japanese punctuation off the start of a
-// line. The labels draw with this, and the linter measures with it.
+// line. The labels draw with this, and the linter measures titles and rows
+// with it; messages are broken by core/base/message_lines.h, which
+// tests/message_lines_test.cpp holds to this layout.
 #pragma once
 
 #include <QFont>

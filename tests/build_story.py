@@ -95,6 +95,14 @@ def main():
             f"{src}/Sinario01.txt:3:6: error: the character '€' has no code page 932 (Shift_JIS) form: the game "
             "cannot show it"])
         expect("nothing written", os.path.exists(os.path.join(scratch, "out2")), False)
+        # Past a NUL, where the game reads no line, the linter still names
+        # what zantera-build refuses, counting the column in characters.
+        write(src, "Sinario01.txt", "@REM 二\n@TAG a\x00\n@JMP a\nええ😀\n".encode("utf-8"))
+        past = subprocess.run([LINT, "--utf8", "--format=gcc", src], capture_output=True)
+        expect("a character past a NUL", (past.returncode, [line for line in past.stdout.decode().splitlines()
+                                                             if "cp932-unholdable" in line]),
+               (1, [f"{src}/Sinario01.txt:4:3: error: the character '😀' has no code page 932 (Shift_JIS) form: "
+                    "zantera-build refuses it, and the game could not show it [cp932-unholdable]"]))
 
         # --check fails on what the linter calls an error.
         write(src, "Sinario01.txt", "@REM 二\n@JMP どこか\n".encode("utf-8"))

@@ -82,6 +82,16 @@ TEST(Cp932Table, SkipsBadSequencesInsideTextAsTheCLibrary) {
           "b"}) {
         ExpectSameEncoding(utf8);
     }
+    // Runs of single bytes of every length up to two words around a
+    // character, a lead byte cut short and a byte that starts nothing: runs
+    // are passed over a word at a time.
+    for (std::size_t run = 0; run <= 17; ++run) {
+        const std::string ascii(run, 'a');
+        for (const std::string middle : {"\x82\xA0", "\x81", "\xFD", ""}) {
+            ExpectSameDecoding(ascii + middle + ascii);
+            ExpectSameDecoding(ascii + middle);
+        }
+    }
     // And many short strings of bytes, most of them near the two-byte rows.
     std::mt19937 random(932);
     std::uniform_int_distribution<int> length(1, 9);

@@ -18,8 +18,14 @@ TEST(OpcodeTable, HoldsTheThirtySixCommandsInDispatchOrder) {
                            "@END", "@TAG", "@SUB", "@STR", "@STX", "@STE", "@REM", "@IIZ", "@IGG",
                            "@IGN", "@IUU", "@IUN", "@ICL", "@IVW", "@ITM", "@ISS", "@ISJ", "@SAV"};
     ASSERT_EQ(Opcodes().size(), std::size(order));
-    for (std::size_t i = 0; i < Opcodes().size(); ++i) EXPECT_EQ(Opcodes()[i].text, order[i]) << i;
+    for (std::size_t i = 0; i < Opcodes().size(); ++i) {
+        EXPECT_EQ(Opcodes()[i].text, order[i]) << i;
+        EXPECT_EQ(FindOpcode(std::string(order[i]) + " x"), &Opcodes()[i]) << order[i] << " is found as itself";
+    }
     EXPECT_EQ(FindOpcode("@ENDING")->op, Op::End) << "only the first four bytes select";
+    for (const char* none : {"@end", "@XYZ", "END@", "    @END", "\x82\xa0\x82\xa2", "@BL2", "@TX"}) {
+        EXPECT_EQ(FindOpcode(none), nullptr) << none;
+    }
     EXPECT_EQ(FindOpcode("@end"), nullptr);
     EXPECT_EQ(FindOpcode("@EN"), nullptr);
 }

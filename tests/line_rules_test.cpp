@@ -20,8 +20,8 @@
 namespace zantera {
 namespace {
 
-std::vector<std::string> Split(const std::string& bytes) {
-    const ScenarioLines lines = ScenarioLines::FromBytes(bytes);
+std::vector<std::string> Split(const std::string& bytes, LineIndex index = LineIndex::Sampled) {
+    const ScenarioLines lines = ScenarioLines::FromBytes(bytes, nullptr, index);
     std::vector<std::string> out;
     for (std::size_t i = 0; i < lines.Count(); ++i) out.emplace_back(lines.LineAt(i));
     return out;
@@ -49,7 +49,22 @@ TEST(LineBreaks, FollowTheEditorRules) {
         {"blanks at the ends stay", " a \t\r\n", {" a \t"}},
         {"shift_jis bytes untouched", "\x82\xa0\x5c\r\n", {"\x82\xa0\x5c"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(Split(c.bytes), c.lines) << c.name;
+    for (const auto& c : cases) {
+        EXPECT_EQ(Split(c.bytes), c.lines) << c.name;
+        // The index of every line, as the linter keeps it, cuts the same lines.
+        EXPECT_EQ(Split(c.bytes, LineIndex::EveryLine), c.lines) << c.name << ", every line indexed";
+    }
+}
+
+// The text is the bytes before the first NUL; what was read counts the rest,
+// so a check can say how much the game never reads.
+TEST(LineBreaks, TheTextEndsAtANulAndTheBytesReadGoOn) {
+    const std::string bytes("a\r\nb\0cd\r\n", 9);
+    for (const LineIndex index : {LineIndex::Sampled, LineIndex::EveryLine}) {
+        const ScenarioLines lines = ScenarioLines::FromBytes(bytes, nullptr, index);
+        EXPECT_EQ(lines.Text(), "a\r\nb");
+        EXPECT_EQ(lines.BytesRead(), 9u);
+    }
 }
 
 TEST(LineBreaks, ALineOutsideTheFileIsAnErrorNamingIt) {
@@ -66,26 +81,40 @@ TEST(LineBreaks, ALineOutsideTheFileIsAnErrorNamingIt) {
 
 // The lines found lately are kept, and the others are found from every
 // 16th line's start: whatever the order of reading, each line is the same.
-TEST(LineBreaks, LinesReadInAnyOrderAreTheSame) {
+void ExpectLinesInAnyOrder(std::size_t longest, std::size_t count) {
     std::string bytes;
     const char* breaks[] = {"\r\n", "\n", "\r", "\n\r"};
     for (int i = 0; i < 300; ++i) {
-        bytes += std::string(static_cast<std::size_t>((i * 37) % 90), static_cast<char>('a' + i % 26));
+        bytes += std::string(static_cast<std::size_t>(i * 37) % longest, static_cast<char>('a' + i % 26));
         bytes += breaks[i % 4];
     }
     bytes += "last";
     const ScenarioLines inOrder = ScenarioLines::FromBytes(bytes);
     std::vector<std::string> expected;
     for (std::size_t i = 0; i < inOrder.Count(); ++i) expected.emplace_back(inOrder.LineAt(i));
-    ASSERT_EQ(expected.size(), 376u);  // "\n\r" ends two lines
+    ASSERT_EQ(expected.size(), count);  // "\n\r" ends two lines; an empty line's CR and the next LF are one break
     EXPECT_EQ(expected.back(), "last");
-    for (const unsigned stride : {1u, 7u, 16u, 17u, 63u, 64u, 65u, 101u, 375u}) {
-        const ScenarioLines lines = ScenarioLines::FromBytes(bytes);
-        // Backwards, then in steps of stride round the file.
-        for (std::size_t i = lines.Count(); i-- > 0;) ASSERT_EQ(lines.LineAt(i), expected[i]) << "line " << i;
-        for (std::size_t k = 0, i = 0; k < 2 * lines.Count(); ++k, i = (i + stride) % lines.Count()) {
-            ASSERT_EQ(lines.LineAt(i), expected[i]) << "stride " << stride << ", line " << i;
+    for (const unsigned stride : {1u, 7u, 16u, 17u, 63u, 64u, 65u, 101u, 375u})
+        for (const LineIndex index : {LineIndex::Sampled, LineIndex::EveryLine}) {
+            const ScenarioLines lines = ScenarioLines::FromBytes(bytes, nullptr, index);
+            // Backwards, then in steps of stride round the file.
+            for (std::size_t i = lines.Count(); i-- > 0;) ASSERT_EQ(lines.LineAt(i), expected[i]) << "line " << i;
+            for (std::size_t k = 0, i = 0; k < 2 * lines.Count(); ++k, i = (i + stride) % lines.Count()) {
+                ASSERT_EQ(lines.LineAt(i), expected[i]) << "stride " << stride << ", line " << i;
+            }
         }
+}
+
+// With every line indexed, a file of short lines is sampled once its index
+// would outgrow a quarter of its bytes: the lines are the same either way.
+TEST(LineBreaks, LinesReadInAnyOrderAreTheSame) {
+    {
+        SCOPED_TRACE("long lines");
+        ExpectLinesInAnyOrder(90, 376);
+    }
+    {
+        SCOPED_TRACE("short lines");
+        ExpectLinesInAnyOrder(5, 361);
     }
 }
 

@@ -3,7 +3,9 @@
 service read them: --format=gcc by its pattern, --format=json and
 --format=sarif as JSON, SARIF held against the required properties of the
 SARIF 2.1.0 schema; --strict and the exit statuses with them; the map of
---graph, as DOT and as SVG drawn by Graphviz.
+--graph, as DOT and as SVG drawn by Graphviz; text the window would cut off,
+laid out by the program itself (which starts the window's libraries only
+then).
 
     lint_formats.py ZANTERA_LINT
 """
@@ -200,6 +202,24 @@ def check_graph():
         expect("--graph with another ending", lint(folder, "--graph", "map.png").returncode, 2)
 
 
+def check_layout():
+    """The window's layout is started by the program when a message, a title
+    or a row is first measured: each is still measured."""
+    with tempfile.TemporaryDirectory() as folder:
+        lines = ["@REM", "@STE", "@TXT 0", "一行目", "二行目", "三行目", "四行目", "五行目", "六行目", "七行目", "@END",
+                 "@CMD どうする？", "あ" * 40 + ",s", "@END", "@TAG fin", "@JMP fin", "@SUB s", "@RTN"]
+        with open(os.path.join(folder, "Sinario00.txt"), "wb") as f:
+            f.write("".join(l + "\r\n" for l in lines).encode("cp932"))
+        result = lint(folder, "--format=gcc")
+        expect("clipped text exit status", result.returncode, 0)
+        found = result.stdout.decode().splitlines()
+        # The pixels depend on the fonts installed; the places do not.
+        wanted = ["Sinario00.txt:9:1: warning: the message area cuts this message off from here: it takes 8 lines",
+                  "Sinario00.txt:13:1: warning: this command-list row is wider than the list: "]
+        expect("clipped text found", [any(line.startswith(w) for line in found) for w in wanted], [True, True])
+        expect("only clipped text", all(line.endswith("[clipped-text]") for line in found), True)
+
+
 def main():
     with tempfile.TemporaryDirectory() as folder:
         story(folder)
@@ -209,6 +229,7 @@ def main():
     check_strict()
     check_graph()
     check_missing_end_fix()
+    check_layout()
     for failure in FAILURES:
         print("FAIL: " + failure)
     print("all format checks passed" if not FAILURES else f"{len(FAILURES)} format checks failed")

@@ -765,6 +765,13 @@ TEST_F(LintTest, ANulByteEndsTheFile) {
         {"a lone CR and a lone LF count as breaks",
          "@STE\r@TAG fin\n@JMP fin\n\r" + std::string("\0x", 2),
          {"Sinario00.txt:5: warning: the file ends here at a NUL byte; 1 more byte is never read"}},
+        {"at the end of a last line without its break",
+         "@STE\r\n@TAG fin\r\n@JMP fin" + std::string(1, '\0'),
+         {"Sinario00.txt:3: warning: the file ends here at a NUL byte; 0 more bytes are never read"}},
+        {"the first byte",
+         std::string("\0@STE\r\n", 7),
+         {"Sinario00.txt: error: the file is empty; the story would stop with an error as soon as it begins",
+          "Sinario00.txt:1: warning: the file ends here at a NUL byte; 6 more bytes are never read"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -827,6 +834,20 @@ TEST_F(LintTest, SoundFilesOfAKindTheGameCannotPlay) {
         "Sinario00.txt:9: warning: effect file 'theme.rmi' is a kind of file the game cannot play, by its extension "
         "'.rmi'" +
             effects,
+    });
+}
+
+// A sign the message face lacks is drawn by another face, whose lines are
+// taller, as the window draws them: five lines of it and one more reach
+// 17 px below the area (with the face's own lines, 7).
+TEST_F(LintTest, AMessageWithASignTheFaceLacksIsMeasuredAsTheWindowDrawsIt) {
+    const std::string sum = Sj("\u2211");
+    Write("Sinario00.txt",
+          Crlf({"@STE", "@TXT 0000001", sum, sum, sum, sum, sum, "6", "@END", "@TAG fin", "@JMP fin"}));
+    ExpectLint({
+        "Sinario00.txt:8: warning: the message area cuts this message off from here: it takes 7 lines (the first is "
+        "the empty line before every message) and the area shows 6 whole, so 1 line is cut off, the last 17 px below "
+        "the area",
     });
 }
 
@@ -994,6 +1015,25 @@ TEST_F(LintTest, FindingsSilencedByRemarkLines) {
         "Sinario00.txt:14: warning: there is no rule 'undefined-lable' to silence; did you mean 'undefined-label'?",
         "Sinario00.txt:15: warning: this zantera-lint line says neither \"ignore\" nor \"ignore-file\" before its "
         "rule names",
+    });
+}
+
+// A name is judged once for all the lines that write it only when nothing
+// was found: a finding silenced on one line is still made on the others.
+TEST_F(LintTest, ANameWrittenOnManyLinesIsReportedOnEach) {
+    Write("Sinario00.txt", Crlf({
+                               "@REM many",                               // 1
+                               "@STE",                                    // 2
+                               "@REM zantera-lint: ignore file-missing",  // 3
+                               "@SEM gone.wav",                           // 4 silenced
+                               "@SEM gone.wav",                           // 5
+                               "@SEM gone.wav",                           // 6
+                               "@TAG fin",                                // 7
+                               "@JMP fin",                                // 8
+                           }));
+    ExpectLint({
+        "Sinario00.txt:5: warning: effect file 'gone.wav' is missing; it would play as silence",
+        "Sinario00.txt:6: warning: effect file 'gone.wav' is missing; it would play as silence",
     });
 }
 

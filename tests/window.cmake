@@ -77,3 +77,10 @@ endif()
 # The Qt and GoogleTest headers every one of these files reads, parsed once.
 target_precompile_headers(window_tests PRIVATE <QApplication> <QWidget> <QMessageBox> <QMenuBar> <QImage> <QTest>
   <gtest/gtest.h> <filesystem> <functional> <string> <vector>)
+
+# The message area's line breaking without the toolkit, against the window's.
+add_executable(message_lines_tests message_lines_test.cpp qt_test_main.cpp)
+target_link_libraries(message_lines_tests PRIVATE zantera_layout zantera_core GTest::gtest zantera_warnings)
+target_compile_definitions(message_lines_tests PRIVATE ZANTERA_DEMO_DIR="${PROJECT_SOURCE_DIR}/examples/demo")
+gtest_discover_tests(message_lines_tests DISCOVERY_TIMEOUT 60
+  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)

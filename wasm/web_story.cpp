@@ -95,6 +95,15 @@ EMSCRIPTEN_KEEPALIVE int zantera_web_continue() {
     return Guarded([] { g_story->ContinueGame(); });
 }
 
+// Whether a game is on (the game menu's entries show only then).
+EMSCRIPTEN_KEEPALIVE int zantera_web_playing() { return g_story->State().Scenario ? 1 : 0; }
+
+// The game menu's Return to title, once the player said yes: refused (-1,
+// with the error) inside a step.
+EMSCRIPTEN_KEEPALIVE int zantera_web_return_to_title() {
+    return Guarded([] { g_story->ReturnToTitle(); });
+}
+
 // One pump step: the story's Step, reported.
 EMSCRIPTEN_KEEPALIVE int zantera_web_step() {
     try {

@@ -5,6 +5,7 @@
 // Timer2 does.
 
 import { ask } from "./question.js";
+import { TextReveal } from "./text_reveal.js";
 
 // StepKind and StoryWait (engine/story.h, engine/host.h), as the engine
 // codes a step's outcome: kind * 8 + wait.
@@ -35,6 +36,13 @@ export class GameScreen {
     this.portraitShown = null;
     this.portraits = null;
     this.message = "";
+    // The message appears at the player's text speed (textSpeed(), set by
+    // the page's comforts; 0 until then).
+    this.reveal = new TextReveal((shown) => {
+      this.message = shown;
+      this.paint();
+    });
+    this.textSpeed = () => 0;
     this.titleText = "";
     this.titleEnabled = true;
     this.listEnabled = true;
@@ -47,6 +55,9 @@ export class GameScreen {
     this.events = [];
     this.busy = false;
     this.stopped = false;
+    // Counts the staff-roll pages handed out, so that a page the game left
+    // (back to the title) never reports its time as over.
+    this.pageTurn = 0;
     this.menu = document.getElementById("menu");
     this.engine.zanteraHost = {
       record: (json) => this.events.push(json),
@@ -98,6 +109,8 @@ export class GameScreen {
       this.menu.append(button);
     }
     this.menu.hidden = !entries.shown && !(entries.start || entries.continue);
+    // The game menu's own entries (web/game_menu.js) go in beside these.
+    this.onMenuShown?.();
   }
 
   async menuChosen(key) {
@@ -114,6 +127,22 @@ export class GameScreen {
     }
     this.guarded(this.call(key === "start" ? "start" : "continue"));
     this.startPump();
+  }
+
+  // The game menu's Return to title, once the player said yes: the story
+  // as before a first Start, with the title screen; a staff-roll page still
+  // on screen is dropped, and a story an error had stopped pumps again.
+  returnToTitle() {
+    // Refused (the story's error, as the window shows it): nothing changes.
+    if (this.call("return_to_title") < 0) {
+      this.showError(this.error());
+      return;
+    }
+    ++this.pageTurn;
+    this.busy = false;
+    this.stopped = false;
+    this.startPump();
+    this.setWaiting();
   }
 
   close() {
@@ -158,9 +187,8 @@ export class GameScreen {
     this.paint();
   }
   messageText(text) {
-    this.message = text;
     window.zantera.message = text;
-    this.paint();
+    this.reveal.show(text, this.textSpeed());
   }
   commandTitle(text, enabled) {
     this.titleText = text;
@@ -262,7 +290,7 @@ export class GameScreen {
                      Math.min(this.scene.height, scene.height));
       c.restore();
     }
-    this.drawText(rects.Label1, this.message, fonts.Message, "#000", "#fff", "left", "top", true);
+    this.drawMessage(rects.Label1, this.message, fonts.Message);
     this.drawText(rects.Label2, this.titleText, fonts.Title, this.titleEnabled ? navy : "#808080", "#fff", "center",
                   "middle", false);
     const face = rects.Image2;
@@ -306,6 +334,54 @@ export class GameScreen {
       const barHeight = (list.height * this.visibleRows()) / this.rows.length;
       c.fillStyle = "#c0c0c0";
       c.fillRect(list.x + list.width - 6, list.y + (list.height * this.listTop) / this.rows.length, 6, barHeight);
+    }
+    c.restore();
+  }
+
+  // The message area's lines as the engine breaks them (the window's line
+  // breaking, core/base/message_lines.h), each character at the x the
+  // window gives it; remembered for the text, since the page paints often.
+  messageLines(text) {
+    if (this.laidOutMessage?.text === text) return this.laidOutMessage.lines;
+    const bytes = new TextEncoder().encode(text);
+    const at = this.engine._malloc(bytes.length + 1);
+    try {
+      this.engine.HEAPU8.set(bytes, at);
+      const lines = JSON.parse(this.engine.UTF8ToString(this.engine._zantera_message_lines(at, bytes.length)));
+      this.laidOutMessage = { text, lines };
+      window.zantera.messageLines = lines;
+      return lines;
+    } finally {
+      this.engine._free(at);
+    }
+  }
+
+  drawMessage(rect, text, face) {
+    const c = this.context;
+    c.fillStyle = "#fff";
+    c.fillRect(rect.x, rect.y, rect.width, rect.height);
+    if (text === "") return;
+    const laidOut = this.messageLines(text);
+    c.save();
+    c.beginPath();
+    c.rect(rect.x, rect.y, rect.width, rect.height);
+    c.clip();
+    c.font = font(face);
+    c.fillStyle = "#000";
+    c.strokeStyle = "#000";
+    c.textBaseline = "alphabetic";
+    c.textAlign = "left";
+    for (const line of laidOut.lines) {
+      const top = rect.y + line.y;
+      if (top > rect.y + rect.height) break;
+      const baseline = top + line.ascent;
+      for (const [character, x, underlined] of line.chars) {
+        c.fillText(character, rect.x + x, baseline);
+        if (underlined) {
+          const width = c.measureText(character).width;
+          c.fillRect(rect.x + x, baseline + 2, width, 1);
+        }
+      }
     }
     c.restore();
   }
@@ -380,8 +456,15 @@ export class GameScreen {
     // A right press empties the message area at a click wait; a second one
     // brings the message back, the wait unchanged (as the window does).
     const clickWait = document.documentElement.dataset.waits === "click";
+    if (this.reveal.revealing()) {
+      this.reveal.finish();
+      // A left press (or Enter) while the message appears shows it whole.
+      if (button === 0 && clickWait) return;
+    }
     if (button === 2 && clickWait && this.hiddenMessage !== null) {
-      this.messageText(this.hiddenMessage);
+      // Back as it was, whole at once.
+      window.zantera.message = this.hiddenMessage;
+      this.reveal.show(this.hiddenMessage, 0);
       this.hiddenMessage = null;
       return;
     }
@@ -493,7 +576,9 @@ export class GameScreen {
     if (kind === Kind.Waits && wait === Wait.Page) {
       this.busy = true;
       this.setWaiting("page");
+      const turn = ++this.pageTurn;
       const shown = () => {
+        if (turn !== this.pageTurn) return;
         if (this.decodingMusicAhead(shown)) return;
         this.busy = false;
         this.answer(this.call("page_shown"));

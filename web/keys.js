@@ -122,6 +122,16 @@ export class Keys {
     this.mode.textContent = text;
     this.mode.hidden = text === "";
     document.documentElement.dataset.mode = text;
+    this.onModeChanged?.();
+  }
+
+  // Skipping and auto mode off, silently (back to the title).
+  endModes() {
+    this.skipHeld = false;
+    this.skipToggled = false;
+    this.autoOn = false;
+    this.autoWait = null;
+    this.showMode();
   }
 
   skipping() {
@@ -169,11 +179,14 @@ export class Keys {
         settings.muted = !settings.muted;
         return this.soundChanged();
       case "volumeDown":
+        // The keys turn music and effects down and up together.
         settings.volume = Math.max(0, settings.volume - volumeStep);
+        settings.effectVolume = Math.max(0, settings.effectVolume - volumeStep);
         settings.muted = false;
         return this.soundChanged();
       case "volumeUp":
         settings.volume = Math.min(100, settings.volume + volumeStep);
+        settings.effectVolume = Math.min(100, settings.effectVolume + volumeStep);
         settings.muted = false;
         return this.soundChanged();
       case "showKeys":
@@ -329,6 +342,7 @@ export class Keys {
         this.stopSkipping();  // a message not read before stops skipping
         return;
       }
+      this.game.reveal.finish();
       this.pressScene();
       return;
     }
@@ -357,10 +371,12 @@ export class Keys {
 
   // ---- sound, full screen, pictures, the list of keys
   applySound() {
-    const { volume, muted } = this.storage.settings;
+    const { volume, effectVolume, muted } = this.storage.settings;
     window.zanteraSound?.setLevel?.(volume / 100);
+    window.zanteraSound?.setEffectLevel?.(effectVolume / 100);
     window.zanteraSound?.setMuted?.(muted);
     document.documentElement.dataset.volume = String(volume);
+    document.documentElement.dataset.effectVolume = String(effectVolume);
     document.documentElement.dataset.muted = String(muted);
   }
 

@@ -2,6 +2,7 @@
 // window's own layout (layout.js, generated from screen/game_layout.h).
 import { layout } from "./layout.js";
 import ZanteraEngine from "./zantera-engine.js";
+import { GameMenu } from "./game_menu.js";
 import { GameScreen } from "./game_screen.js";
 import { crc32 } from "./crc32.js";
 import { History } from "./history.js";
@@ -146,6 +147,8 @@ async function begin() {
   const title = await loadTitle();
   const game = new GameScreen(canvas, layout, engine, title);
   game.paint();
+  // The game screen, for the console and the page's tests.
+  window.zanteraGame = game;
   document.documentElement.dataset.state = "title";
   // When the title reached the screen, from the navigation's start: the
   // frame after the drawing is the one that shows it.
@@ -181,6 +184,9 @@ function startComforts(game, storage, place) {
   const notify = (text) => keys.notify(text);
   const slots = new Slots(game, notify);
   keys = new Keys(game, storage, slots, history);
+  // Skipping shows each message whole at once.
+  game.textSpeed = () => (keys.skipping() ? 0 : storage.settings.textSpeed);
+  new GameMenu(game, keys, history);
   const savesFile = new SavesFile(game, storage, id, notify);
   document.documentElement.dataset.storyId = id;
   const chooser = document.getElementById("saves-chooser");

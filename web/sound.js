@@ -19,6 +19,10 @@ function mixerLevel(percent, muted) {
   return muted ? 0 : Math.floor((percent * mixerMax) / 100);
 }
 
+function percentOf(level) {
+  return Math.round(Math.min(1, Math.max(0, Number(level) || 0)) * 100);
+}
+
 // Decoded effects kept for playing again: a story plays a handful of
 // effects over and over.
 const keptEffects = 16;
@@ -29,15 +33,19 @@ export class Sound {
   constructor(engine, synthVoices) {
     this.engine = engine;
     this.context = new AudioContext();
-    // Everything the story plays goes through the player's level.
+    // Music goes through the player's music level, effects through the
+    // effect level, as the desktop's mixer has one for each.
     this.master = this.context.createGain();
     this.master.connect(this.context.destination);
+    this.effectGain = this.context.createGain();
+    this.effectGain.connect(this.context.destination);
     this.volume = 100;
+    this.effectVolume = 100;
     this.muted = false;
     this.applyLevel();
     this.midi = new MidiPlayer(this.context, this.master, synthVoices);
     // MIDI effects on a synthesiser of their own, so that music plays on.
-    this.midiEffects = new MidiPlayer(this.context, this.master, synthVoices);
+    this.midiEffects = new MidiPlayer(this.context, this.effectGain, synthVoices);
     this.music = null;
     this.effect = null;
     this.effectTurn = 0;
@@ -51,7 +59,11 @@ export class Sound {
   // ---- the player's level (the page's keys and settings call these)
   // level: 0 to 1, the desktop's volume over 100.
   setLevel(level) {
-    this.volume = Math.round(Math.min(1, Math.max(0, Number(level) || 0)) * 100);
+    this.volume = percentOf(level);
+    this.applyLevel();
+  }
+  setEffectLevel(level) {
+    this.effectVolume = percentOf(level);
     this.applyLevel();
   }
   setMuted(muted) {
@@ -60,6 +72,7 @@ export class Sound {
   }
   applyLevel() {
     this.master.gain.value = mixerLevel(this.volume, this.muted) / mixerMax;
+    this.effectGain.gain.value = mixerLevel(this.effectVolume, this.muted) / mixerMax;
   }
 
   // ---- the browser plays no sound before the player has pressed something
@@ -279,7 +292,7 @@ export class Sound {
     decoded.then((buffer) => {
       if (turn !== this.effectTurn) return;
       const source = new AudioBufferSourceNode(this.context, { buffer });
-      source.connect(this.master);
+      source.connect(this.effectGain);
       source.start();
       this.effect = source;
     }, (error) => {

@@ -7,7 +7,8 @@
 // neither completes nor refuses a transaction must not hold the story.
 const commitMilliseconds = 15000;
 const settingsFile = "page-settings.json";
-export const defaultSettings = { volume: 100, muted: false, skipUnread: false, arrowsHighlight: false, autoDelay: 1500 };
+export const defaultSettings = { volume: 100, effectVolume: 100, muted: false, textSpeed: 0, skipUnread: false,
+                                 arrowsHighlight: false, autoDelay: 1500 };
 
 // emscripten's IDBFS answers a failed request with a property of the wrong
 // object, which throws inside IndexedDB's event and never calls back: these

@@ -5,6 +5,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -113,13 +114,19 @@ namespace {
 // where converting each line took most of a lint.
 struct ValidityTable {
     std::array<bool, 256> single{};
-    std::vector<bool> pair = std::vector<bool>(256 * 256);
+    // A byte a pair: looked up once for every double-byte character of a
+    // story, where a bit a pair took several instructions to pick out.
+    std::vector<std::uint8_t> pair = std::vector<std::uint8_t>(256 * 256);
+    // Every byte below 0x80 stands alone: a run of them is passed over
+    // eight at a time.
+    bool asciiSingle = true;
 
     ValidityTable() {
         std::string out;
         for (int b = 0; b < 256; ++b) {
             const char one[1] = {static_cast<char>(b)};
             single[static_cast<std::size_t>(b)] = Decoder().Convert(std::string_view(one, 1), out, [](std::string&) {});
+            if (b < 0x80 && !single[static_cast<std::size_t>(b)]) asciiSingle = false;
             if (single[static_cast<std::size_t>(b)]) continue;
             for (int t = 0; t < 256; ++t) {
                 const char two[2] = {static_cast<char>(b), static_cast<char>(t)};
@@ -141,6 +148,12 @@ bool IsValidCp932(std::string_view bytes) {
         const auto b = static_cast<unsigned char>(bytes[i]);
         if (table.single[b]) {
             ++i;
+            if (b < 0x80 && table.asciiSingle) {
+                for (std::uint64_t word = 0; bytes.size() - i >= sizeof word; i += sizeof word) {
+                    std::memcpy(&word, bytes.data() + i, sizeof word);
+                    if ((word & 0x8080808080808080u) != 0) break;
+                }
+            }
             continue;
         }
         if (i + 1 >= bytes.size() || !table.pair[b * 256u + static_cast<unsigned char>(bytes[i + 1])]) return false;

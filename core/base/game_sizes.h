@@ -34,5 +34,9 @@ inline constexpr int kPortraitHeight = 170;
 // ---- the window
 inline constexpr int kClientWidth = 632;
 inline constexpr int kClientHeight = 426;
+// The message area: its lines break at its width, and what reaches below its
+// height is cut off.
+inline constexpr int kMessageAreaWidth = 450;
+inline constexpr int kMessageAreaHeight = 139;
 
 }  // namespace zantera

@@ -31,14 +31,37 @@ std::uint32_t FourBytes(std::string_view four) {
 
 }  // namespace
 
-const OpcodeInfo* FindOpcode(std::string_view line) {
-    const std::string_view op = Opcode(line);
-    if (op.size() != 4) return nullptr;
-    const std::uint32_t key = FourBytes(op);
-    for (const OpcodeInfo& info : Opcodes()) {
-        if (info.text.size() == 4 && FourBytes(info.text) == key) return &info;
+// The opcodes by their four bytes, in a table of twice their number: a line
+// finds its command in one or two probes instead of a walk through all of
+// them, which the linter pays for on every one of a million lines.
+class OpcodeIndex {
+public:
+    OpcodeIndex() {
+        for (const OpcodeInfo& info : Opcodes()) {
+            if (info.text.size() != 4) continue;
+            std::size_t at = Slot(FourBytes(info.text));
+            while (slots_[at]) at = (at + 1) % kSlots;
+            slots_[at] = &info;
+        }
     }
-    return nullptr;
+    const OpcodeInfo* Find(std::uint32_t key) const {
+        for (std::size_t at = Slot(key);; at = (at + 1) % kSlots) {
+            const OpcodeInfo* info = slots_[at];
+            if (!info || FourBytes(info->text) == key) return info;
+        }
+    }
+
+private:
+    static constexpr std::size_t kSlots = 128;
+    static_assert(kSlots >= 2 * kOpcodeCount, "the table keeps a free slot after every run of probes");
+    static std::size_t Slot(std::uint32_t key) { return (key * 2654435761u) >> 25; }
+    std::array<const OpcodeInfo*, kSlots> slots_{};
+};
+
+const OpcodeInfo* FindOpcode(std::string_view line) {
+    if (line.size() < 4) return nullptr;
+    static const OpcodeIndex index;
+    return index.Find(FourBytes(line.substr(0, 4)));
 }
 
 }  // namespace zantera

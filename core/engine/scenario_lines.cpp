@@ -95,13 +95,30 @@ template <typename OnLine>
 
 }  // namespace
 
-void ScenarioLines::Split(LabelLines* labels) {
+void ScenarioLines::Split(LabelLines* labels, LineIndex index) {
+    read_ = size_;
     // Every line takes at least one byte, so this many samples always do;
     // what a file of ordinary lines leaves unused is given back below.
-    samples_.reserve(size_ / kSampleEvery + 1);
+    const std::size_t room = size_ / kSampleEvery + 1;
+    samples_.reserve(room);
     std::size_t count = 0;
     const char* data = text_.get();
+    // Every line's start is kept while it fits in that room, which lines of
+    // 16 bytes on average fill (the pages that longer lines leave untouched
+    // are never given memory). A file of shorter lines (a hostile file of
+    // nothing but line breaks) keeps every 16th, so the index never holds
+    // more than a quarter byte for each of the file's bytes.
+    bool everyLine = index == LineIndex::EveryLine;
     auto sample = [&](std::size_t from) __attribute__((always_inline)) {
+        if (everyLine) {
+            if (samples_.size() < room) {
+                samples_.push_back(static_cast<std::uint32_t>(from));
+                return;
+            }
+            for (std::size_t k = 0; k * kSampleEvery < samples_.size(); ++k) samples_[k] = samples_[k * kSampleEvery];
+            samples_.resize((samples_.size() + kSampleEvery - 1) / kSampleEvery);
+            everyLine = false;
+        }
         if (count % kSampleEvery == 0) samples_.push_back(static_cast<std::uint32_t>(from));
     };
     std::size_t end = 0;
@@ -120,10 +137,11 @@ void ScenarioLines::Split(LabelLines* labels) {
     }
     size_ = end;
     count_ = count;
-    if (samples_.size() < samples_.capacity() / 2) samples_.shrink_to_fit();
+    everyLine_ = everyLine;
+    if (!everyLine_ && samples_.size() < samples_.capacity() / 2) samples_.shrink_to_fit();
 }
 
-ScenarioLines ScenarioLines::FromBytes(std::string_view bytes, LabelLines* labels) {
+ScenarioLines ScenarioLines::FromBytes(std::string_view bytes, LabelLines* labels, LineIndex index) {
     if (bytes.size() > kMaxFileBytes) RefuseText(bytes.size());
     ScenarioLines lines;
     // Uninitialised: the bytes are copied in next (new char[], since the
@@ -131,7 +149,7 @@ ScenarioLines ScenarioLines::FromBytes(std::string_view bytes, LabelLines* label
     lines.text_ = std::unique_ptr<char[]>(new char[bytes.size()]);
     lines.size_ = lines.capacity_ = bytes.size();
     std::memcpy(lines.text_.get(), bytes.data(), bytes.size());
-    lines.Split(labels);
+    lines.Split(labels, index);
     return lines;
 }
 
@@ -139,7 +157,7 @@ ScenarioLines ScenarioLines::FromFile(const std::string& fileName, LabelLines* l
     return FromFile(PlainFile(fileName, kScenarioFileRole), labels);
 }
 
-ScenarioLines ScenarioLines::FromFile(PlainFile file, LabelLines* labels) {
+ScenarioLines ScenarioLines::FromFile(PlainFile file, LabelLines* labels, LineIndex index) {
     static_assert(kScenarioFileRole.maxBytes == kMaxFileBytes);
     file.NarrowTo(kScenarioFileRole);
     ScenarioLines lines;
@@ -161,7 +179,7 @@ ScenarioLines ScenarioLines::FromFile(PlainFile file, LabelLines* labels) {
             if (got == 0) break;
             lines.size_ += got;
         }
-        lines.Split(labels);
+        lines.Split(labels, index);
     } catch (const std::bad_alloc&) {
         file.Fail("Cannot read", "there is not enough memory for its " + std::to_string(file.Size()) + " bytes");
     }
@@ -193,7 +211,12 @@ std::size_t ScenarioLines::AfterBreak(std::size_t at) const {
     return at;
 }
 
-std::string_view ScenarioLines::LineAt(std::size_t index) const {
+std::string_view ScenarioLines::FindLine(std::size_t index) const {
+    if (everyLine_) {
+        // The last line: it ends at the text's end or at a final break.
+        const std::size_t start = samples_[index];
+        return std::string_view(text_.get() + start, BreakAt(start) - start);
+    }
     Found& slot = recent_[index % kRecent];
     if (slot.index != index) {
         const Found& before = recent_[(index + kRecent - 1) % kRecent];

@@ -33,6 +33,12 @@ struct LabelLines {
     std::size_t subLines = 0;
 };
 
+// How a ScenarioLines finds a line. Sampled suits play, which goes from one
+// line to the next; EveryLine suits the checks that pass over a file many
+// times, for 4 bytes a line (a file whose lines are shorter than 16 bytes on
+// average is sampled all the same).
+enum class LineIndex { Sampled, EveryLine };
+
 class ScenarioLines {
 public:
     // A larger scenario file is refused: no story comes near it, and the
@@ -46,14 +52,15 @@ public:
     // lines); a NUL ends the text; a final break adds no empty line. Notes
     // the label lines in labels when given. Throws ScenarioError when the
     // bytes are over kMaxFileBytes.
-    static ScenarioLines FromBytes(std::string_view bytes, LabelLines* labels = nullptr);
+    static ScenarioLines FromBytes(std::string_view bytes, LabelLines* labels = nullptr,
+                                   LineIndex index = LineIndex::Sampled);
     // Reads a whole file; the name is used byte for byte, relative names
     // against the current directory. Throws ScenarioError naming the file
     // when it cannot be opened or read, is no plain file or is over
     // kMaxFileBytes (a FileError, for the causes of PlainFile).
     static ScenarioLines FromFile(const std::string& fileName, LabelLines* labels = nullptr);
     // The same for a file already open (see base/story_files.h).
-    static ScenarioLines FromFile(PlainFile file, LabelLines* labels = nullptr);
+    static ScenarioLines FromFile(PlainFile file, LabelLines* labels = nullptr, LineIndex index = LineIndex::Sampled);
 
     std::size_t Count() const { return count_; }
     // Throws ScenarioError naming the line (as an editor counts it) when the
@@ -61,8 +68,25 @@ public:
     std::string_view Line(long long index) const;
     // Unchecked: index must be below Count(). A line read lately and the
     // line after it are found at once; any other reads at most
-    // kSampleEvery - 1 lines from the nearest sample.
-    std::string_view LineAt(std::size_t index) const;
+    // kSampleEvery - 1 lines from the nearest sample. With
+    // LineIndex::EveryLine every line is found at once.
+    std::string_view LineAt(std::size_t index) const {
+        // Every line indexed: its start, and the next line's start back over
+        // the break between them (CR LF, CR or LF; a line holds neither
+        // byte, so a CR before the LF is the break's). Inline, since the
+        // linter asks for millions of lines.
+        if (everyLine_ && index + 1 < count_) {
+            const std::size_t start = samples_[index];
+            std::size_t end = samples_[index + 1] - 1;
+            if (end > start && text_[end] == '\n' && text_[end - 1] == '\r') --end;
+            return std::string_view(text_.get() + start, end - start);
+        }
+        return FindLine(index);
+    }
+    // The text the lines are cut from: the file's bytes up to its first NUL.
+    std::string_view Text() const { return std::string_view(text_.get(), size_); }
+    // How many bytes were read, the NUL and what follows it included.
+    std::size_t BytesRead() const { return read_; }
 
     // The memory the lines hold: the file's bytes and the index into them.
     std::size_t HeldBytes() const;
@@ -74,8 +98,10 @@ private:
     static constexpr std::size_t kSampleEvery = 16;
 
     // Indexes the bytes in text_[0, size_).
-    void Split(LabelLines* labels);
+    void Split(LabelLines* labels, LineIndex index);
     std::size_t BreakAt(std::size_t from) const;
+    // LineAt for a sampled index, and for the last line.
+    std::string_view FindLine(std::size_t index) const;
     std::size_t AfterBreak(std::size_t at) const;
 
     // The file's bytes, exactly as many as it has (not cleared first: they
@@ -83,7 +109,11 @@ private:
     std::unique_ptr<char[]> text_;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
+    std::size_t read_ = 0;
+    // Where every kSampleEvery-th line begins, or every line with
+    // LineIndex::EveryLine.
     std::vector<std::uint32_t> samples_;
+    bool everyLine_ = false;
     std::size_t count_ = 0;
     // Lines found lately, each in the slot of its number. Execution goes
     // from one line to the next and round the same loops and subs, and the

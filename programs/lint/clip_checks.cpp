@@ -1,13 +1,17 @@
 // Text the game screen would cut off: a message taller than the message
 // area, a command-list title wider than its box, a row wider than the list.
-// Decided by the window's own layout (screen/text_fit.h), not by counting
-// characters, so the answer is the one the player's screen gives.
+// Decided by the window's own layout, not by counting characters, so the
+// answer is the one the player's screen gives: messages by the message
+// area's line breaking (base/message_lines.h, which agrees with the window's
+// layout without building it), titles and rows by screen/text_fit.h.
 #include <QString>
 #include <QStringList>
 #include <unordered_map>
 
 #include "base/cp932.h"
+#include "base/message_lines.h"
 #include "engine/columns.h"
+#include "programs/lint/layout_application.h"
 #include "programs/lint/lint_rules.h"
 #include "screen/text_fit.h"
 
@@ -19,23 +23,44 @@ QString Shown(std::string_view bytes) { return QString::fromStdString(Cp932ToUtf
 
 std::string Lines(int n) { return std::to_string(n) + (n == 1 ? " line" : " lines"); }
 
+// The message area's fit, broken into lines from the bytes as the window
+// breaks them (base/message_lines.h); a message holding a character whose
+// layout only the window knows exactly is laid out by the window's layout,
+// which `layout` makes when first asked (it starts Qt).
+template <typename Layout>
+MessageFit FitOf(Layout&& layout, const std::string& bytes) {
+    const MessageLines lines = BreakMessageLines(bytes);
+    return lines.exact ? lines.fit : layout().Message(Shown(bytes));
+}
+
 // Messages already laid out, by their bytes: the layout of a message never
 // changes, and a language server lints the same story again after every
 // edit, so only the message that changed is laid out anew. Bounded: a story
 // of more distinct messages starts the memory over.
-const MessageFit& CachedFit(TextFit& fit, const std::string& bytes) {
+template <typename Layout>
+const MessageFit& CachedFit(Layout&& layout, const std::string& bytes) {
     static std::unordered_map<std::string, MessageFit> laidOut;
     constexpr std::size_t kKept = 10'000;
     if (const auto it = laidOut.find(bytes); it != laidOut.end()) return it->second;
     if (laidOut.size() >= kKept) laidOut.clear();
-    return laidOut.emplace(bytes, fit.Message(Shown(bytes))).first->second;
+    return laidOut.emplace(bytes, FitOf(layout, bytes)).first->second;
 }
 
 }  // namespace
 
-ClipCheck::ClipCheck() : fit_(std::make_unique<TextFit>()) {}
+ClipCheck::ClipCheck() = default;
 
 ClipCheck::~ClipCheck() = default;
+
+TextFit& ClipCheck::Fit() {
+    // Made when text is first laid out, so a story with nothing to lay out
+    // never starts the window's libraries.
+    if (!fit_) {
+        NeedLayout();
+        fit_ = std::make_unique<TextFit>();
+    }
+    return *fit_;
+}
 
 void ClipCheck::CheckFile(const ScenarioFile& file, Report& report) {
     for (const Step* step : file.Steps()) {
@@ -53,7 +78,7 @@ MessageFit ClipCheck::Measure(const ScenarioLines& lines, std::size_t opener, st
         bytes += lines.LineAt(at);
         bytes += '\n';
     }
-    return CachedFit(*fit_, bytes);
+    return CachedFit([this]() -> TextFit& { return Fit(); }, bytes);
 }
 
 void ClipCheck::CheckMessage(const ScenarioFile& file, const Step& step, Report& report) {
@@ -71,7 +96,7 @@ void ClipCheck::CheckMessage(const ScenarioFile& file, const Step& step, Report&
 }
 
 void ClipCheck::CheckCommandList(const ScenarioFile& file, const Step& step, Report& report) {
-    const TitleFit title = fit_->Title(Shown(NameColumn(file.lines.LineAt(step.line))));
+    const TitleFit title = Fit().Title(Shown(NameColumn(file.lines.LineAt(step.line))));
     if (title.pixelsCutLeft > 0 || title.pixelsCutRight > 0) {
         report.Warning(Rule::ClippedText, file.name, step.line + 1,
                        "the command-list title is wider than its box: " + std::to_string(title.pixelsCutLeft) +
@@ -86,7 +111,7 @@ void ClipCheck::CheckCommandList(const ScenarioFile& file, const Step& step, Rep
         const std::string_view entry = file.lines.LineAt(at);
         rows.append(Shown(SplitAtComma(entry).before));
     }
-    const RowsFit fit = fit_->Rows(rows);
+    const RowsFit fit = Fit().Rows(rows);
     for (std::size_t i = 0; i < fit.pixelsCut.size(); ++i) {
         if (fit.pixelsCut[i] == 0) continue;
         report.Warning(Rule::ClippedText, file.name, step.line + 2 + i,

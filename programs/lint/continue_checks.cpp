@@ -24,7 +24,7 @@ std::optional<std::size_t> FlagOf(std::string_view line) {
 
 void CheckContinueState(const ScenarioFile& file, Report& report) {
     if (!file.namedBySave) return;
-    const std::vector<const Step*> steps = file.Steps();
+    const StepList steps = file.Steps();
     std::array<bool, kFlagCount> set{};
     bool definesItems = false;
     for (const Step* step : steps) {

@@ -21,6 +21,7 @@ void Report::Silence(const std::string& file, Silenced silenced) {
 }
 
 void Report::Add(Diagnostic d) {
+    ++offered_;
     if (const auto it = silenced_.find(d.file); it != silenced_.end() && it->second.Covers(d.rule, d.line)) return;
     std::size_t& listed = listed_[d.file];
     if (listed == kListedPerFile) {

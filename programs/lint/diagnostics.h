@@ -88,6 +88,9 @@ public:
     }
     // Findings of the file that the author silenced are dropped as they come.
     void Silence(const std::string& file, Silenced silenced);
+    // How many findings the checks have offered, listed, counted, silenced
+    // or found twice alike: a check can tell whether it found anything.
+    std::size_t Offered() const { return offered_; }
 
     // In the order the files were reached, then by line; one line's
     // problems in the order they were found. The same problem found twice
@@ -101,6 +104,7 @@ private:
         std::size_t problems = 0;
         std::size_t errors = 0;
     };
+    std::size_t offered_ = 0;
     std::vector<Diagnostic> items_;
     std::set<std::tuple<std::string, std::size_t, Severity, std::string>> seen_;
     std::map<std::string, std::size_t> listed_;

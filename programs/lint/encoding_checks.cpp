@@ -70,12 +70,14 @@ void CheckEncoding(const ScenarioFile& file, Report& report) {
     }
     std::size_t firstHigh = lines.Count();
     bool allUtf8 = true;
-    for (std::size_t i = 0; i < lines.Count(); ++i) {
+    for (std::size_t i = 0; i < lines.Count() && allUtf8; ++i) {
         std::string_view line = lines.LineAt(i);
         // The mark is reported as such; the rest says what the file is.
         if (i == 0 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
         if (!HasHighByte(line)) continue;
         if (firstHigh == lines.Count()) firstHigh = i;
+        // One line that is no UTF-8 settles it: the lines after it are not
+        // looked at for this.
         if (!IsValidUtf8(line)) allUtf8 = false;
     }
     if (firstHigh == lines.Count()) return;  // plain ASCII reads the same either way
@@ -85,6 +87,12 @@ void CheckEncoding(const ScenarioFile& file, Report& report) {
                        "show as garbage");
         return;
     }
+    // The text from that line on, checked whole: a line break is never the
+    // second byte of a character, so the text is valid exactly when each of
+    // its lines is, and only a file with a bad line is looked at line by line.
+    const std::string_view text = lines.Text();
+    const std::size_t from = static_cast<std::size_t>(lines.LineAt(firstHigh).data() - text.data());
+    if (IsValidCp932(text.substr(from))) return;
     for (std::size_t i = firstHigh; i < lines.Count(); ++i) {
         if (!IsValidCp932(lines.LineAt(i))) {
             report.Warning(Rule::Cp932Invalid, file.name, i + 1,

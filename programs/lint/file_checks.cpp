@@ -89,10 +89,10 @@ zantera::FileRole LimitOf(FileRole role, std::string_view name) {
 }
 
 // Why the game could not read the named file, as it would open it.
-std::optional<FileError> ProblemOf(const StoryModel& story, FileRole role, const std::string& name) {
+std::optional<FileError> ProblemOf(const StoryModel& story, FileRole role, std::string_view name) {
     if (role == FileRole::NextScenario || role == FileRole::SavedScenario) {
         // A scenario file that failed as the linter read it whole.
-        if (const auto it = story.unreadable.find(name); it != story.unreadable.end()) {
+        if (const auto it = story.unreadable.find(std::string(name)); it != story.unreadable.end()) {
             const std::optional<FileError>& opened = story.Problem(name, LimitOf(role, name));
             return opened ? opened : FileError(it->second, FileError::Cause::Other, it->second);
         }
@@ -103,7 +103,9 @@ std::optional<FileError> ProblemOf(const StoryModel& story, FileRole role, const
 // How a name leaves the story's folder, or null when it stays inside.
 const char* LeavesFolder(std::string_view name) {
     if (!name.empty() && (name.front() == '/' || name.front() == '\\')) return "is an absolute path";
-    if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':') {
+    // A drive letter is ASCII: the check does not depend on the locale.
+    const auto letter = static_cast<unsigned char>(name.empty() ? 0 : name[0] | 0x20);
+    if (name.size() >= 2 && letter >= 'a' && letter <= 'z' && name[1] == ':') {
         return "names a drive";
     }
     int depth = 0;
@@ -134,10 +136,24 @@ std::optional<std::string> NearFileName(const StorySource& source, std::string_v
     return NearestName(name, candidates);
 }
 
+void CheckNamedFileOnce(const StoryModel& story, const ScenarioFile& file, std::size_t line, FileRole role,
+                        std::string_view name, Report& report);
+
 }  // namespace
 
 void CheckNamedFile(const StoryModel& story, const ScenarioFile& file, std::size_t line, FileRole role,
                     std::string_view name, Report& report) {
+    const auto key = std::make_tuple(static_cast<int>(role), name);
+    if (story.cleanNames.find(key) != story.cleanNames.end()) return;
+    const std::size_t offered = report.Offered();
+    CheckNamedFileOnce(story, file, line, role, name, report);
+    if (report.Offered() == offered) story.cleanNames.emplace(static_cast<int>(role), std::string(name));
+}
+
+namespace {
+
+void CheckNamedFileOnce(const StoryModel& story, const ScenarioFile& file, std::size_t line, FileRole role,
+                        std::string_view name, Report& report) {
     const RoleText text = TextOf(role);
     if (name.empty()) {
         report.Add(Rule::FileMissing, file.name, line + 1, text.missing,
@@ -169,8 +185,8 @@ void CheckNamedFile(const StoryModel& story, const ScenarioFile& file, std::size
     if (role == FileRole::Music || role == FileRole::Effect) {
         CheckSoundFormat(file, line, role == FileRole::Music, name, report);
     }
-    const std::optional<FileError> problem = ProblemOf(story, role, std::string(name));
-    const ResolvedName& resolved = story.Resolved(std::string(name));
+    const std::optional<FileError> problem = ProblemOf(story, role, name);
+    const ResolvedName& resolved = story.Resolved(name);
     // zantera-build writes a name stored in UTF-8 as its code page 932
     // bytes, so in its sources only the other ways of folding count.
     const bool buildRenames =
@@ -236,5 +252,7 @@ void CheckNamedFile(const StoryModel& story, const ScenarioFile& file, std::size
     }
     report.Add(std::move(d));
 }
+
+}  // namespace
 
 }  // namespace zantera::lint

@@ -31,6 +31,14 @@ LabelIndex IndexLabels(const ScenarioLines& lines) {
     return index;
 }
 
+LabelIndex IndexLabels(const ScenarioFile& file) {
+    if (file.overflow) return IndexLabels(file.lines);
+    LabelIndex index;
+    for (const LabelEntry& label : file.labelLines.tags) index.tags.emplace(label.Name, label.Line);
+    for (const LabelEntry& label : file.labelLines.subs) index.subs.emplace(label.Name, label.Line);
+    return index;
+}
+
 void CheckLabelTables(const ScenarioFile& file, Report& report) {
     if (file.overflow) {
         const std::string op = file.overflow->tags ? "@TAG" : "@SUB";
@@ -40,13 +48,17 @@ void CheckLabelTables(const ScenarioFile& file, Report& report) {
                          ", so the game cannot load it");
         return;
     }
+    // The file holds no more labels than its tables, so all were noted as
+    // it was split: taken in line order, the file is not read again.
     LabelIndex seen;
-    for (std::size_t i = 0; i < file.lines.Count(); ++i) {
-        const std::string_view line = file.lines.LineAt(i);
-        const std::string_view op = Opcode(line);
-        if (op != "@TAG" && op != "@SUB") continue;
-        const bool isTag = op == "@TAG";
-        const std::string name(NameColumn(line));
+    const std::vector<LabelEntry>& tags = file.labelLines.tags;
+    const std::vector<LabelEntry>& subs = file.labelLines.subs;
+    for (std::size_t t = 0, s = 0; t < tags.size() || s < subs.size();) {
+        const bool isTag = s == subs.size() || (t < tags.size() && tags[t].Line < subs[s].Line);
+        const LabelEntry& label = isTag ? tags[t++] : subs[s++];
+        const std::size_t i = static_cast<std::size_t>(label.Line);
+        const std::string_view op = isTag ? "@TAG" : "@SUB";
+        const std::string& name = label.Name;
         auto& table = isTag ? seen.tags : seen.subs;
         const auto [it, added] = table.emplace(name, i);
         if (!added) {

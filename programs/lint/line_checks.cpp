@@ -160,22 +160,25 @@ void CheckEntryLines(const ScenarioFile& file, Report& report) {
 }
 
 void CheckSteps(const StoryModel& story, const ScenarioFile& file, Report& report) {
-    LabelIndex labels = IndexLabels(file.lines);
-    const std::vector<const Step*> steps = file.Steps();
-    // The blocks by their first inner line: each label looks up the one
-    // that begins at or before it.
-    std::map<std::size_t, std::pair<std::size_t, std::size_t>> blocks;  // first inner line -> end, opener
-    for (const Step* step : steps) {
-        if (!step->OpensBlock()) continue;
-        const std::size_t end = step->BlockEnd().value_or(file.lines.Count());
-        blocks.emplace(step->line + 1, std::make_pair(end, step->line));
-    }
+    LabelIndex labels = IndexLabels(file);
+    const StepList steps = file.Steps();
+    // Each label's block is the last opener before it, if the label comes
+    // before its end: the labels in line order, met while the steps (in
+    // line order) are passed once, where a map of a hundred thousand
+    // messages took more memory than the steps themselves.
+    std::vector<std::size_t> labelLines;
     for (const auto* table : {&labels.tags, &labels.subs}) {
-        for (const auto& [name, at] : *table) {
-            auto it = blocks.upper_bound(at);
-            if (it == blocks.begin()) continue;
-            --it;
-            if (at < it->second.first) labels.blockOpener.emplace(at, it->second.second);
+        for (const auto& [name, at] : *table) labelLines.push_back(at);
+    }
+    std::sort(labelLines.begin(), labelLines.end());
+    const Step* opener = nullptr;
+    std::size_t next = 0;
+    for (const std::size_t at : labelLines) {
+        for (; next < steps.size() && steps[next]->line < at; ++next) {
+            if (steps[next]->OpensBlock()) opener = steps[next];
+        }
+        if (opener && at < opener->BlockEnd().value_or(file.lines.Count())) {
+            labels.blockOpener.emplace(at, opener->line);
         }
     }
     for (const Step* stepPointer : steps) {
@@ -277,7 +280,7 @@ void CheckFallThrough(const ScenarioFile& file, Report& report) {
     auto landingsOnce = [&]() -> const std::set<std::size_t>& {
         if (landings) return *landings;
         landings.emplace();
-        const LabelIndex labels = IndexLabels(file.lines);
+        const LabelIndex labels = IndexLabels(file);
         for (const auto* table : {&labels.tags, &labels.subs}) {
             for (const auto& [name, at] : *table) landings->insert(at);
         }

@@ -114,11 +114,15 @@ LintResult LintStory(std::shared_ptr<const StorySource> source, const LintOption
     for (const ScenarioFile& file : story.files) {
         order.push_back(file.name);
         for (const Unholdable& u : file.unholdable) {
+            // zantera-build converts the whole source, past a NUL too, where
+            // the game reads no line: there the column counts characters.
+            const std::size_t column =
+                u.line < file.lines.Count() ? ByteOfCharacter(file.lines.LineAt(u.line), u.column) + 1 : u.column + 1;
             report.Error(Rule::Unholdable, file.name, u.line + 1,
                          "the character '" + u.character +
                              "' has no code page 932 (Shift_JIS) form: zantera-build refuses it, and the game could "
                              "not show it",
-                         ByteOfCharacter(file.lines.LineAt(u.line), u.column) + 1);
+                         column);
         }
         CheckEncoding(file, report);
         CheckNulByte(file, report);

@@ -44,6 +44,8 @@ struct LabelIndex {
     std::map<std::size_t, std::size_t> blockOpener;
 };
 LabelIndex IndexLabels(const ScenarioLines& lines);
+// The same from the label lines noted as the file was split.
+LabelIndex IndexLabels(const ScenarioFile& file);
 // Tables over their size and names defined twice.
 void CheckLabelTables(const ScenarioFile& file, Report& report);
 // A jump, call or pick that names a label: it must be one of this file's.
@@ -105,6 +107,7 @@ public:
 private:
     void CheckMessage(const ScenarioFile& file, const Step& step, Report& report);
     void CheckCommandList(const ScenarioFile& file, const Step& step, Report& report);
+    TextFit& Fit();
 
     std::unique_ptr<TextFit> fit_;
 };

@@ -69,20 +69,27 @@ std::optional<std::size_t> FirstWholeCommand(const ScenarioLines& lines, std::si
 void CheckSwallowedCommands(const ScenarioFile& file, const Step& step, Report& report) {
     const std::optional<std::size_t> end = step.BlockEnd();
     if (!end) return;  // reported as unclosed
-    const std::string opener = std::to_string(step.line + 1);
+    // Said only of a block that swallows a command: most swallow none.
+    const auto opener = [&] { return std::to_string(step.line + 1); };
     switch (step.op->block) {
     case BlockKind::MessageText:
-        ReportSwallowed(file, FindSwallowed(file.lines, step.line + 1, *end), "the @TXT block of line " + opener,
-                        "shows it to the player as text", report);
+        if (const Swallowed found = FindSwallowed(file.lines, step.line + 1, *end); found.count > 0) {
+            ReportSwallowed(file, found, "the @TXT block of line " + opener(), "shows it to the player as text",
+                            report);
+        }
         break;
     case BlockKind::CommandEntries:
-        ReportSwallowed(file, FindSwallowed(file.lines, step.line + 1, *end), "the @CMD block of line " + opener,
-                        "offers it as a row of the command list", report);
+        if (const Swallowed found = FindSwallowed(file.lines, step.line + 1, *end); found.count > 0) {
+            ReportSwallowed(file, found, "the @CMD block of line " + opener(), "offers it as a row of the command list",
+                            report);
+        }
         break;
     case BlockKind::StaffRoll:
         for (const StaffRollPage& page : ScanBlock(file.lines, step.line, BlockKind::StaffRoll).pages) {
-            ReportSwallowed(file, FindSwallowed(file.lines, page.header + 1, page.end),
-                            "a page of the @STX staff roll of line " + opener, "shows it on the page", report);
+            if (const Swallowed found = FindSwallowed(file.lines, page.header + 1, page.end); found.count > 0) {
+                ReportSwallowed(file, found, "a page of the @STX staff roll of line " + opener(),
+                                "shows it on the page", report);
+            }
         }
         break;
     case BlockKind::ItemDefinitions:

@@ -55,7 +55,7 @@ struct Opening {
         if (!next || next->overflow) return false;
         file = next;
         auto found = indexed.find(next);
-        if (found == indexed.end()) found = indexed.emplace(next, IndexLabels(next->lines)).first;
+        if (found == indexed.end()) found = indexed.emplace(next, IndexLabels(*next)).first;
         labels = &found->second;
         line = at;
         returns.clear();

@@ -1,7 +1,6 @@
 #include "programs/lint/story_model.h"
 
 #include <algorithm>
-#include <cstring>
 #include <deque>
 
 #include "base/file_limits.h"
@@ -13,17 +12,17 @@
 
 namespace zantera::lint {
 
-std::vector<const Step*> ScenarioFile::Steps() const {
+StepList ScenarioFile::Steps() const {
+    // A walk meets its lines in order and each once.
+    if (walks.size() == 1) return StepList(&walks.front().steps);
     std::vector<const Step*> out;
     for (const Walk& walk : walks) {
         for (const Step& step : walk.steps) out.push_back(&step);
     }
-    if (walks.size() > 1) {
-        std::stable_sort(out.begin(), out.end(), [](const Step* a, const Step* b) { return a->line < b->line; });
-        out.erase(std::unique(out.begin(), out.end(), [](const Step* a, const Step* b) { return a->line == b->line; }),
-                  out.end());
-    }
-    return out;
+    std::stable_sort(out.begin(), out.end(), [](const Step* a, const Step* b) { return a->line < b->line; });
+    out.erase(std::unique(out.begin(), out.end(), [](const Step* a, const Step* b) { return a->line == b->line; }),
+              out.end());
+    return StepList(std::move(out));
 }
 
 const ScenarioFile* StoryModel::Find(const std::string& name) const {
@@ -49,16 +48,24 @@ std::optional<FileError> FileProblem(const StorySource& source, const std::strin
     return std::nullopt;
 }
 
-const ResolvedName& StoryModel::Resolved(const std::string& name) const {
+const ResolvedName& StoryModel::Resolved(std::string_view name) const {
     auto found = resolved_.find(name);
-    if (found == resolved_.end()) found = resolved_.emplace(name, source->Resolve(name)).first;
+    if (found == resolved_.end()) {
+        const std::string copy(name);
+        found = resolved_.emplace(copy, source->Resolve(copy)).first;
+    }
     return found->second;
 }
 
-const std::optional<FileError>& StoryModel::Problem(const std::string& name, const zantera::FileRole& role) const {
-    const auto key = std::make_tuple(name, role.what, role.kind, role.maxBytes);
-    auto found = problems_.find(key);
-    if (found == problems_.end()) found = problems_.emplace(key, FileProblem(*source, name, role)).first;
+const std::optional<FileError>& StoryModel::Problem(std::string_view name, const zantera::FileRole& role) const {
+    auto found = problems_.find(std::make_tuple(name, role.what, role.kind, role.maxBytes));
+    if (found == problems_.end()) {
+        const std::string copy(name);
+        found =
+            problems_
+                .emplace(std::make_tuple(copy, role.what, role.kind, role.maxBytes), FileProblem(*source, copy, role))
+                .first;
+    }
     return found->second;
 }
 
@@ -111,25 +118,6 @@ Walk WalkFrom(const ScenarioLines& lines, std::size_t entry) {
     return walk;
 }
 
-std::optional<NulByte> FindNulByte(std::string_view bytes) {
-    const std::size_t at = bytes.find('\0');
-    if (at == std::string_view::npos) return std::nullopt;
-    // The breaks before it, counted as the game splits lines: CR LF, a lone
-    // CR and a lone LF each end one.
-    std::size_t breaks = 0;
-    for (std::size_t i = 0; i < at; ++i) {
-        if (bytes[i] == '\r') {
-            ++breaks;
-            if (i + 1 < at && bytes[i + 1] == '\n') ++i;
-        } else if (bytes[i] == '\n') {
-            ++breaks;
-        }
-    }
-    // After k breaks the NUL stands on line k from 0, whether it begins that
-    // line or ends it.
-    return NulByte{breaks, bytes.size() - at - 1};
-}
-
 namespace {
 
 // The labels are counted as the game counts them, and kept only as far as
@@ -143,35 +131,15 @@ void NoteOverflow(const LabelLines& labels, std::optional<LabelOverflow>& overfl
     }
 }
 
-// Where the file's first NUL byte stands, read as it goes: the file is never
-// held twice. NUL bytes are rare, so the file is searched for one first and
-// only the bytes before it are read again, to count the lines.
-std::optional<NulByte> FindNulByteInFile(PlainFile file) {
-    std::vector<char> chunk(std::size_t{1} << 16);
-    std::uint64_t at = 0;
-    for (;;) {
-        const std::size_t got = file.ReadSome(chunk.data(), chunk.size());
-        if (got == 0) return std::nullopt;
-        if (const void* nul = std::memchr(chunk.data(), '\0', got)) {
-            const std::uint64_t nulAt = at + static_cast<std::uint64_t>(static_cast<const char*>(nul) - chunk.data());
-            std::string before(static_cast<std::size_t>(nulAt), '\0');
-            file.Rewind();
-            std::size_t have = 0;
-            while (have < before.size()) {
-                const std::size_t more = file.ReadSome(before.data() + have, before.size() - have);
-                if (more == 0) break;
-                have += more;
-            }
-            before.resize(have);
-            before += '\0';
-            std::optional<NulByte> found = FindNulByte(before);
-            if (found)
-                found->bytesAfter =
-                    static_cast<std::size_t>(std::max<std::uint64_t>(file.Size(), nulAt + 1) - nulAt - 1);
-            return found;
-        }
-        at += got;
-    }
+// Where the file's first NUL byte stands: the lines end there, and the bytes
+// read go on past it, so the file need not be read again to find it.
+std::optional<NulByte> NulOf(const ScenarioLines& lines) {
+    const std::string_view text = lines.Text();
+    if (lines.BytesRead() == text.size()) return std::nullopt;
+    // After k line breaks the NUL stands on line k from 0, whether it begins
+    // that line or ends it; a file's last line may lack its break.
+    const bool afterBreak = text.empty() || text.back() == '\r' || text.back() == '\n';
+    return NulByte{afterBreak ? lines.Count() : lines.Count() - 1, lines.BytesRead() - text.size() - 1};
 }
 
 // The file's lines, read as the game reads them; nothing when the game
@@ -182,18 +150,17 @@ std::optional<ScenarioLines> ReadScenarioFile(StoryModel& story, const std::stri
                                               ScenarioFile& file) {
     if (name.empty()) return std::nullopt;
     try {
-        LabelLines labels;
+        LabelLines& labels = file.labelLines;
         labels.tagLimit = kTagCapacity + 1;
         labels.subLimit = kSubCapacity + 1;
         const auto text = unsaved ? unsaved->find(name) : std::map<std::string, std::string>::const_iterator();
         if (unsaved && text != unsaved->end()) {
-            ScenarioLines lines = ScenarioLines::FromBytes(text->second, &labels);
-            nul = FindNulByte(text->second);
+            ScenarioLines lines = ScenarioLines::FromBytes(text->second, &labels, LineIndex::EveryLine);
+            nul = NulOf(lines);
             NoteOverflow(labels, overflow);
             return lines;
         }
-        // Read whole as the game reads it (a plain file, within its limit),
-        // and once more as a stream for a NUL, where the game's text ends.
+        // Read whole as the game reads it (a plain file, within its limit).
         if (utf8Sources) {
             PlainFile source = story.source->Open(name, kScenarioFileRole);
             const std::string bytes = source.ReadAll();
@@ -201,14 +168,15 @@ std::optional<ScenarioLines> ReadScenarioFile(StoryModel& story, const std::stri
                 SourceText converted = FromUtf8Source(bytes);
                 file.unholdable = std::move(converted.unholdable);
                 file.fromUtf8Source = true;
-                ScenarioLines lines = ScenarioLines::FromBytes(converted.cp932, &labels);
-                nul = FindNulByte(converted.cp932);
+                ScenarioLines lines = ScenarioLines::FromBytes(converted.cp932, &labels, LineIndex::EveryLine);
+                nul = NulOf(lines);
                 NoteOverflow(labels, overflow);
                 return lines;
             }
         }
-        ScenarioLines lines = ScenarioLines::FromFile(story.source->Open(name, kScenarioFileRole), &labels);
-        nul = FindNulByteInFile(story.source->Open(name, kScenarioFileRole));
+        ScenarioLines lines =
+            ScenarioLines::FromFile(story.source->Open(name, kScenarioFileRole), &labels, LineIndex::EveryLine);
+        nul = NulOf(lines);
         NoteOverflow(labels, overflow);
         return lines;
     } catch (const FileError& error) {

@@ -121,6 +121,22 @@ Lines Read(const std::string& text) {
     return l;
 }
 
+// Where go to definition and find references begin: the open document's
+// lines, and what the line the request points at names (nothing when the
+// line is outside the document).
+struct Pointed {
+    Lines l;
+    std::optional<Target> target;
+};
+
+std::optional<Pointed> PointedAt(const std::string& text, const json& params) {
+    Pointed pointed{Read(text), std::nullopt};
+    const std::size_t index = params.at("position").at("line");
+    if (index >= pointed.l.lines.Count()) return std::nullopt;
+    pointed.target = TargetOn(pointed.l.lines, index);
+    return std::optional<Pointed>(std::move(pointed));
+}
+
 // The editor's range of bytes [from, to) of line `index`.
 json EditorRange(const Lines& l, std::size_t index, std::size_t from, std::size_t to) {
     const std::string_view engineLine = index < l.lines.Count() ? l.lines.LineAt(index) : std::string_view();
@@ -347,17 +363,23 @@ void Server::Publish(const std::string& storyDir) {
     }
     options.utf8Sources = utf8->second;
     const lint::LintResult result = lint::LintStory(storyDir, options);
+    // Each open document's lines, split once however many findings it has.
+    std::map<const Document*, std::vector<std::string_view>> split;
+    static const std::vector<std::string_view> kNoLines;
     for (const lint::Diagnostic& d : result.diagnostics) {
         const std::string path = !d.file.empty() && d.file.front() == '/' ? d.file : storyDir + "/" + d.file;
         const std::string uri = UriFromPath(path);
         const auto doc = open.find(d.file);
         const std::size_t line = d.line > 0 ? d.line - 1 : 0;
         std::string_view editorLine;
-        std::vector<std::string_view> editorLines;
+        const std::vector<std::string_view>* editorLinesOf = &kNoLines;
         if (doc != open.end()) {
-            editorLines = SplitLines(doc->second->text);
-            if (line < editorLines.size()) editorLine = editorLines[line];
+            auto it = split.find(doc->second);
+            if (it == split.end()) it = split.emplace(doc->second, SplitLines(doc->second->text)).first;
+            editorLinesOf = &it->second;
+            if (line < editorLinesOf->size()) editorLine = (*editorLinesOf)[line];
         }
+        const std::vector<std::string_view>& editorLines = *editorLinesOf;
         const std::size_t start = d.characterColumn > 0 ? Utf16Column(editorLine, d.characterColumn - 1) : 0;
         json range = {{"start", Position(line, start)}, {"end", Position(line + 1, 0)}};
         json diagnostic = {{"range", range},
@@ -390,11 +412,10 @@ void Server::Publish(const std::string& storyDir) {
 json Server::Definition(const json& params) {
     const Document* doc = Find(params);
     if (!doc) return nullptr;
-    const Lines l = Read(doc->text);
-    const std::size_t index = params.at("position").at("line");
-    if (index >= l.lines.Count()) return nullptr;
-    const std::optional<Target> target = TargetOn(l.lines, index);
-    if (!target) return nullptr;
+    const std::optional<Pointed> pointed = PointedAt(doc->text, params);
+    if (!pointed || !pointed->target) return nullptr;
+    const Lines& l = pointed->l;
+    const std::optional<Target>& target = pointed->target;
     if (target->kind == Target::Kind::File) {
         const ResolvedName resolved = ResolveName(target->name, Folder(doc->path));
         std::error_code ec;
@@ -409,10 +430,10 @@ json Server::Definition(const json& params) {
 json Server::References(const json& params) {
     const Document* doc = Find(params);
     if (!doc) return nullptr;
-    const Lines l = Read(doc->text);
-    const std::size_t index = params.at("position").at("line");
-    if (index >= l.lines.Count()) return nullptr;
-    const std::optional<Target> target = TargetOn(l.lines, index);
+    const std::optional<Pointed> pointed = PointedAt(doc->text, params);
+    if (!pointed) return nullptr;
+    const Lines& l = pointed->l;
+    const std::optional<Target>& target = pointed->target;
     if (!target || target->kind == Target::Kind::File) return json::array();
     const bool withDeclaration = params.value("/context/includeDeclaration"_json_pointer, true);
     json out = json::array();

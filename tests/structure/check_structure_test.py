@@ -89,7 +89,7 @@ LINK_CASES = [
 def copy(source, dest):
     # The sources only: the check reads nothing else.
     def not_sources(folder, names):
-        return [n for n in names if not (Path(folder) / n).is_dir() and Path(n).suffix not in (".h", ".cpp", ".def")]
+        return [n for n in names if not (Path(folder) / n).is_dir() and Path(n).suffix not in (".h", ".cpp", ".def", ".inc")]
 
     for folder in FOLDERS:
         shutil.copytree(source / folder, dest / folder, ignore=not_sources)

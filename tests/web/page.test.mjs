@@ -144,7 +144,7 @@ test("a broken picture is refused by the native build's checks, with its words, 
   }
 });
 
-test("the menu as the window's: Start, Continue and Exit on the title, Exit alone in the game, which asks first", async () => {
+test("the menu as the window's: Start, Continue and Exit on the title, Exit last in the game's menu, which asks first", async () => {
   const page = await browser.newPage({ viewport: { width: 700, height: 500 } });
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
@@ -156,16 +156,26 @@ test("the menu as the window's: Start, Continue and Exit on the title, Exit alon
     await page.locator('#menu button[data-entry="start"]').click();
     await page.waitForFunction(() => window.zantera.events.includes('{"ev":"screen","to":"game"}'), null,
                                { timeout: 20000 });
-    assert.deepEqual(await entries(), ["終了(X)"]);
+    // The game menu's entries (tests/web/menu.test.mjs) above Exit, and
+    // no Start or Continue.
+    const inGame = await entries();
+    assert.equal(inGame[0], "ゲーム(G)");
+    assert.equal(inGame.at(-1), "終了(X)");
+    assert.ok(!inGame.includes("スタート(S)") && !inGame.includes("続きから"), inGame.join(", "));
     // The window's box, Yes the default: No keeps the game, Enter ends it.
     const box = page.locator("#exit-box");
-    await page.locator('#menu button[data-entry="exit"]').click();
+    // Exit is last in the menu ゲーム(G).
+    const exit = async () => {
+      await page.locator('#menu button[data-entry="game"]').click();
+      await page.locator('#menu button[data-entry="exit"]').click();
+    };
+    await exit();
     assert.equal(await box.locator("h1").textContent(), "ゲームの終了");
     assert.equal(await box.locator("p").textContent(), "ゲームを終了してもよろしいですか？");
     await box.locator("button.no").click();
     assert.equal(await box.count(), 0);
     assert.notEqual(await page.evaluate(() => document.documentElement.dataset.state), "closed");
-    await page.locator('#menu button[data-entry="exit"]').click();
+    await exit();
     await box.waitFor();
     await page.keyboard.press("Enter");
     await page.waitForFunction(() => document.documentElement.dataset.state === "closed");

@@ -67,6 +67,7 @@ function listen(page) {
     const sound = window.zanteraSound;
     const analyser = new AnalyserNode(sound.context, { fftSize: 2048, smoothingTimeConstant: 0 });
     sound.master.connect(analyser);
+    sound.effectGain.connect(analyser);
     const bins = new Float32Array(analyser.frequencyBinCount);
     const samples = new Float32Array(analyser.fftSize);
     window.level = (hz) => {
