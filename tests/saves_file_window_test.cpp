@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/tar_file.h"
 #include "progress/progress_file.h"
 #include "progress/read_messages.h"
 #include "progress/snapshot_file.h"
@@ -265,6 +266,31 @@ TEST_F(SavesFileWindow, SavingOverAFilledSlotAsksAndNoKeepsTheOldSave) {
     RunFor(100);
     EXPECT_EQ(watcher.Seen().size(), 6u);
     EXPECT_TRUE(std::filesystem::exists(SlotPath(form_->SlotFolder(), 5)));
+}
+
+// A story named in Japanese takes three bytes a character: a path past the
+// header's name field goes with its folder in the prefix field, which the
+// desktop's reader and the tar program both take (the page once wrote the
+// whole path into the name field, over the fields after it).
+TEST(PageSavesFileName, ALongStoryNameGoesInTheHeadersPrefix) {
+    QTemporaryDir work;
+    std::string folder;
+    for (int i = 0; i < 20; ++i) folder += "物語";
+    folder += "-0123456789ab";  // 133 bytes
+    const std::string slot = work.filePath(QStringLiteral("slot-1.zsav")).toStdString();
+    std::ofstream(slot, std::ios::binary) << "x";
+    const QString tar = work.filePath(QStringLiteral("saves.tar"));
+    Page({QStringLiteral("write"), tar, QString::fromStdString(folder), QString::fromStdString(slot)});
+
+    const std::vector<TarEntry> entries = ReadTar(ReadAll(tar.toStdString()));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "slot-1.zsav");
+    EXPECT_EQ(entries[0].bytes, "x");
+    const std::string out = work.filePath(QStringLiteral("out")).toStdString();
+    std::filesystem::create_directories(out);
+    ASSERT_EQ(std::system(("tar -xf '" + tar.toStdString() + "' -C '" + out + "'").c_str()), 0);
+    EXPECT_EQ(ReadAll(out + "/" + folder + "/slot-1.zsav"), "x");
+    EXPECT_EQ(Page({QStringLiteral("read"), tar}), QStringLiteral(R"([{"name":"slot-1.zsav","size":1}])"));
 }
 
 TEST(LoadSavesOption, NamesTheFileFromWhereTheGameWasStarted) {

@@ -25,11 +25,23 @@ function octal(value, width) {
   return value.toString(8).padStart(width - 1, "0");
 }
 
-// A ustar header for a plain file.
-function header(name, size, mtime) {
+// A ustar header for a plain file, folder/name. The name field holds 99
+// bytes: a longer path (a story's name in Japanese takes three bytes a
+// character) puts the folder in the header's prefix field, as the desktop
+// game writes it; a path that fits neither is refused, never cut.
+function header(folder, name, size, mtime) {
   const bytes = new Uint8Array(block);
-  const put = (text, at) => bytes.set(new TextEncoder().encode(text), at);
-  put(name, 0);
+  const encode = (text) => new TextEncoder().encode(text);
+  const put = (text, at) => bytes.set(encode(text), at);
+  const path = `${folder}/${name}`;
+  if (encode(path).length < 100) {
+    put(path, 0);
+  } else if (encode(folder).length <= 155 && encode(name).length < 100) {
+    put(name, 0);
+    put(folder, 345);
+  } else {
+    throw new Error(`名前「${path}」はセーブファイルには長すぎます`);
+  }
   put(`${octal(0o644, 8)}\0`, 100);
   put(`${octal(0, 8)}\0`, 108);
   put(`${octal(0, 8)}\0`, 116);
@@ -48,7 +60,7 @@ export function makeTar(folderName, files) {
   const parts = [];
   const now = Math.floor(Date.now() / 1000);
   for (const { name, bytes } of files) {
-    parts.push(header(`${folderName}/${name}`, bytes.length, now), bytes);
+    parts.push(header(folderName, name, bytes.length, now), bytes);
     const pad = (block - (bytes.length % block)) % block;
     if (pad) parts.push(new Uint8Array(pad));
   }
@@ -109,8 +121,15 @@ export class SavesFile {
       return null;
     }
     const link = document.createElement("a");
+    let tar;
+    try {
+      tar = makeTar(this.id, files);
+    } catch (error) {
+      this.game.showError(`セーブファイルを書き出せません: ${error.message}`);
+      return null;
+    }
     link.download = `${this.id}-saves.tar`;
-    link.href = URL.createObjectURL(makeTar(this.id, files));
+    link.href = URL.createObjectURL(tar);
     document.body.append(link);
     link.click();
     link.remove();
