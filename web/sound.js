@@ -9,6 +9,7 @@
 // the one sounding while music plays on. MIDI goes to FluidSynth compiled
 // for the browser (web/midi.js), which renders in an AudioWorklet: one
 // synthesiser for the music, one for effects.
+import { decodeAdpcmWav, isAdpcmWav } from "./adpcm.js";
 import { decodeAiff, isAiff } from "./aiff.js";
 import { MidiPlayer } from "./midi.js";
 
@@ -110,52 +111,63 @@ export class Sound {
     }
   }
 
-  // AIFF's samples, decoded in a worker (web/sound_aiff_worker.js); on the
-  // page's thread where the worker cannot run.
-  decodeAiffAside(bytes) {
-    if (!this.aiff) {
-      const worker = new Worker(new URL("./sound_aiff_worker.js", import.meta.url), { type: "module" });
-      this.aiff = { worker, next: 0, waiting: new Map() };
+  // Sound the page decodes itself (kind: "aiff" or "adpcm"), in a worker
+  // (web/sound_decode_worker.js); on the page's thread where the worker
+  // cannot run.
+  decodeAside(kind, bytes) {
+    const decodeHere = () => (kind === "aiff" ? decodeAiff(bytes) : decodeAdpcmWav(bytes));
+    if (!this.decoder) {
+      const worker = new Worker(new URL("./sound_decode_worker.js", import.meta.url), { type: "module" });
+      this.decoder = { worker, next: 0, waiting: new Map() };
       worker.onmessage = ({ data }) => {
-        const { resolve, reject } = this.aiff.waiting.get(data.id);
-        this.aiff.waiting.delete(data.id);
+        const { resolve, reject } = this.decoder.waiting.get(data.id);
+        this.decoder.waiting.delete(data.id);
         if (data.error) reject(new Error(data.error));
         else resolve(data);
       };
       worker.onerror = (event) => {
         event.preventDefault();
-        const waiting = [...this.aiff.waiting.values()];
-        this.aiff.broken = true;
-        this.aiff.waiting.clear();
+        const waiting = [...this.decoder.waiting.values()];
+        this.decoder.broken = true;
+        this.decoder.waiting.clear();
         for (const { fallBack } of waiting) fallBack();
       };
     }
-    if (this.aiff.broken) return Promise.resolve(decodeAiff(bytes));
+    if (this.decoder.broken) return new Promise((resolve) => resolve(decodeHere()));
     return new Promise((resolve, reject) => {
-      const id = this.aiff.next++;
+      const id = this.decoder.next++;
       const fallBack = () => {
         try {
-          resolve(decodeAiff(bytes));
+          resolve(decodeHere());
         } catch (error) {
           reject(error);
         }
       };
-      this.aiff.waiting.set(id, { resolve, reject, fallBack });
-      this.aiff.worker.postMessage({ id, bytes });
+      this.decoder.waiting.set(id, { resolve, reject, fallBack });
+      this.decoder.worker.postMessage({ id, kind, bytes });
     });
   }
 
-  // Decoded sound for the bytes, by the page for AIFF (the browser refuses
-  // it), by the browser for the rest.
+  // Decoded sound for the bytes: by the page for AIFF (the browser refuses
+  // it) and for ADPCM WAV where the browser refuses that (the desktop's
+  // mixer plays it as an effect), by the browser for the rest.
   async decode(bytes) {
+    let decoded;
     if (isAiff(bytes)) {
-      const { sampleRate, channels } = await this.decodeAiffAside(bytes);
-      const buffer = new AudioBuffer({ length: Math.max(1, channels[0].length), numberOfChannels: channels.length,
-                                       sampleRate });
-      channels.forEach((samples, c) => buffer.copyToChannel(samples, c));
-      return buffer;
+      decoded = await this.decodeAside("aiff", bytes);
+    } else {
+      try {
+        return await this.context.decodeAudioData(bytes.slice().buffer);
+      } catch (error) {
+        if (!isAdpcmWav(bytes)) throw error;
+      }
+      decoded = await this.decodeAside("adpcm", bytes);
     }
-    return this.context.decodeAudioData(bytes.slice().buffer);
+    const { sampleRate, channels } = decoded;
+    const buffer = new AudioBuffer({ length: Math.max(1, channels[0].length), numberOfChannels: channels.length,
+                                     sampleRate });
+    channels.forEach((samples, c) => buffer.copyToChannel(samples, c));
+    return buffer;
   }
 
   // ---- music decoded ahead (web/game_screen.js holds the story meanwhile)

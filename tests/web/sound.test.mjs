@@ -5,7 +5,8 @@
 // again after its end, mute and the level, a MIDI piece that silences the
 // piece before it, and a WAV whose header the desktop refuses, with the
 // desktop's error and the native runner's events; then Ogg Vorbis and FLAC,
-// which the browser decodes. The story is written by
+// which the browser decodes, and ADPCM WAV effects, which the page decodes
+// itself. The story is written by
 // tests/web/make_sound_story.py (the second by the test, with sox); each
 // sampled sound is one tone, told apart by pitch.
 //
@@ -233,7 +234,7 @@ test("AIFF is decoded on the page's own thread where its worker cannot be loaded
   const page = await browser.newPage({ viewport: { width: 700, height: 500 } });
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
-  await page.route("**/sound_aiff_worker.js", (route) => route.fulfill({ status: 404, body: "" }));
+  await page.route("**/sound_decode_worker.js", (route) => route.fulfill({ status: 404, body: "" }));
   try {
     await page.goto(server.url);
     await page.locator('#menu button[data-entry="start"]').click();
@@ -242,7 +243,7 @@ test("AIFF is decoded on the page's own thread where its worker cannot be loaded
     await clickMessage(page);
     const effect = await levels(page, effectHz, 800);
     assert.ok(Math.max(...effect) > heardDb, `the effect is not heard: ${effect}`);
-    assert.equal(await page.evaluate(() => window.zanteraSound.aiff.broken), true);
+    assert.equal(await page.evaluate(() => window.zanteraSound.decoder.broken), true);
     assert.deepEqual(errors, []);
   } finally {
     await page.close();
@@ -290,6 +291,90 @@ test("Ogg Vorbis and FLAC effects and Ogg Vorbis music are heard", async () => {
   } finally {
     await page.close();
     kindsServer.stop();
+    rmSync(kinds, { recursive: true });
+  }
+});
+
+// ADPCM WAV effects, which the desktop's mixer plays and Chromium refuses:
+// IMA ADPCM mono, MS ADPCM stereo that cuts it off, an MS ADPCM file whose
+// coefficient table lies (silence, as on the desktop, and the effect before
+// it cut off all the same), then IMA ADPCM stereo; each a tone of its own
+// made by sox. The page's samples of the MS ADPCM effect are the mixer's
+// (tests/web/mixer_wav_samples.py).
+test("MS ADPCM and IMA ADPCM WAV effects are heard, decoded as the desktop decodes them; a lying one is silence",
+     async () => {
+  const kinds = mkdtempSync(path.join(os.tmpdir(), "zantera-sound-adpcm-"));
+  const page = await browser.newPage({ viewport: { width: 700, height: 500 } });
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  const warnings = [];
+  page.on("console", (message) => message.type() === "warning" && warnings.push(message.text()));
+  const adpcmServer = { stop: () => {} };
+  try {
+    const tone = (name, coding, channels, hz) => {
+      const made = spawnSync("sox", ["-q", "-n", "-r", "22050", "-c", String(channels), "-e", coding,
+                                     path.join(kinds, name), "synth", "3", "sine", String(hz), "vol", "0.5"],
+                             { encoding: "utf8" });
+      assert.equal(made.status, 0, made.stderr);
+      return readFileSync(path.join(kinds, name));
+    };
+    const ms = tone("ms.wav", "ms-adpcm", 2, 2000);
+    // The fifth of the fixed coefficient pairs, changed.
+    const lies = Buffer.from(ms);
+    lies.writeInt16LE(400, lies.indexOf("fmt ") + 8 + 22 + 4 * 5);
+    const line = (...lines) => Buffer.from(lines.map((l) => `${l}\r\n`).join(""), "latin1");
+    await writePage(path.join(kinds, "page"), {
+      "Sinario00.txt": line("@STE", "@TXT 0000000", "ima", "@END", "@SEM ima.wav", "@TXT 0000000", "ms", "@END",
+                            "@SEM ms.wav", "@TXT 0000000", "lies", "@END", "@SEM lies.wav", "@TXT 0000000",
+                            "stereo", "@END", "@SEM stereo.wav", "@TXT 0000000", "end", "@END"),
+      "ima.wav": tone("ima.wav", "ima-adpcm", 1, 1000),
+      "ms.wav": ms,
+      "lies.wav": lies,
+      "stereo.wav": tone("stereo.wav", "ima-adpcm", 2, 3000),
+    });
+    Object.assign(adpcmServer, await serve(path.join(kinds, "page")));
+    await page.goto(adpcmServer.url);
+    await page.locator('#menu button[data-entry="start"]').click();
+    await page.waitForFunction(() => window.zanteraSound.context.state === "running", null, { timeout: 5000 });
+    await listen(page);
+    for (const [hz, before] of [[1000, null], [2000, 1000], [null, 2000], [3000, null]]) {
+      await clickMessage(page);
+      if (hz) {
+        const heard = await levels(page, hz, 1000);
+        assert.ok(Math.max(...heard) > heardDb, `${hz} Hz is not heard: ${heard}`);
+      } else {
+        await page.waitForFunction(() => window.zantera.events.includes('{"ev":"effect","file":"lies.wav"}'));
+        await page.waitForTimeout(100);
+      }
+      // Cut off: below a tone's level beside another ADPCM tone (whose
+      // coding noise spreads over every pitch), in silence after the
+      // lying file.
+      const cut = hz ? heardDb : silentDb;
+      if (before) assert.ok((await levels(page, before, 300)).every((db) => db < cut), `${before} Hz plays on`);
+    }
+    assert.ok(warnings.some((text) => /lies\.wav cannot be decoded: its coefficient pair 5 is not the fixed one/
+      .test(text)), `no word of lies.wav: ${warnings}`);
+
+    // What the page decoded for ms.wav, sample for sample.
+    const decoded = await page.evaluate(async () => {
+      const sound = window.zanteraSound;
+      const [, decoding] = [...sound.effects].find(([name]) => /(^|\/)ms\.wav$/.test(name)) ?? [null, null];
+      if (!decoding) return [...sound.effects.keys()];
+      const buffer = await decoding;
+      const channels = [0, 1].map((c) => Array.from(buffer.getChannelData(c), (s) => Math.round(s * 32768)));
+      return channels[0].flatMap((s, i) => [s, channels[1][i]]);
+    });
+    const mixerRaw = path.join(kinds, "ms.raw");
+    const said = spawnSync("python3", [path.join(sourceDir, "tests/web/mixer_wav_samples.py"),
+                                       path.join(kinds, "ms.wav"), mixerRaw], { encoding: "utf8" });
+    assert.equal(said.stdout.trim(), "2 22050", said.stderr);
+    const raw = readFileSync(mixerRaw);
+    assert.equal(decoded.length, raw.length / 2);
+    assert.ok(decoded.every((s, i) => s === raw.readInt16LE(2 * i)), "the page's samples are not the mixer's");
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+    adpcmServer.stop();
     rmSync(kinds, { recursive: true });
   }
 });
