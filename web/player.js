@@ -213,7 +213,16 @@ function startComforts(game, storage, place) {
     write: () => savesFile.download(),
   };
   document.getElementById("settings-open").addEventListener("click", () => openSettings(storage, keys));
-  document.getElementById("saves").hidden = false;
+  const saves = document.getElementById("saves");
+  saves.hidden = false;
+  // The AUTO/SKIP mark and the notices go below the saves buttons
+  // (web/comforts.css), whose height depends on the font and on how they
+  // wrap in a narrow window.
+  new ResizeObserver(() => {
+    const style = document.documentElement.style;
+    if (saves.hidden) style.removeProperty("--saves-bottom");
+    else style.setProperty("--saves-bottom", `${Math.ceil(saves.getBoundingClientRect().bottom)}px`);
+  }).observe(saves);
 }
 
 begin().catch((error) => {

@@ -234,3 +234,36 @@ test("Page Up looks back and Escape returns; right clicks empty the message and 
     await context.close();
   }
 });
+
+// The AUTO mark and a notice at the top of the page, in a wide window and in
+// one so narrow that the saves buttons wrap: neither covers the saves
+// buttons nor the other, and the game's canvas keeps its size.
+test("the AUTO mark and the notice sit clear of the saves buttons, and the canvas keeps its size", async () => {
+  for (const viewport of [{ width: 700, height: 500 }, { width: 360, height: 500 }]) {
+    const context = await browser.newContext({ viewport });
+    try {
+      const page = await start(context);
+      await page.keyboard.press("a");
+      await page.waitForFunction(() => document.documentElement.dataset.mode === "AUTO");
+      const boxes = await page.evaluate(() => ["saves", "mode", "notify", "sound-waiting"].map((id) => {
+        const element = document.getElementById(id);
+        if (!element || element.hidden) return { id, box: null };
+        const { left, top, right, bottom } = element.getBoundingClientRect();
+        return { id, box: { left, top, right, bottom } };
+      }));
+      const shown = boxes.filter(({ box }) => box);
+      assert.deepEqual(shown.map(({ id }) => id).slice(0, 3), ["saves", "mode", "notify"], JSON.stringify(boxes));
+      for (const [i, a] of shown.entries()) {
+        for (const b of shown.slice(i + 1)) {
+          const apart = a.box.right <= b.box.left || b.box.right <= a.box.left || a.box.bottom <= b.box.top ||
+                        b.box.bottom <= a.box.top;
+          assert.ok(apart, `${viewport.width} px: #${a.id} and #${b.id} overlap: ${JSON.stringify(boxes)}`);
+        }
+      }
+      assert.deepEqual(await page.evaluate(() => [document.getElementById("screen").width,
+                                                  document.getElementById("screen").height]), [632, 426]);
+    } finally {
+      await context.close();
+    }
+  }
+});
