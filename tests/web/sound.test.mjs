@@ -371,6 +371,24 @@ test("MS ADPCM and IMA ADPCM WAV effects are heard, decoded as the desktop decod
     const raw = readFileSync(mixerRaw);
     assert.equal(decoded.length, raw.length / 2);
     assert.ok(decoded.every((s, i) => s === raw.readInt16LE(2 * i)), "the page's samples are not the mixer's");
+
+    // Where the sound worker cannot be loaded, the page's own thread
+    // decodes the first effect.
+    const alone = await browser.newPage({ viewport: { width: 700, height: 500 } });
+    try {
+      alone.on("pageerror", (error) => errors.push(error.message));
+      await alone.route("**/sound_decode_worker.js", (route) => route.fulfill({ status: 404, body: "" }));
+      await alone.goto(adpcmServer.url);
+      await alone.locator('#menu button[data-entry="start"]').click();
+      await alone.waitForFunction(() => window.zanteraSound.context.state === "running", null, { timeout: 5000 });
+      await listen(alone);
+      await clickMessage(alone);
+      const heard = await levels(alone, 1000, 1000);
+      assert.ok(Math.max(...heard) > heardDb, `without the worker, 1000 Hz is not heard: ${heard}`);
+      assert.equal(await alone.evaluate(() => window.zanteraSound.decoder.broken), true);
+    } finally {
+      await alone.close();
+    }
     assert.deepEqual(errors, []);
   } finally {
     await page.close();
