@@ -20,21 +20,30 @@ std::uint64_t Be32(std::string_view b, std::size_t at) { return Be16(b, at) << 1
 
 bool StartsWith(std::string_view b, std::size_t at, std::string_view word) { return b.substr(at, word.size()) == word; }
 
-// A WAV file: the bytes of its data chunk that are there, over the bytes a
-// second its format chunk gives.
+// A WAV file: the whole blocks of its data chunk that are there, each
+// holding one frame of samples, or in ADPCM the frames its format chunk
+// gives a block, over the frames a second.
 std::optional<double> WaveSeconds(std::string_view file) {
+    constexpr std::uint64_t kMsAdpcm = 0x0002;
+    constexpr std::uint64_t kImaAdpcm = 0x0011;
     std::uint64_t block = 0;
+    std::uint64_t framesPerBlock = 1;
     std::uint64_t rate = 0;
     for (std::size_t at = 12; at + 8 <= file.size();) {
         const std::uint64_t size = Le32(file, at + 4);
         const std::size_t body = at + 8;
         if (StartsWith(file, at, "fmt ") && size >= 16 && body + 16 <= file.size()) {
+            const std::uint64_t format = Le16(file, body);
             rate = Le32(file, body + 4);
             block = Le16(file, body + 12);
+            framesPerBlock = 1;
+            if ((format == kMsAdpcm || format == kImaAdpcm) && size >= 20 && body + 20 <= file.size()) {
+                framesPerBlock = Le16(file, body + 18);
+            }
         } else if (StartsWith(file, at, "data")) {
-            if (block == 0 || rate == 0) return std::nullopt;
+            if (block == 0 || rate == 0 || framesPerBlock == 0) return std::nullopt;
             const std::uint64_t present = std::min<std::uint64_t>(size, file.size() - body);
-            return static_cast<double>(present / block) / static_cast<double>(rate);
+            return static_cast<double>(present / block * framesPerBlock) / static_cast<double>(rate);
         }
         at = body + static_cast<std::size_t>(std::min<std::uint64_t>(size + (size & 1), file.size()));
     }

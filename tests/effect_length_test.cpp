@@ -33,13 +33,36 @@ TEST(EffectLength, EveryKindSoxWritesAgreesWithTheMixer) {
     std::ofstream(tone, std::ios::binary) << probe::SineWav(440, 2.5);
     // The mixer reads lengths only once it is open.
     AudioOutput silent(AudioOutput::Kind::Silent);
-    for (const char* kind : {"wav", "aiff", "flac", "ogg"}) {
-        SCOPED_TRACE(kind);
-        const std::string path = dir + "/tone." + kind;
-        const std::string command = "sox -q '" + tone + "' -r 22050 -c 2 '" + path + "' 2>&1";
+    struct Kind {
+        const char* name;
+        const char* extension;
+        const char* encoding;  // sox's -e, or none
+    };
+    for (const Kind& kind :
+         {Kind{"wav", "wav", ""}, Kind{"aiff", "aiff", ""}, Kind{"flac", "flac", ""}, Kind{"ogg", "ogg", ""},
+          Kind{"ima adpcm", "wav", "-e ima-adpcm"}, Kind{"ms adpcm", "wav", "-e ms-adpcm"}}) {
+        SCOPED_TRACE(kind.name);
+        const std::string path = dir + "/tone." + kind.extension;
+        const std::string command = "sox -q '" + tone + "' -r 22050 -c 2 " + kind.encoding + " '" + path + "' 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         const std::optional<double> seconds = SampledSoundSeconds(ReadAll(path));
         ASSERT_TRUE(seconds.has_value());
+        if (*kind.encoding != '\0') {
+            // ADPCM, which the mixer plays as an effect only: as long as the
+            // sound the mixer decodes from it (sox fills the last block out).
+            Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+            ASSERT_NE(chunk, nullptr) << Mix_GetError();
+            int rate = 0;
+            Uint16 format = 0;
+            int channels = 0;
+            ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
+            const double decoded =
+                static_cast<double>(chunk->alen) / (rate * channels * (SDL_AUDIO_BITSIZE(format) / 8));
+            Mix_FreeChunk(chunk);
+            EXPECT_NEAR(*seconds, decoded, 0.01);
+            EXPECT_NEAR(*seconds, 2.5, 0.05);
+            continue;
+        }
         EXPECT_NEAR(*seconds, 2.5, 0.01);
         Mix_Music* music = Mix_LoadMUS(path.c_str());
         ASSERT_NE(music, nullptr) << Mix_GetError();
