@@ -6,7 +6,6 @@
 // page's (web/slots.js, web/keys.js); each answers in UTF-8.
 #include <emscripten/emscripten.h>
 
-#include <cstdio>
 #include <ctime>
 #include <exception>
 #include <optional>
@@ -15,7 +14,6 @@
 #include <vector>
 
 #include "base/cp932.h"
-#include "base/digest.h"
 #include "base/file_limits.h"
 #include "base/json_string.h"
 #include "base/scenario_error.h"
@@ -23,6 +21,7 @@
 #include "engine/slot_load.h"
 #include "progress/read_messages.h"
 #include "progress/snapshot_file.h"
+#include "progress/story_id.h"
 #include "wasm/web_sound.h"
 #include "wasm/web_story.h"
 
@@ -38,21 +37,6 @@ std::vector<zantera::SlotSummary> g_summaries;
 std::string g_answer;
 
 std::string Utf8(const std::string& cp932) { return zantera::Cp932ToUtf8(cp932); }
-
-std::string Hex12(std::uint64_t value) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
-    return std::string(text).substr(0, 12);
-}
-
-// A name as a folder name of the desktop's data folder: nothing that would
-// split or hide a path, never empty.
-std::string NamePart(std::string name) {
-    for (char& c : name) {
-        if (c == '/' || static_cast<unsigned char>(c) < 0x20) c = '_';
-    }
-    return name.empty() || name == "." || name == ".." ? std::string("story") : name;
-}
 
 const char* Answer(std::string text) {
     g_answer = std::move(text);
@@ -71,10 +55,10 @@ void MarkRead(std::uint64_t digest, std::int32_t line) {
 
 extern "C" {
 
-// The story's saves live in folder. The story is known by the desktop
-// game's name for a story played from an archive: name (the page's folder,
-// as an archive NAME.zip of the story is named) and 12 hex digits of the
-// digest of Sinario00.txt, so that its slots load there. Returns the id, or
+// The story's saves live in folder. The story is known by its content id
+// (progress/story_id.h): name (the page's folder, as an archive NAME.zip of
+// the story is named) and 12 hex digits of the digest of Sinario00.txt, as
+// the desktop game knows it, so that its slots load there. Returns the id, or
 // "" when the first scenario file cannot be read (the error in
 // zantera_web_error's place: zantera_web_saves_error).
 EMSCRIPTEN_KEEPALIVE const char* zantera_web_saves_open(const char* folder, const char* name) {
@@ -82,7 +66,7 @@ EMSCRIPTEN_KEEPALIVE const char* zantera_web_saves_open(const char* folder, cons
         const std::string first =
             zantera::OpenStoryFile(std::string(zantera::kFirstScenario), zantera::kScenarioFileRole).ReadAll();
         g_folder = folder;
-        g_storyId = NamePart(name) + "-" + Hex12(zantera::DigestOf(first));
+        g_storyId = zantera::ContentStoryId(name, first);
         g_read.emplace(g_folder);
         return Answer(g_storyId);
     } catch (const std::exception& e) {

@@ -12,7 +12,7 @@ import os from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { launchChromium, serve, sourceDir } from "./harness.mjs";
+import { launchChromium, serve, sourceDir, untilWaits } from "./harness.mjs";
 
 const exporter = process.env.ZANTERA_WEB_EXPORT;
 if (!exporter) throw new Error("ZANTERA_WEB_EXPORT must name the built zantera-web-export");
@@ -56,12 +56,7 @@ function tree(folder) {
   return out;
 }
 
-async function until(page, states) {
-  await page.waitForFunction((wanted) => wanted.includes(document.documentElement.dataset.waits), states, {
-    timeout: 30000,
-    polling: 20,
-  });
-}
+const until = (page, states) => untilWaits(page, states, 30000);
 
 test("the exported demo, served by a static server, plays in Chromium as the native runner does", { timeout: 300000 },
   async () => {

@@ -100,3 +100,36 @@ export async function launchChromium() {
     ],
   });
 }
+
+// Waits until the page's story waits in one of states (the page's
+// data-waits: "click", "pick" and the like).
+export async function untilWaits(page, states, timeout = 20000) {
+  await page.waitForFunction((wanted) => wanted.includes(document.documentElement.dataset.waits), states, {
+    timeout,
+    polling: 20,
+  });
+}
+
+// A 24-bit bitmap, each pixel's colour (red, green, blue) from colourAt(x, y),
+// y counted from the top.
+export function bitmap(width, height, colourAt) {
+  const rowBytes = Math.ceil((width * 3) / 4) * 4;
+  const pixels = Buffer.alloc(rowBytes * height);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const [red, green, blue] = colourAt(x, height - 1 - y);
+      pixels.set([blue, green, red], y * rowBytes + x * 3);
+    }
+  }
+  const header = Buffer.alloc(54);
+  header.write("BM", 0, "latin1");
+  header.writeUInt32LE(54 + pixels.length, 2);
+  header.writeUInt32LE(54, 10);
+  header.writeUInt32LE(40, 14);
+  header.writeInt32LE(width, 18);
+  header.writeInt32LE(height, 22);
+  header.writeUInt16LE(1, 26);
+  header.writeUInt16LE(24, 28);
+  header.writeUInt32LE(pixels.length, 34);
+  return Buffer.concat([header, pixels]);
+}

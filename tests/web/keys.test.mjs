@@ -9,7 +9,7 @@ import os from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { launchChromium, serve, writePage } from "./harness.mjs";
+import { launchChromium, serve, untilWaits as until, writePage } from "./harness.mjs";
 
 const story = (...lines) => Buffer.from(lines.map((line) => `${line}\r\n`).join(""), "latin1");
 // A choice of twenty rows (the list shows twelve at once), each row to a sub
@@ -41,13 +41,6 @@ after(async () => {
   server?.stop();
   rmSync(folder, { recursive: true });
 });
-
-async function until(page, states) {
-  await page.waitForFunction((wanted) => wanted.includes(document.documentElement.dataset.waits), states, {
-    timeout: 20000,
-    polling: 20,
-  });
-}
 
 // What the story did, as the runner reports it (its input echo and its end
 // are the runner's own).

@@ -7,7 +7,7 @@ import { readFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { launchChromium, serve, sourceDir, webDir } from "./harness.mjs";
+import { launchChromium, serve, sourceDir, untilWaits, webDir } from "./harness.mjs";
 
 let server;
 let browser;
@@ -37,12 +37,7 @@ function storyEvents(lines) {
   return lines.filter((line) => line !== "" && !/^\{"ev":"(input|end)"/.test(line));
 }
 
-async function until(page, states) {
-  await page.waitForFunction((wanted) => wanted.includes(document.documentElement.dataset.waits), states, {
-    timeout: 30000,
-    polling: 20,
-  });
-}
+const until = (page, states) => untilWaits(page, states, 30000);
 
 // The centre of a rectangle of the game screen, in the page's pixels.
 async function pointAt(page, rect) {

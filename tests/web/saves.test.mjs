@@ -8,7 +8,7 @@ import os from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { launchChromium, serve, writePage } from "./harness.mjs";
+import { launchChromium, serve, untilWaits as until, writePage } from "./harness.mjs";
 
 let browser;
 let server;
@@ -30,13 +30,6 @@ after(async () => {
   server?.stop();
   rmSync(folder, { recursive: true });
 });
-
-async function until(page, states) {
-  await page.waitForFunction((wanted) => wanted.includes(document.documentElement.dataset.waits), states, {
-    timeout: 20000,
-    polling: 20,
-  });
-}
 
 const texts = (page) =>
   page.evaluate(() => window.zantera.events.map((e) => JSON.parse(e)).filter((e) => e.ev === "text").map((e) => e.text));

@@ -10,35 +10,12 @@ import os from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { launchChromium, serve, writePage } from "./harness.mjs";
+import { bitmap, launchChromium, serve, untilWaits as until, writePage } from "./harness.mjs";
 
 const nativeRunner = process.env.ZANTERA_NATIVE_RUNNER;
 if (!nativeRunner) throw new Error("ZANTERA_NATIVE_RUNNER must name the native zantera-run");
 
 const story = (...lines) => Buffer.from(lines.map((line) => `${line}\r\n`).join(""), "latin1");
-
-// A 24-bit bitmap, each pixel's colour (red, green, blue) from colourAt(x, y).
-function bitmap(width, height, colourAt) {
-  const rowBytes = Math.ceil((width * 3) / 4) * 4;
-  const pixels = Buffer.alloc(rowBytes * height);
-  for (let y = 0; y < height; ++y) {
-    for (let x = 0; x < width; ++x) {
-      const [red, green, blue] = colourAt(x, height - 1 - y);
-      pixels.set([blue, green, red], y * rowBytes + x * 3);
-    }
-  }
-  const header = Buffer.alloc(54);
-  header.write("BM", 0, "latin1");
-  header.writeUInt32LE(54 + pixels.length, 2);
-  header.writeUInt32LE(54, 10);
-  header.writeUInt32LE(40, 14);
-  header.writeInt32LE(width, 18);
-  header.writeInt32LE(height, 22);
-  header.writeUInt16LE(1, 26);
-  header.writeUInt16LE(24, 28);
-  header.writeUInt32LE(pixels.length, 34);
-  return Buffer.concat([header, pixels]);
-}
 
 const red = [255, 0, 0];
 const blue = [0, 0, 255];
@@ -86,13 +63,6 @@ async function openAlbum(context) {
   await page.locator('#menu button[data-entry="start"]').waitFor();
   await page.waitForFunction(() => document.documentElement.dataset.storyId !== undefined);
   return { page, errors };
-}
-
-async function until(page, states) {
-  await page.waitForFunction((wanted) => wanted.includes(document.documentElement.dataset.waits), states, {
-    timeout: 20000,
-    polling: 20,
-  });
 }
 
 async function shownText(page, text) {

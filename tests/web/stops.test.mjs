@@ -12,7 +12,7 @@ import os from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { launchChromium, serve, writePage } from "./harness.mjs";
+import { bitmap, launchChromium, serve, writePage } from "./harness.mjs";
 
 const nativeRunner = process.env.ZANTERA_NATIVE_RUNNER;
 if (!nativeRunner) throw new Error("ZANTERA_NATIVE_RUNNER must name the native zantera-run");
@@ -26,24 +26,7 @@ after(async () => {
 });
 
 // A 24-bit bitmap of one colour (red, green, blue).
-function bitmap(width, height, [red, green, blue]) {
-  const rowBytes = Math.ceil((width * 3) / 4) * 4;
-  const pixels = Buffer.alloc(rowBytes * height);
-  for (let y = 0; y < height; ++y) {
-    for (let x = 0; x < width; ++x) pixels.set([blue, green, red], y * rowBytes + x * 3);
-  }
-  const header = Buffer.alloc(54);
-  header.write("BM", 0, "latin1");
-  header.writeUInt32LE(54 + pixels.length, 2);
-  header.writeUInt32LE(54, 10);
-  header.writeUInt32LE(40, 14);
-  header.writeInt32LE(width, 18);
-  header.writeInt32LE(height, 22);
-  header.writeUInt16LE(1, 26);
-  header.writeUInt16LE(24, 28);
-  header.writeUInt32LE(pixels.length, 34);
-  return Buffer.concat([header, pixels]);
-}
+const plainBitmap = (width, height, colour) => bitmap(width, height, () => colour);
 
 const story = (...lines) => Buffer.from(lines.map((line) => `${line}\r\n`).join(""), "latin1");
 
@@ -93,8 +76,8 @@ const cases = [
     name: "a broken picture stops the story with the native error text; the scene before it stays",
     files: {
       "Sinario00.txt": story("@STE", "@BGS good.bmp", "@BGS broken.bmp"),
-      "good.bmp": bitmap(440, 280, [48, 32, 16]),
-      "broken.bmp": bitmap(440, 280, [200, 0, 0]).subarray(0, 3000),
+      "good.bmp": plainBitmap(440, 280, [48, 32, 16]),
+      "broken.bmp": plainBitmap(440, 280, [200, 0, 0]).subarray(0, 3000),
     },
     error: /^Sinario00\.txt, line 3: Bitmap file 'broken\.bmp' cannot be drawn: the file ends before its pixels do/,
     scene: [48, 32, 16],
@@ -103,7 +86,7 @@ const cases = [
     name: "a story that runs past its last line stops where the window stops it",
     files: {
       "Sinario00.txt": story("@STE", "@BGS good.bmp", "@REM the end, with nothing after it"),
-      "good.bmp": bitmap(440, 280, [0, 128, 255]),
+      "good.bmp": plainBitmap(440, 280, [0, 128, 255]),
     },
     error: /^Sinario00\.txt, line 4: line 4 is past the end of the file \(3 lines\)$/,
     scene: [0, 128, 255],
@@ -112,7 +95,7 @@ const cases = [
     name: "music the browser cannot decode stops the story on its line with the desktop's error",
     files: {
       "Sinario00.txt": story("@STE", "@BGS good.bmp", "@BGM damaged.ogg", "@TXT 0000000", "never", "@END"),
-      "good.bmp": bitmap(440, 280, [16, 96, 32]),
+      "good.bmp": plainBitmap(440, 280, [16, 96, 32]),
       "damaged.ogg": damagedOgg(),
     },
     error: /^Sinario00\.txt, line 3: Cannot open the music file 'damaged\.ogg': Not an Ogg Vorbis audio stream$/,
@@ -122,7 +105,7 @@ const cases = [
     name: "a FLAC piece whose metadata is damaged stops the story with the desktop's error",
     files: {
       "Sinario00.txt": story("@STE", "@BGS good.bmp", "@BGM damaged.flac", "@TXT 0000000", "never", "@END"),
-      "good.bmp": bitmap(440, 280, [120, 40, 80]),
+      "good.bmp": plainBitmap(440, 280, [120, 40, 80]),
       // Its first block claims more than the stream's information holds.
       "damaged.flac": Buffer.concat([Buffer.from("fLaC"), Buffer.from([0, 1, 2, 3]), Buffer.alloc(3000, 0x33)]),
     },
@@ -133,7 +116,7 @@ const cases = [
     name: "an MP3 piece of noise stops the story with the desktop's error",
     files: {
       "Sinario00.txt": story("@STE", "@BGS good.bmp", "@BGM noise.mp3", "@TXT 0000000", "never", "@END"),
-      "good.bmp": bitmap(440, 280, [60, 60, 0]),
+      "good.bmp": plainBitmap(440, 280, [60, 60, 0]),
       "noise.mp3": Buffer.concat([Buffer.from([0xff, 0xfb]), Buffer.from(Array.from({ length: 5120 }, (_, i) => i % 256))]),
     },
     error: /^Sinario00\.txt, line 3: Cannot open the music file 'noise\.mp3': mpg123_getformat: Failed to find valid MPEG data within limit on resync\. \(code 28\)$/,
@@ -144,7 +127,7 @@ const cases = [
     files: {
       "Sinario00.txt": story("@STE", "@BGS good.bmp", "@STX", "first page", "@END", "@BGM damaged.ogg", "@STX",
                              "second page", "@END", "@STE"),
-      "good.bmp": bitmap(440, 280, [40, 80, 120]),
+      "good.bmp": plainBitmap(440, 280, [40, 80, 120]),
       "damaged.ogg": damagedOgg(),
     },
     error: /^Sinario00\.txt, line 3: Cannot open the music file 'damaged\.ogg': Not an Ogg Vorbis audio stream$/,
@@ -154,7 +137,7 @@ const cases = [
     name: "an MP3 effect longer than three minutes stops the story with the desktop's error before it plays",
     files: {
       "Sinario00.txt": story("@STE", "@BGS good.bmp", "@SEM long.mp3", "@TXT 0000000", "never", "@END"),
-      "good.bmp": bitmap(440, 280, [96, 16, 32]),
+      "good.bmp": plainBitmap(440, 280, [96, 16, 32]),
       "long.mp3": silentMp3(181),
     },
     error: /^Sinario00\.txt, line 3: Cannot play the effect file 'long\.mp3': it plays for 181 seconds, longer than an effect may \(180 seconds\)$/,
